@@ -1,0 +1,24 @@
+// What the console needs of a place to show the screen and read keys from:
+// the terminal, or the in-memory stand-in the tests drive.
+#pragma once
+
+#include <deque>
+
+#include "console/screen.hpp"
+
+namespace tally {
+
+inline constexpr int kWaitForever = -1;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Shows the screen, then waits up to wait_ms (kWaitForever: until a key
+  // arrives) and appends the DOS characters of the keys that came.
+  virtual void WaitForKeys(const Screen& screen, int wait_ms, std::deque<char>& keys) = 0;
+  // Shows the screen during long work without reading keys. Unless forced, a
+  // backend may skip a flush that follows the last one too closely.
+  virtual void Present(const Screen& screen, bool force) = 0;
+};
+
+}  // namespace tally

@@ -1,0 +1,52 @@
+// The console without a terminal: keys come from a script, the clock is a
+// FakeClock, and the screen is read back from the model. Tests drive whole
+// screens through it; when the script is used up while the program waits for
+// a key, ScriptEnded unwinds the run so the screen can be looked at as it stands.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "console/backend.hpp"
+#include "console/clock.hpp"
+
+namespace tally {
+
+struct ScriptEnded {};
+
+class HeadlessBackend final : public Backend {
+ public:
+  explicit HeadlessBackend(FakeClock* clock = nullptr) : clock_(clock) {}
+
+  // Characters as typed, one key each ("abc", "\r").
+  HeadlessBackend& Type(std::string_view text);
+  // A key by name: Enter, Esc, Backspace, Tab, Up, Down, Left, Right, PgUp,
+  // PgDn, Home, End, Ins, Del, F1 to F10; or a DOS key text such as kKeyUp.
+  HeadlessBackend& Press(std::string_view name);
+  // Clock steps, taken when the program next asks for keys: that ask sees no key.
+  HeadlessBackend& SetTime(std::string hh_mm_ss);
+  HeadlessBackend& SetDate(std::string mm_dd_yyyy);
+  HeadlessBackend& Advance(double seconds);
+
+  void WaitForKeys(const Screen& screen, int wait_ms, std::deque<char>& keys) override;
+  void Present(const Screen& screen, bool force) override;
+
+  bool script_done() const { return steps_.empty(); }
+  int waits() const { return waits_; }
+  int presents() const { return presents_; }
+
+ private:
+  struct TimeStep { std::string text; };
+  struct DateStep { std::string text; };
+  struct AdvanceStep { double seconds; };
+  using Step = std::variant<std::string, TimeStep, DateStep, AdvanceStep>;
+
+  FakeClock* clock_;
+  std::deque<Step> steps_;
+  int waits_ = 0;
+  int presents_ = 0;
+};
+
+}  // namespace tally

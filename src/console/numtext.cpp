@@ -1,0 +1,164 @@
+#include "console/numtext.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace tally {
+namespace {
+
+// The 16 significant decimal digits of |value| (trailing zeros dropped) and
+// the power of ten of the first one: 0.0125 gives "125" and -2.
+struct Decimal {
+  std::string digits;
+  int exponent = 0;
+};
+
+Decimal SixteenDigits(double value) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15e", std::fabs(value));
+  Decimal d;
+  for (const char* p = buf; *p && *p != 'e'; ++p) {
+    if (*p != '.') d.digits += *p;
+  }
+  d.exponent = std::atoi(std::strchr(buf, 'e') + 1);
+  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  return d;
+}
+
+// |value| with exactly `decimals` digits after the point (the point left out),
+// rounded half away from zero on its 16-digit decimal form, so that 2.675
+// rounds to 2.68 as a person reckons it. Returns the whole and fraction parts.
+std::pair<std::string, std::string> RoundedParts(double value, int decimals) {
+  Decimal d = SixteenDigits(value);
+  if (value == 0) d = Decimal{"0", 0};
+  // Digits kept: all whole digits plus `decimals` more.
+  int keep = d.exponent + 1 + decimals;
+  std::string kept;
+  bool round_up = false;
+  if (keep >= 0) {
+    if (static_cast<std::size_t>(keep) < d.digits.size()) {
+      kept = d.digits.substr(0, static_cast<std::size_t>(keep));
+      round_up = d.digits[static_cast<std::size_t>(keep)] >= '5';
+    } else {
+      kept = d.digits + std::string(static_cast<std::size_t>(keep) - d.digits.size(), '0');
+    }
+  }
+  // Left-pad so that there is at least one whole digit.
+  std::size_t width = static_cast<std::size_t>(decimals) + 1;
+  if (kept.size() < width) kept.insert(0, width - kept.size(), '0');
+  if (round_up) {
+    int i = static_cast<int>(kept.size()) - 1;
+    while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') kept[static_cast<std::size_t>(i--)] = '0';
+    if (i < 0) {
+      kept.insert(0, "1");
+    } else {
+      ++kept[static_cast<std::size_t>(i)];
+    }
+  }
+  std::size_t whole_len = kept.size() - static_cast<std::size_t>(decimals);
+  std::string whole = kept.substr(0, whole_len);
+  std::size_t first = whole.find_first_not_of('0');
+  whole = first == std::string::npos ? "0" : whole.substr(first);
+  return {whole, kept.substr(whole_len)};
+}
+
+// Length of the number at the start of text (after blanks), or 0 if none.
+std::size_t NumberLength(std::string_view text, std::size_t start) {
+  std::size_t i = start;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool digits = false;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, digits = true;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, digits = true;
+  }
+  return digits ? i - start : 0;
+}
+
+std::size_t SkipBlanks(std::string_view text, std::size_t i = 0) {
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  return i;
+}
+
+}  // namespace
+
+std::string IntItem(long value) { return IntText(value) + " "; }
+
+std::string IntText(long value) {
+  std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value)
+                                                : static_cast<long long>(value));
+  return (value < 0 ? "-" : " ") + digits;
+}
+
+std::string NumberText(double value) {
+  if (value == 0 || !std::isfinite(value)) return " 0";
+  Decimal d = SixteenDigits(value);
+  std::string whole, fraction;
+  if (d.exponent >= 0) {
+    std::size_t n = static_cast<std::size_t>(d.exponent) + 1;
+    if (d.digits.size() <= n) {
+      whole = d.digits + std::string(n - d.digits.size(), '0');
+    } else {
+      whole = d.digits.substr(0, n);
+      fraction = d.digits.substr(n);
+    }
+  } else {
+    fraction = std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+  }
+  std::string text = value < 0 ? "-" : " ";
+  text += whole;
+  if (!fraction.empty()) text += "." + fraction;
+  return text;
+}
+
+double TextToNumber(std::string_view text) {
+  std::size_t start = SkipBlanks(text);
+  std::size_t len = NumberLength(text, start);
+  if (len == 0) return 0;
+  return std::strtod(std::string(text.substr(start, len)).c_str(), nullptr);
+}
+
+bool IsNumberText(std::string_view text) {
+  std::size_t start = SkipBlanks(text);
+  std::size_t len = NumberLength(text, start);
+  return len > 0 && SkipBlanks(text, start + len) == text.size();
+}
+
+long RoundHalfEven(double value) {
+  constexpr double kLimit = static_cast<double>(std::numeric_limits<long>::max() / 2);
+  if (!(std::fabs(value) < kLimit)) return value < 0 ? -static_cast<long>(kLimit) : static_cast<long>(kLimit);
+  return static_cast<long>(std::nearbyint(value));
+}
+
+std::string FieldPicture(std::string_view picture, double value) {
+  std::size_t begin = picture.find_first_of('#');
+  if (begin == std::string_view::npos) return std::string(picture);
+  if (begin > 0 && picture[begin - 1] == '.') --begin;  // ".##" has no whole positions
+  std::size_t i = begin;
+  int whole_positions = 0, decimals = 0;
+  bool point = false;
+  while (i < picture.size() && picture[i] == '#') ++i, ++whole_positions;
+  if (i < picture.size() && picture[i] == '.') {
+    point = true;
+    ++i;
+    while (i < picture.size() && picture[i] == '#') ++i, ++decimals;
+  }
+  auto [whole, fraction] = RoundedParts(value, decimals);
+  bool negative = value < 0 && (whole != "0" || fraction.find_first_not_of('0') != std::string::npos);
+  if (whole == "0" && whole_positions == 0) whole.clear();
+  std::string number = (negative ? "-" : "") + whole;
+  std::string tail = point ? "." + fraction : std::string();
+  std::string field;
+  if (static_cast<int>(number.size()) > whole_positions) {
+    if (number.empty() || number == "-") number += "0";
+    field = "%" + number + tail;
+  } else {
+    field = std::string(static_cast<std::size_t>(whole_positions) - number.size(), ' ') + number + tail;
+  }
+  return std::string(picture.substr(0, begin)) + field + std::string(picture.substr(i));
+}
+
+}  // namespace tally

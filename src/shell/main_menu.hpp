@@ -1,0 +1,34 @@
+// Start-up, the menu bar with the live date and time, and the farewell.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "shell/context.hpp"
+
+namespace tally {
+
+inline constexpr std::array<std::string_view, 4> kMenuTitles{"Worksheets", "Files", "Utilitys",
+                                                             "Help"};
+extern const std::array<std::string_view, 13> kMonthNames;  // 1-12; 0 unused
+
+// The fields of the title row, taken from the date and time texts.
+struct DateFields {
+  int month = 1;
+  int day = 1;
+  std::string day_text;      // number-to-text of the day: " 5"
+  std::string year_text;     // four digits
+  int hour = 0;              // 0-23
+  std::string minutes_text;  // ":05"
+};
+
+DateFields ReadDateFields(std::string_view date_text, std::string_view time_text);
+// "12" for 0 and 12, otherwise the hour mod 12, with " am " or " pm ".
+int TwelveHour(int hour);
+// Fills the menu item table.
+MenuItems BuildMenuItems();
+// Runs the program from start-up to the farewell and gives the exit status.
+int MainMenu(Context& ctx);
+
+}  // namespace tally

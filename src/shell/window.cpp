@@ -1,0 +1,80 @@
+#include "shell/window.hpp"
+
+namespace tally {
+namespace {
+
+constexpr int kTopLeft = 218;
+constexpr int kTopRight = 191;
+constexpr int kBottomLeft = 192;
+constexpr int kBottomRight = 217;
+constexpr int kHorizontal = 196;
+constexpr int kVertical = 179;
+constexpr int kShadow = 219;
+
+void PutAt(Screen& screen, int row, int col, const std::string& text) {
+  Locate(screen, row, col);
+  Print(screen, text);
+}
+
+std::string Repeat(int code, int n) {
+  return n > 0 ? std::string(static_cast<std::size_t>(n), static_cast<char>(code)) : std::string();
+}
+
+}  // namespace
+
+void DrawWindow(Screen& screen, int top, int left, int width, int height, int fg, int bg) {
+  SetColour(screen, kLightGrey, bg);
+  for (int row = top; row <= top + height; ++row) PutAt(screen, row, left, Repeat(' ', width));
+
+  SetColour(screen, fg, bg);
+  for (int row = top + 1; row <= top + height - 1; ++row) {
+    PutAt(screen, row, left, Chr(kVertical));
+    PutAt(screen, row, left + width - 1, Chr(kVertical));
+  }
+
+  SetColour(screen, kBlack, kLightGrey);
+  for (int row = top + 1; row <= top + height + 1; ++row) {
+    PutAt(screen, row, left + width, Repeat(kShadow, 2));
+  }
+
+  SetColour(screen, fg, bg);
+  PutAt(screen, top, left + 1, Repeat(kHorizontal, width - 1));
+  PutAt(screen, top + height, left + 1, Repeat(kHorizontal, width - 1));
+
+  SetColour(screen, kBlack, kLightGrey);
+  PutAt(screen, top + height + 1, left + 2, Repeat(kShadow, width));
+
+  SetColour(screen, fg, bg);
+  PutAt(screen, top + height, left, Chr(kBottomLeft));
+  PutAt(screen, top, left, Chr(kTopLeft));
+  PutAt(screen, top, left + width - 1, Chr(kTopRight));
+  PutAt(screen, top + height, left + width - 1, Chr(kBottomRight));
+}
+
+void ClearRegion(Screen& screen, int top, int left, int height, int width) {
+  SetColour(screen, kBlack, kLightGrey);
+  for (int row = top; row <= top + height; ++row) PutAt(screen, row, left, Repeat(' ', width));
+}
+
+void ShowKeyHints(Screen& screen) {
+  ShowHintText(screen, kCyan, kBlue,
+               {std::string("   Arrow keys <"), Chr(26), 1, Chr(24), 1, Chr(25),
+                std::string("> to move   "), 5, std::string(" <Enter> to select"), 5,
+                std::string("    <Esc> to exit   ")});
+}
+
+void BlankHintRow(Screen& screen) { ShowHintText(screen, kLightGrey, kBlue, {80}); }
+
+void ShowHintText(Screen& screen, int fg, int bg, const std::vector<HintPiece>& pieces) {
+  SetColour(screen, fg, bg);
+  Locate(screen, kRows, 1);
+  for (const HintPiece& piece : pieces) {
+    if (const int* blanks = std::get_if<int>(&piece)) {
+      BlankRun(screen, *blanks);
+    } else {
+      Print(screen, std::get<std::string>(piece));
+    }
+  }
+}
+
+}  // namespace tally

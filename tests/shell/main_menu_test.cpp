@@ -1,0 +1,160 @@
+#include "shell/main_menu.hpp"
+
+#include <gtest/gtest.h>
+
+#include "shell/window.hpp"
+#include "support/harness.hpp"
+
+namespace tally {
+namespace {
+
+using testing::Harness;
+using testing::RunHasColours;
+
+std::string HighlightedTitle(const Harness& h) {
+  std::string title;
+  for (int col = 1; col <= 80; ++col) {
+    const Cell& cell = h.At(2, col);
+    if (cell.fg == kLightGrey && cell.bg == kRed) title += static_cast<char>(cell.ch);
+  }
+  return title;
+}
+
+bool RunMenu(Harness& h) {
+  return h.Run([](Context& ctx) { MainMenu(ctx); });
+}
+
+TEST(MainMenuTest, StartScreen) {
+  Harness h;
+  h.clock.SetDate("12-20-2026");
+  h.clock.SetTime("09:05:00");
+  EXPECT_FALSE(RunMenu(h));
+
+  EXPECT_EQ(h.Text(1, 32, 18), " TALLY-PAD 3 v1.0 ");
+  EXPECT_TRUE(RunHasColours(h.screen(), 1, 1, 80, kCyan, kBlue));
+  EXPECT_EQ(h.Text(1, 1, 20), " December 20 2026   ");
+  EXPECT_EQ(h.Text(1, 70, 11), "  9:05 am  ");
+  EXPECT_FALSE(h.screen().cursor_visible);
+
+  EXPECT_EQ(h.Row(2), std::string(7, ' ') + "Worksheets" + std::string(7, ' ') + "Files" +
+                          std::string(7, ' ') + "Utilitys" + std::string(7, ' ') + "Help" +
+                          std::string(25, ' '));
+  EXPECT_TRUE(RunHasColours(h.screen(), 2, 8, 10, kLightGrey, kRed));
+  EXPECT_TRUE(RunHasColours(h.screen(), 2, 18, 63, kBlack, kCyan));
+  EXPECT_TRUE(RunHasColours(h.screen(), 2, 1, 7, kBlack, kCyan));
+
+  for (int row = 3; row <= 24; ++row) {
+    EXPECT_EQ(h.Row(row), std::string(80, ' ')) << row;
+    EXPECT_TRUE(RunHasColours(h.screen(), row, 1, 80, kBlue, kLightGrey)) << row;
+  }
+  Screen hints;
+  ShowKeyHints(hints);
+  EXPECT_EQ(h.Row(25), RowText(hints, 25));
+}
+
+TEST(MainMenuTest, TwelveHourClock) {
+  struct Case {
+    const char* time;
+    const char* shown;  // columns 71-80
+  };
+  const Case cases[] = {
+      {"00:15:00", " 12:15 am "}, {"12:00:00", " 12:00 pm "}, {"13:05:59", " 1:05 pm  "},
+      {"11:59:30", " 11:59 am "}, {"23:00:00", " 11:00 pm "}, {"09:05:00", " 9:05 am  "},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    h.clock.SetTime(c.time);
+    RunMenu(h);
+    EXPECT_EQ(h.Text(1, 71, 10), c.shown) << c.time;
+  }
+}
+
+TEST(MainMenuTest, DateHasNoLeadingZeroOrComma) {
+  Harness h;
+  h.clock.SetDate("05-05-2027");
+  RunMenu(h);
+  EXPECT_EQ(h.Text(1, 1, 12), " May 5 2027 ");
+}
+
+TEST(MainMenuTest, TitleRowFollowsTheClockWhileWaiting) {
+  Harness h;
+  h.clock.SetDate("12-31-2026");
+  h.clock.SetTime("23:59:58");
+  h.keys.Advance(3).SetDate("01-01-2027");
+  RunMenu(h);
+  EXPECT_EQ(h.Text(1, 71, 10), " 12:00 am ");
+  EXPECT_EQ(h.Text(1, 1, 31), " January 1 2027" + std::string(16, ' '));  // no digits left over
+}
+
+TEST(MainMenuTest, RightArrowMovesAndWrapsAndOtherKeysAreIgnored) {
+  struct Case {
+    std::vector<std::string> keys;
+    const char* highlighted;
+  };
+  const Case cases[] = {
+      {{}, "Worksheets"},
+      {{"Right"}, "Files"},
+      {{"Right", "Right"}, "Utilitys"},
+      {{"Right", "Right", "Right"}, "Help"},
+      {{"Right", "Right", "Right", "Right"}, "Worksheets"},
+      {{"Left", "Up", "F1", "F10", "PgDn", "Home", "Backspace", "Tab"}, "Worksheets"},
+      {{"Right", "Left", "Up"}, "Files"},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    for (const std::string& key : c.keys) h.keys.Press(key);
+    h.keys.Type("xW1 ");
+    RunMenu(h);
+    EXPECT_EQ(HighlightedTitle(h), c.highlighted) << ::testing::PrintToString(c.keys);
+    EXPECT_EQ(h.Row(3), std::string(80, ' '));
+  }
+}
+
+TEST(MainMenuTest, FarewellShowsGoodByeForOneSecondThenClears) {
+  Harness h;
+  h.keys.Press("Right").Press("Esc");
+  int status = -1;
+  ASSERT_TRUE(h.Run([&](Context& ctx) { status = MainMenu(ctx); }));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(h.clock.slept_seconds(), 1);
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(h.Row(row), std::string(80, ' ')) << row;
+    EXPECT_TRUE(RunHasColours(h.screen(), row, 1, 80, kLightGrey, kBlack)) << row;
+  }
+}
+
+// Keeps a copy of the screen as it stands when the program pauses.
+class PauseWatch final : public Clock {
+ public:
+  std::string DateText() override { return "12-20-2026"; }
+  std::string TimeText() override { return "10:00:00"; }
+  double SecondsSinceMidnight() override { return 36000; }
+  void Sleep(int seconds) override {
+    slept += seconds;
+    seen = *screen;
+  }
+  const Screen* screen = nullptr;
+  int slept = 0;
+  Screen seen;
+};
+
+TEST(MainMenuTest, FarewellScreenIsGoodByeOnCyan) {
+  HeadlessBackend keys;
+  keys.Press("Esc");
+  PauseWatch watch;
+  Console con(keys, watch);
+  watch.screen = &con.screen;
+  Context ctx(con);
+  EXPECT_EQ(MainMenu(ctx), 0);
+  EXPECT_EQ(watch.slept, 1);
+  EXPECT_EQ(TextAt(watch.seen, 11, 35, 8), "GOOD BYE");
+  EXPECT_EQ(CellAt(watch.seen, 11, 35).fg, kBlue);
+  for (int row : {1, 11, 25}) {
+    for (int col : {1, 34, 80}) EXPECT_EQ(CellAt(watch.seen, row, col).bg, kCyan);
+  }
+  EXPECT_EQ(TextAt(watch.seen, 1, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(TextAt(watch.seen, 11, 1, 34), std::string(34, ' '));
+}
+
+}  // namespace
+}  // namespace tally
