@@ -1,0 +1,29 @@
+// Drive letters A to H on a machine that has none: each letter is a folder.
+#pragma once
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tally {
+
+// Where file names lead. "X:NAME" is NAME in the folder named by the
+// environment variable TALLYPAD_DRIVE_X (X from A to H, either case). A name
+// without a drive is in the current directory, and so is C: while
+// TALLYPAD_DRIVE_C is unset or empty; any other unset letter is a drive that
+// is not there. A relative folder is taken from the current directory.
+struct DriveMap {
+  // The environment lookup; tests put their own table here.
+  std::function<const char*(const char*)> lookup = [](const char* var) { return std::getenv(var); };
+  // The current directory; empty means the process's own.
+  std::string current_dir;
+};
+
+// Turns a file name into a path. Returns 0, or 68 for a letter without a
+// drive, 71 for a drive whose folder does not exist, 64 for a name that is
+// empty, has a colon elsewhere than after a single letter, or could leave its
+// folder ("/", "\", "..", "."): the program only ever uses plain 8.3 names.
+int ResolveFileName(const DriveMap& drives, std::string_view name, std::string& path);
+
+}  // namespace tally

@@ -1,0 +1,437 @@
+#include "console/files.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "console/numtext.hpp"
+
+namespace tally {
+namespace {
+
+constexpr size_t kReadChunk = 4096;
+constexpr int kEnd = -1;     // Peek: end of the file or an end-of-file mark
+constexpr int kFailed = -2;  // Peek: the read failed, errno in the out value
+constexpr int kDosEndOfFile = 26;
+
+Channel* ChannelAt(Files& files, int channel) {
+  if (channel < 1 || channel > kChannelCount) return nullptr;
+  return &files.channels[channel - 1];
+}
+
+// 0, or the condition of an injected fault that this call should meet.
+int Injected(Files& files, FileOp op) {
+  int condition = 0;
+  for (InjectedFault& fault : files.faults) {
+    if (fault.op != FileOp::kAny && fault.op != op) continue;
+    ++fault.seen;
+    if (condition == 0 && fault.seen >= fault.nth && fault.seen < fault.nth + fault.times) {
+      condition = fault.condition;
+    }
+  }
+  return condition;
+}
+
+// Closes the channel whatever close() says: on Linux the descriptor is gone
+// either way, so the channel must not keep it.
+int Release(Channel& channel) {
+  if (channel.fd < 0) return 0;
+  const int result = close(channel.fd);
+  const int error = errno;
+  channel = Channel{};
+  if (result != 0 && error != EINTR) return ConditionFromErrno(error);
+  return 0;
+}
+
+bool IsOpenOnAChannel(const Files& files, const struct stat& st) {
+  for (const Channel& channel : files.channels) {
+    if (channel.fd >= 0 && channel.device == st.st_dev && channel.inode == st.st_ino) return true;
+  }
+  return false;
+}
+
+int CheckReadable(Files& files, int channel, Channel*& c) {
+  c = ChannelAt(files, channel);
+  if (c == nullptr || c->fd < 0) return kBadFileNumber;
+  if (c->mode != FileMode::kInput) return kBadFileMode;
+  return 0;
+}
+
+int CheckWritable(Files& files, int channel, Channel*& c) {
+  c = ChannelAt(files, channel);
+  if (c == nullptr || c->fd < 0) return kBadFileNumber;
+  if (c->mode == FileMode::kInput) return kBadFileMode;
+  return 0;
+}
+
+long Position(const Channel& c) { return c.buffer_offset + static_cast<long>(c.next); }
+
+// Drops the read-ahead and reads on from the offset; false, with the buffer
+// untouched, when the file cannot be positioned.
+bool Rewind(Channel& c, long offset) {
+  if (lseek(c.fd, offset, SEEK_SET) < 0) return false;
+  c.buffer.clear();
+  c.next = 0;
+  c.buffer_offset = offset;
+  return true;
+}
+
+// The byte at the read position (0 to 255), kEnd or kFailed.
+int Peek(Channel& c, int& error) {
+  if (c.next >= c.buffer.size()) {
+    c.buffer_offset += static_cast<long>(c.buffer.size());
+    c.buffer.clear();
+    c.next = 0;
+    char chunk[kReadChunk];
+    ssize_t n;
+    do {
+      n = read(c.fd, chunk, sizeof chunk);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+      error = errno;
+      return kFailed;
+    }
+    if (n == 0) return kEnd;
+    c.buffer.assign(chunk, static_cast<size_t>(n));
+  }
+  const int byte = static_cast<unsigned char>(c.buffer[c.next]);
+  return byte == kDosEndOfFile ? kEnd : byte;
+}
+
+// A failed read gives back what it consumed, so the same read can be retried.
+class ReadGuard {
+ public:
+  explicit ReadGuard(Channel& c) : c_(c), start_(Position(c)), after_comma_(c.after_comma) {}
+  int Fail(int condition) {
+    Rewind(c_, start_);
+    c_.after_comma = after_comma_;
+    return condition;
+  }
+
+ private:
+  Channel& c_;
+  long start_;
+  bool after_comma_;
+};
+
+// Consumes the delimiter under the read position: a comma, CR LF, LF or a
+// lone CR, or nothing at the end. Returns false with the errno when the look
+// ahead past a CR fails.
+bool TakeDelimiter(Channel& c, int& error) {
+  const int ch = Peek(c, error);
+  if (ch == kFailed) return false;
+  c.after_comma = ch == ',';
+  if (ch == kEnd) return true;
+  ++c.next;
+  if (ch == '\r') {
+    const int lf = Peek(c, error);
+    if (lf == kFailed) return false;
+    if (lf == '\n') ++c.next;
+  }
+  return true;
+}
+
+int ReadField(Channel& c, std::string& out) {
+  ReadGuard guard(c);
+  int error = 0;
+  int ch;
+  for (;;) {
+    ch = Peek(c, error);
+    if (ch == kFailed) return guard.Fail(ConditionFromErrno(error));
+    const bool blank = ch == ' ' || ch == '\t';
+    const bool empty_line = !c.after_comma && (ch == '\r' || ch == '\n');
+    if (!blank && !empty_line) break;
+    ++c.next;
+  }
+  if (ch == kEnd && !c.after_comma) return guard.Fail(kInputPastEnd);
+
+  std::string text;
+  if (ch == '"') {
+    ++c.next;
+    for (;;) {
+      ch = Peek(c, error);
+      if (ch == kFailed) return guard.Fail(ConditionFromErrno(error));
+      if (ch == kEnd || ch == '\r' || ch == '\n') break;
+      ++c.next;
+      if (ch == '"') break;
+      text += static_cast<char>(ch);
+    }
+    // Anything after the closing quote up to the delimiter is not part of it.
+    for (;;) {
+      ch = Peek(c, error);
+      if (ch == kFailed) return guard.Fail(ConditionFromErrno(error));
+      if (ch == kEnd || ch == ',' || ch == '\r' || ch == '\n') break;
+      ++c.next;
+    }
+  } else {
+    for (;;) {
+      ch = Peek(c, error);
+      if (ch == kFailed) return guard.Fail(ConditionFromErrno(error));
+      if (ch == kEnd || ch == ',' || ch == '\r' || ch == '\n') break;
+      text += static_cast<char>(ch);
+      ++c.next;
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+  }
+  if (!TakeDelimiter(c, error)) return guard.Fail(ConditionFromErrno(error));
+  out = std::move(text);
+  return 0;
+}
+
+// Writes all or nothing: a line cut short by a failure is taken back out of
+// a regular file, so a retried write does not leave half a record behind.
+int WriteBytes(Channel& c, const std::string& bytes) {
+  struct stat st {};
+  const bool regular = fstat(c.fd, &st) == 0 && S_ISREG(st.st_mode);
+  const off_t start = regular ? lseek(c.fd, 0, SEEK_END) : -1;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(c.fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      if (start >= 0 && done > 0 && ftruncate(c.fd, start) == 0) lseek(c.fd, start, SEEK_SET);
+      return ConditionFromErrno(error);
+    }
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+std::string QuotedText(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') {
+      quoted += '\'';
+    } else if (c == '\r' || c == '\n') {
+      quoted += ' ';
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += '"';
+  return quoted;
+}
+
+}  // namespace
+
+Files::~Files() {
+  for (Channel& channel : channels) Release(channel);
+}
+
+int ConditionFromErrno(int error) {
+  switch (error) {
+    case ENOENT:
+      return kFileNotFound;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+      return kDiskWriteProtected;
+    case ENXIO:
+    case ENODEV:
+      return kDeviceUnavailable;
+    case EEXIST:
+    case ENOTEMPTY:
+      return kFileAlreadyExists;
+    case EXDEV:
+      return kRenameAcrossDisks;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyFiles;
+    case ENAMETOOLONG:
+      return kBadFileName;
+    case ENOTDIR:
+      return kPathNotFound;
+    case EISDIR:
+    case ELOOP:
+    case EBUSY:
+      return kPathAccessError;
+    default:
+      return kDeviceIoError;
+  }
+}
+
+int OpenFile(Files& files, int channel, std::string_view name, FileMode mode) {
+  if (int fault = Injected(files, FileOp::kOpen)) return fault;
+  Channel* c = ChannelAt(files, channel);
+  if (c == nullptr) return kBadFileNumber;
+  Release(*c);
+
+  std::string path;
+  if (int condition = ResolveFileName(files.drives, name, path)) return condition;
+  int flags = O_CLOEXEC;
+  if (mode == FileMode::kInput) {
+    flags |= O_RDONLY;
+  } else {
+    // No O_TRUNC: the file must survive until it is known not to be open
+    // already under another name.
+    flags |= O_WRONLY | O_CREAT | (mode == FileMode::kAppend ? O_APPEND : 0);
+  }
+  int fd;
+  do {
+    fd = open(path.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return ConditionFromErrno(errno);
+
+  int condition = 0;
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    condition = ConditionFromErrno(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    condition = kPathAccessError;
+  } else if (mode != FileMode::kInput && IsOpenOnAChannel(files, st)) {
+    condition = kFileAlreadyOpen;
+  } else if (mode == FileMode::kOutput && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) {
+    condition = ConditionFromErrno(errno);
+  }
+  if (condition != 0) {
+    close(fd);
+    return condition;
+  }
+  c->fd = fd;
+  c->mode = mode;
+  c->device = st.st_dev;
+  c->inode = st.st_ino;
+  return 0;
+}
+
+int CloseFile(Files& files, int channel) {
+  if (int fault = Injected(files, FileOp::kClose)) return fault;
+  Channel* c = ChannelAt(files, channel);
+  if (c == nullptr) return kBadFileNumber;
+  return Release(*c);
+}
+
+int CloseAll(Files& files) {
+  if (int fault = Injected(files, FileOp::kClose)) return fault;
+  int first = 0;
+  for (Channel& channel : files.channels) {
+    const int condition = Release(channel);
+    if (first == 0) first = condition;
+  }
+  return first;
+}
+
+int WriteRecord(Files& files, int channel, const std::vector<RecordField>& fields) {
+  if (int fault = Injected(files, FileOp::kWrite)) return fault;
+  Channel* c;
+  if (int condition = CheckWritable(files, channel, c)) return condition;
+  std::string line;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) line += ',';
+    if (const auto* text = std::get_if<std::string>(&fields[i])) {
+      line += QuotedText(*text);
+    } else {
+      line += std::to_string(std::get<long>(fields[i]));
+    }
+  }
+  line += "\r\n";
+  return WriteBytes(*c, line);
+}
+
+int WriteLine(Files& files, int channel, std::string_view text) {
+  if (int fault = Injected(files, FileOp::kWrite)) return fault;
+  Channel* c;
+  if (int condition = CheckWritable(files, channel, c)) return condition;
+  std::string line(text);
+  line += "\r\n";
+  return WriteBytes(*c, line);
+}
+
+int ReadTextField(Files& files, int channel, std::string& text) {
+  if (int fault = Injected(files, FileOp::kRead)) return fault;
+  Channel* c;
+  if (int condition = CheckReadable(files, channel, c)) return condition;
+  return ReadField(*c, text);
+}
+
+int ReadNumberField(Files& files, int channel, double& value) {
+  if (int fault = Injected(files, FileOp::kRead)) return fault;
+  Channel* c;
+  if (int condition = CheckReadable(files, channel, c)) return condition;
+  std::string text;
+  if (int condition = ReadField(*c, text)) return condition;
+  value = TextToNumber(text);
+  return 0;
+}
+
+int ReadLine(Files& files, int channel, std::string& line) {
+  if (int fault = Injected(files, FileOp::kRead)) return fault;
+  Channel* c;
+  if (int condition = CheckReadable(files, channel, c)) return condition;
+  ReadGuard guard(*c);
+  int error = 0;
+  std::string text;
+  int ch = Peek(*c, error);
+  if (ch == kEnd) return guard.Fail(kInputPastEnd);
+  for (;;) {
+    if (ch == kFailed) return guard.Fail(ConditionFromErrno(error));
+    if (ch == kEnd || ch == '\r' || ch == '\n') break;
+    text += static_cast<char>(ch);
+    ++c->next;
+    ch = Peek(*c, error);
+  }
+  if (!TakeDelimiter(*c, error)) return guard.Fail(ConditionFromErrno(error));
+  c->after_comma = false;
+  line = std::move(text);
+  return 0;
+}
+
+bool EndOfFile(Files& files, int channel) {
+  Channel* c;
+  if (CheckReadable(files, channel, c) != 0) return true;
+  int error = 0;
+  return Peek(*c, error) == kEnd;
+}
+
+long FilePosition(Files& files, int channel) {
+  Channel* c;
+  if (CheckReadable(files, channel, c) != 0) return -1;
+  return Position(*c) + 1;
+}
+
+int SeekFile(Files& files, int channel, long position) {
+  Channel* c;
+  if (int condition = CheckReadable(files, channel, c)) return condition;
+  if (position < 1) return kBadRecordNumber;
+  if (!Rewind(*c, position - 1)) return ConditionFromErrno(errno);
+  c->after_comma = false;
+  return 0;
+}
+
+int DeleteFile(Files& files, std::string_view name) {
+  if (int fault = Injected(files, FileOp::kDelete)) return fault;
+  std::string path;
+  if (int condition = ResolveFileName(files.drives, name, path)) return condition;
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return ConditionFromErrno(errno);
+  if (IsOpenOnAChannel(files, st)) return kFileAlreadyOpen;
+  if (unlink(path.c_str()) != 0) return ConditionFromErrno(errno);
+  return 0;
+}
+
+int RenameFile(Files& files, std::string_view from, std::string_view to) {
+  if (int fault = Injected(files, FileOp::kRename)) return fault;
+  std::string from_path;
+  std::string to_path;
+  if (int condition = ResolveFileName(files.drives, from, from_path)) return condition;
+  if (int condition = ResolveFileName(files.drives, to, to_path)) return condition;
+  struct stat st {};
+  if (lstat(from_path.c_str(), &st) != 0) return ConditionFromErrno(errno);
+  if (IsOpenOnAChannel(files, st)) return kFileAlreadyOpen;
+  // rename() would replace the target silently; DOS refuses.
+  if (lstat(to_path.c_str(), &st) == 0) return kFileAlreadyExists;
+  if (errno != ENOENT) return ConditionFromErrno(errno);
+  if (rename(from_path.c_str(), to_path.c_str()) != 0) return ConditionFromErrno(errno);
+  return 0;
+}
+
+}  // namespace tally

@@ -1,0 +1,122 @@
+// Sequential text files on channels 1 and 2, in the DOS manner.
+//
+// Every operation returns a condition: 0 for success or one of the failure
+// numbers of console/conditions.hpp; nothing throws for a file failure. A failed
+// operation leaves things so that doing it again can succeed: a failed open leaves
+// the channel closed and the target as it was, a failed read consumes nothing, a
+// failed write leaves no part of its line in the file.
+#pragma once
+
+#include <sys/types.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "console/conditions.hpp"
+#include "console/drives.hpp"
+
+namespace tally {
+
+inline constexpr int kChannelCount = 2;
+
+enum class FileMode { kInput, kOutput, kAppend };
+
+// The kinds of operation a test can make fail; kAny matches them all.
+enum class FileOp { kAny, kOpen, kRead, kWrite, kClose, kDelete, kRename };
+
+// Makes operations fail on purpose, to exercise the error boxes. Counting
+// starts when the fault is added: calls number nth to nth + times - 1 of its
+// kind return the condition without doing anything, so a retry works. Every
+// call counts, whatever its outcome. Reads are the three Read functions,
+// writes WriteRecord and WriteLine, closes CloseFile and CloseAll.
+struct InjectedFault {
+  FileOp op = FileOp::kAny;
+  int nth = 1;
+  int condition = kDeviceIoError;
+  int times = 1;
+  int seen = 0;  // calls of its kind so far
+};
+
+struct Channel {
+  int fd = -1;
+  FileMode mode = FileMode::kInput;
+  dev_t device = 0;  // identity of the open file, whatever name it came by
+  ino_t inode = 0;
+  // Read-ahead of an input channel: buffer[next] is the byte at file offset
+  // buffer_offset + next.
+  std::string buffer;
+  size_t next = 0;
+  long buffer_offset = 0;
+  bool after_comma = false;  // the last field ended at a comma, not a line end
+};
+
+// The two channels and what names lead to. Its destructor closes whatever is
+// still open, so no way out of a screen leaks a file.
+struct Files {
+  Files() = default;
+  Files(const Files&) = delete;
+  Files& operator=(const Files&) = delete;
+  ~Files();
+
+  DriveMap drives;
+  std::array<Channel, kChannelCount> channels;
+  std::vector<InjectedFault> faults;
+};
+
+using RecordField = std::variant<std::string, long>;
+
+// The failure number of a system error: ENOENT 53; ENOSPC, EDQUOT 61; EACCES,
+// EPERM, EROFS 70; ENXIO, ENODEV 68; others as near as DOS had one, else 57.
+int ConditionFromErrno(int error);
+
+// Opens a file on channel 1 or 2. kOutput replaces an existing file, kAppend
+// creates a missing one empty. A channel that is already open is closed
+// first, as a CLOSE before the OPEN would. Opening for kOutput or kAppend a
+// file that is open on the other channel, under any name, fails with 55 and
+// leaves the file untouched; reading a file open elsewhere is allowed.
+int OpenFile(Files& files, int channel, std::string_view name, FileMode mode);
+// Closing a channel that is not open does nothing and succeeds.
+int CloseFile(Files& files, int channel);
+int CloseAll(Files& files);
+
+// One record line: texts in double quotes, integers as bare digits with "-"
+// when negative, commas between, CR LF after. A text cannot hold a double
+// quote or a line end, so a double quote is written as a single quote and a
+// CR or LF as a blank.
+int WriteRecord(Files& files, int channel, const std::vector<RecordField>& fields);
+// The text as it is, then CR LF.
+int WriteLine(Files& files, int channel, std::string_view text);
+
+// The next field, across commas and line ends. Leading blanks are skipped, and
+// so are empty lines between records. A quoted field is returned without its
+// quotes, commas included; it ends at its closing quote (or at a line end if
+// it has none), and whatever stands between that and the next comma or line
+// end is dropped. An unquoted field ends at a comma or line end, with its
+// trailing blanks removed. At the end of the file: 62.
+int ReadTextField(Files& files, int channel, std::string& text);
+// The next field as ReadTextField finds it, read by text-to-number (a field
+// that is not a number gives 0).
+int ReadNumberField(Files& files, int channel, double& value);
+// The rest of the current line without its line end (CR LF, LF or a lone CR).
+// At the end of the file: 62.
+int ReadLine(Files& files, int channel, std::string& line);
+// True at the end of the file or at a DOS end-of-file mark (character 26),
+// and for a channel that is not open for reading. False when the look ahead
+// fails, so that the read which follows reports the failure.
+bool EndOfFile(Files& files, int channel);
+// The position of the next byte of a reading channel, 1 being the start of
+// the file as in DOS; -1 for a channel not open for reading.
+long FilePosition(Files& files, int channel);
+// Moves a reading channel to a position from FilePosition. Past the end is
+// allowed and reads as the end of the file. Below 1: 63; writing channel: 54.
+int SeekFile(Files& files, int channel, long position);
+
+// Deleting or renaming a file that is open on a channel fails with 55.
+int DeleteFile(Files& files, std::string_view name);
+// A target name that already exists fails with 58 and changes nothing.
+int RenameFile(Files& files, std::string_view from, std::string_view to);
+
+}  // namespace tally

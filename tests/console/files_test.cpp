@@ -1,0 +1,563 @@
+#include "console/files.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+namespace tally {
+namespace {
+
+namespace fs = std::filesystem;
+
+int OpenDescriptorCount() {
+  return static_cast<int>(
+      std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// Each test gets its own folder as the current directory, and an environment
+// of its own for the drive settings; the process's are left alone.
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tally_files_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    UseFolder(files_);
+  }
+  void TearDown() override {
+    CloseAll(files_);
+    fs::remove_all(dir_);
+  }
+
+  void UseFolder(Files& files) {
+    files.drives.current_dir = dir_;
+    files.drives.lookup = [this](const char* var) -> const char* {
+      auto it = env_.find(var);
+      return it == env_.end() ? nullptr : it->second.c_str();
+    };
+  }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  void Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  std::string Contents(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+  // The text fields of channel 1 up to its end.
+  std::vector<std::string> AllFields() {
+    std::vector<std::string> fields;
+    while (!EndOfFile(files_, 1)) {
+      std::string field;
+      const int condition = ReadTextField(files_, 1, field);
+      if (condition != 0) {
+        ADD_FAILURE() << "read failed with " << condition;
+        break;
+      }
+      fields.push_back(field);
+    }
+    return fields;
+  }
+
+  std::string dir_;
+  std::map<std::string, std::string> env_;
+  Files files_;
+};
+
+TEST_F(FilesTest, RecordLinesAreWrittenByteExactAndReadBack) {
+  ASSERT_EQ(OpenFile(files_, 2, "TLYPAD3.DAT", FileMode::kOutput), 0);
+  ASSERT_EQ(WriteRecord(files_, 2, {"Smith, Jo", "", -12L, 0L, 32767L, "Addition"}), 0);
+  ASSERT_EQ(WriteRecord(files_, 2, {"Name", 4L}), 0);
+  ASSERT_EQ(CloseFile(files_, 2), 0);
+  EXPECT_EQ(Contents("TLYPAD3.DAT"),
+            "\"Smith, Jo\",\"\",-12,0,32767,\"Addition\"\r\n\"Name\",4\r\n");
+
+  ASSERT_EQ(OpenFile(files_, 1, "TLYPAD3.DAT", FileMode::kInput), 0);
+  std::string name, empty, type, second;
+  double a = 1, b = 1, c = 0, n = 0;
+  EXPECT_EQ(ReadTextField(files_, 1, name), 0);
+  EXPECT_EQ(ReadTextField(files_, 1, empty), 0);
+  EXPECT_EQ(ReadNumberField(files_, 1, a), 0);
+  EXPECT_EQ(ReadNumberField(files_, 1, b), 0);
+  EXPECT_EQ(ReadNumberField(files_, 1, c), 0);
+  EXPECT_EQ(ReadTextField(files_, 1, type), 0);
+  EXPECT_EQ(ReadTextField(files_, 1, second), 0);
+  EXPECT_EQ(ReadNumberField(files_, 1, n), 0);
+  EXPECT_EQ(name, "Smith, Jo");
+  EXPECT_EQ(empty, "");
+  EXPECT_EQ(a, -12);
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(c, 32767);
+  EXPECT_EQ(type, "Addition");
+  EXPECT_EQ(second, "Name");
+  EXPECT_EQ(n, 4);
+  EXPECT_TRUE(EndOfFile(files_, 1));
+}
+
+TEST_F(FilesTest, TextThatWouldBreakTheLineIsMadeSafe) {
+  ASSERT_EQ(OpenFile(files_, 2, "T.DAT", FileMode::kOutput), 0);
+  ASSERT_EQ(WriteRecord(files_, 2, {"say \"hi\"", "two\r\nlines"}), 0);
+  CloseAll(files_);
+  EXPECT_EQ(Contents("T.DAT"), "\"say 'hi'\",\"two  lines\"\r\n");
+}
+
+TEST_F(FilesTest, FieldsAreReadAcrossCommasAndLineEnds) {
+  struct Case {
+    const char* bytes;
+    std::vector<std::string> fields;
+  };
+  const Case cases[] = {
+      {"\"a\",1\r\n\"b\",2\r\n", {"a", "1", "b", "2"}},
+      {"a\nb\n", {"a", "b"}},                               // bare LF
+      {"  \"x, y\" ,  plain  ,z", {"x, y", "plain", "z"}},  // blanks around fields
+      {"a,,b\r\n", {"a", "", "b"}},
+      {"a,\r\nb\r\n", {"a", "", "b"}},           // an empty last field before the line end
+      {"a\r\n\r\n\r\nb\r\n", {"a", "b"}},        // empty lines between records
+      {"\"ab\"cd,e\r\n", {"ab", "e"}},           // after the closing quote, up to the comma
+      {"\"open\r\nnext\r\n", {"open", "next"}},  // a missing closing quote ends at the line
+      {"a\rb\r", {"a", "b"}},
+      {"last", {"last"}},
+  };
+  for (const Case& c : cases) {
+    Put("F.DAT", c.bytes);
+    ASSERT_EQ(OpenFile(files_, 1, "F.DAT", FileMode::kInput), 0);
+    EXPECT_EQ(AllFields(), c.fields) << c.bytes;
+    std::string field;
+    EXPECT_EQ(ReadTextField(files_, 1, field), kInputPastEnd) << c.bytes;
+    CloseAll(files_);
+  }
+}
+
+TEST_F(FilesTest, NumberFieldsUseTextToNumber) {
+  Put("N.DAT", "-12,  7 ,3.5,\"42\",x\r\n");
+  ASSERT_EQ(OpenFile(files_, 1, "N.DAT", FileMode::kInput), 0);
+  std::vector<double> values;
+  for (int i = 0; i < 5; ++i) {
+    double value = -99;
+    ASSERT_EQ(ReadNumberField(files_, 1, value), 0);
+    values.push_back(value);
+  }
+  EXPECT_EQ(values, (std::vector<double>{-12, 7, 3.5, 42, 0}));
+  EXPECT_TRUE(EndOfFile(files_, 1));
+}
+
+TEST_F(FilesTest, WholeLinesComeWithoutTheirLineEnds) {
+  Put("L.DAT", "Epson LX-800\r\nNLQ,27,120\n  \"quoted\" , x\r\n\r\nlast");
+  ASSERT_EQ(OpenFile(files_, 1, "L.DAT", FileMode::kInput), 0);
+  std::vector<std::string> lines;
+  while (!EndOfFile(files_, 1)) {
+    std::string line;
+    ASSERT_EQ(ReadLine(files_, 1, line), 0);
+    lines.push_back(line);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"Epson LX-800", "NLQ,27,120", "  \"quoted\" , x", "",
+                                             "last"}));
+  std::string line;
+  EXPECT_EQ(ReadLine(files_, 1, line), kInputPastEnd);
+}
+
+TEST_F(FilesTest, CharacterTwentySixEndsTheFile) {
+  Put("Z.DAT", "\"a\",1\r\n\x1a\"b\",2\r\n");
+  ASSERT_EQ(OpenFile(files_, 1, "Z.DAT", FileMode::kInput), 0);
+  EXPECT_EQ(AllFields(), (std::vector<std::string>{"a", "1"}));
+  std::string text;
+  EXPECT_EQ(ReadTextField(files_, 1, text), kInputPastEnd);
+  EXPECT_EQ(ReadLine(files_, 1, text), kInputPastEnd);
+
+  Put("Z.DAT",
+      "ab\x1a"
+      "cd\r\n");
+  ASSERT_EQ(OpenFile(files_, 1, "Z.DAT", FileMode::kInput), 0);
+  ASSERT_EQ(ReadLine(files_, 1, text), 0);
+  EXPECT_EQ(text, "ab");
+  EXPECT_TRUE(EndOfFile(files_, 1));
+
+  Put("E.DAT", "");
+  ASSERT_EQ(OpenFile(files_, 1, "E.DAT", FileMode::kInput), 0);
+  EXPECT_TRUE(EndOfFile(files_, 1));
+}
+
+// Enough records that the read-ahead is refilled many times.
+TEST_F(FilesTest, PositionsSurviveRepositioning) {
+  std::string bytes;
+  std::vector<long> starts;
+  const int kRecords = 1000;
+  for (int k = 0; k < kRecords; ++k) {
+    starts.push_back(static_cast<long>(bytes.size()) + 1);
+    bytes += "\"Format " + std::to_string(k) + "\"," + std::to_string(k * 7 - 100) + "\r\n";
+  }
+  ASSERT_GT(bytes.size(), 3 * 4096u);
+  Put("P.DAT", bytes);
+  ASSERT_EQ(OpenFile(files_, 1, "P.DAT", FileMode::kInput), 0);
+
+  for (int k = 0; k < kRecords; ++k) {
+    ASSERT_EQ(FilePosition(files_, 1), starts[k]) << k;
+    std::string name;
+    double value;
+    ASSERT_EQ(ReadTextField(files_, 1, name), 0);
+    ASSERT_EQ(ReadNumberField(files_, 1, value), 0);
+  }
+  EXPECT_TRUE(EndOfFile(files_, 1));
+
+  for (int k : {999, 250, 0, 437, 438, 5}) {
+    ASSERT_EQ(SeekFile(files_, 1, starts[k]), 0);
+    std::string name;
+    double value = 0;
+    ASSERT_EQ(ReadTextField(files_, 1, name), 0);
+    ASSERT_EQ(ReadNumberField(files_, 1, value), 0);
+    EXPECT_EQ(name, "Format " + std::to_string(k));
+    EXPECT_EQ(value, k * 7 - 100);
+  }
+
+  ASSERT_EQ(SeekFile(files_, 1, static_cast<long>(bytes.size()) + 50), 0);
+  EXPECT_TRUE(EndOfFile(files_, 1));
+  std::string line;
+  EXPECT_EQ(ReadLine(files_, 1, line), kInputPastEnd);
+  EXPECT_EQ(SeekFile(files_, 1, 0), kBadRecordNumber);
+}
+
+TEST_F(FilesTest, OutputReplacesAndAppendAddsOrCreates) {
+  Put("A.DAT", "old\r\n");
+  ASSERT_EQ(OpenFile(files_, 2, "A.DAT", FileMode::kAppend), 0);
+  ASSERT_EQ(WriteLine(files_, 2, "new"), 0);
+  CloseAll(files_);
+  EXPECT_EQ(Contents("A.DAT"), "old\r\nnew\r\n");
+
+  ASSERT_EQ(OpenFile(files_, 2, "A.DAT", FileMode::kOutput), 0);
+  ASSERT_EQ(WriteLine(files_, 2, "only"), 0);
+  CloseAll(files_);
+  EXPECT_EQ(Contents("A.DAT"), "only\r\n");
+
+  ASSERT_EQ(OpenFile(files_, 1, "NEW.DAT", FileMode::kAppend), 0);
+  ASSERT_EQ(CloseFile(files_, 1), 0);
+  ASSERT_TRUE(fs::exists(Path("NEW.DAT")));
+  EXPECT_EQ(fs::file_size(Path("NEW.DAT")), 0u);
+}
+
+// Load or backup onto the same drive opens one file under two names.
+TEST_F(FilesTest, WritingAFileOpenUnderAnotherNameFailsAndLeavesItAlone) {
+  const std::string kData = "\"Keep\",1\r\n";
+  Put("TLYPAD3.DAT", kData);
+  ASSERT_EQ(link(Path("TLYPAD3.DAT").c_str(), Path("LINK.DAT").c_str()), 0);
+  env_["TALLYPAD_DRIVE_A"] = dir_;
+  for (const char* name : {"C:TLYPAD3.DAT", "a:TLYPAD3.DAT", "LINK.DAT", "TLYPAD3.DAT"}) {
+    for (FileMode mode : {FileMode::kOutput, FileMode::kAppend}) {
+      SCOPED_TRACE(std::string(name) + (mode == FileMode::kOutput ? " output" : " append"));
+      ASSERT_EQ(OpenFile(files_, 1, "TLYPAD3.DAT", FileMode::kInput), 0);
+      EXPECT_EQ(OpenFile(files_, 2, name, mode), kFileAlreadyOpen);
+      EXPECT_EQ(Contents("TLYPAD3.DAT"), kData);
+      EXPECT_EQ(WriteLine(files_, 2, "x"), kBadFileNumber);  // channel 2 stayed closed
+      std::string field;
+      EXPECT_EQ(ReadTextField(files_, 1, field), 0);
+      EXPECT_EQ(field, "Keep");
+      CloseAll(files_);
+    }
+  }
+  EXPECT_EQ(Contents("TLYPAD3.DAT"), kData);
+
+  // Reading it twice is fine, and once the other channel is closed so is writing.
+  ASSERT_EQ(OpenFile(files_, 1, "TLYPAD3.DAT", FileMode::kInput), 0);
+  EXPECT_EQ(OpenFile(files_, 2, "LINK.DAT", FileMode::kInput), 0);
+  ASSERT_EQ(CloseFile(files_, 1), 0);
+  EXPECT_EQ(OpenFile(files_, 1, "C:TLYPAD3.DAT", FileMode::kOutput), kFileAlreadyOpen);
+  ASSERT_EQ(CloseFile(files_, 2), 0);
+  EXPECT_EQ(OpenFile(files_, 1, "C:TLYPAD3.DAT", FileMode::kOutput), 0);
+  EXPECT_EQ(Contents("TLYPAD3.DAT"), "");
+}
+
+TEST_F(FilesTest, ReopeningAChannelClosesItsFileFirst) {
+  Put("R.DAT", "abc\r\n");
+  const int before = OpenDescriptorCount();
+  ASSERT_EQ(OpenFile(files_, 1, "R.DAT", FileMode::kInput), 0);
+  // The file on the channel itself does not count as open elsewhere.
+  ASSERT_EQ(OpenFile(files_, 1, "R.DAT", FileMode::kAppend), 0);
+  EXPECT_EQ(OpenDescriptorCount(), before + 1);
+  ASSERT_EQ(WriteLine(files_, 1, "def"), 0);
+  CloseAll(files_);
+  EXPECT_EQ(Contents("R.DAT"), "abc\r\ndef\r\n");
+  EXPECT_EQ(OpenDescriptorCount(), before);
+}
+
+TEST_F(FilesTest, DriveLettersLeadToFolders) {
+  fs::create_directory(Path("usb"));
+  Put("plainfile", "");
+  env_["TALLYPAD_DRIVE_A"] = Path("usb");
+  env_["TALLYPAD_DRIVE_D"] = "usb";  // relative to the current directory
+  env_["TALLYPAD_DRIVE_E"] = Path("missing");
+  env_["TALLYPAD_DRIVE_F"] = Path("plainfile");
+  env_["TALLYPAD_DRIVE_G"] = "";
+  env_["TALLYPAD_DRIVE_H"] = Path("usb") + "/";
+  struct Case {
+    const char* name;
+    int condition;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"TLYPAD3.DAT", 0, Path("TLYPAD3.DAT")},
+      {"c:TLYPAD3.DAT", 0, Path("TLYPAD3.DAT")},
+      {"A:TLYPAD3.DAT", 0, Path("usb/TLYPAD3.DAT")},
+      {"a:X", 0, Path("usb/X")},
+      {"D:X", 0, Path("usb/X")},
+      {"H:X", 0, Path("usb/X")},
+      {"B:X", kDeviceUnavailable, ""},
+      {"G:X", kDeviceUnavailable, ""},
+      {"I:X", kDeviceUnavailable, ""},
+      {"E:X", kDiskNotReady, ""},
+      {"F:X", kDiskNotReady, ""},
+      {"A:../X", kBadFileName, ""},
+      {"..", kBadFileName, ""},
+      {"../X", kBadFileName, ""},
+      {"usb/X", kBadFileName, ""},
+      {"usb\\X", kBadFileName, ""},
+      {"/etc/passwd", kBadFileName, ""},
+      {"A:", kBadFileName, ""},
+      {"", kBadFileName, ""},
+      {".", kBadFileName, ""},
+      {"AB:X", kBadFileName, ""},
+      {"1:X", kBadFileName, ""},
+  };
+  for (const Case& c : cases) {
+    std::string path;
+    EXPECT_EQ(ResolveFileName(files_.drives, c.name, path), c.condition) << c.name;
+    if (c.condition == 0) {
+      EXPECT_EQ(fs::path(path), fs::path(c.path)) << c.name;
+    }
+  }
+
+  env_["TALLYPAD_DRIVE_C"] = Path("usb");
+  std::string path;
+  ASSERT_EQ(ResolveFileName(files_.drives, "C:X", path), 0);
+  EXPECT_EQ(fs::path(path), fs::path(Path("usb/X")));
+}
+
+TEST_F(FilesTest, OpenReportsDriveAndFileConditions) {
+  fs::create_directory(Path("usb"));
+  env_["TALLYPAD_DRIVE_A"] = Path("usb");
+  env_["TALLYPAD_DRIVE_B"] = Path("gone");
+  EXPECT_EQ(OpenFile(files_, 1, "NOFILE.DAT", FileMode::kInput), kFileNotFound);
+  EXPECT_EQ(OpenFile(files_, 1, "A:NOFILE.DAT", FileMode::kInput), kFileNotFound);
+  EXPECT_EQ(OpenFile(files_, 1, "B:TLYPAD3.DAT", FileMode::kOutput), kDiskNotReady);
+  EXPECT_EQ(OpenFile(files_, 1, "E:TLYPAD3.DAT", FileMode::kOutput), kDeviceUnavailable);
+  EXPECT_EQ(OpenFile(files_, 1, "A:../TLYPAD3.DAT", FileMode::kOutput), kBadFileName);
+  EXPECT_FALSE(fs::exists(Path("TLYPAD3.DAT")));
+  EXPECT_EQ(OpenFile(files_, 1, "usb", FileMode::kInput), kPathAccessError);  // a folder
+  std::string line;
+  EXPECT_EQ(ReadLine(files_, 1, line), kBadFileNumber);
+
+  ASSERT_EQ(OpenFile(files_, 2, "a:TLYPAD3.DAT", FileMode::kOutput), 0);
+  ASSERT_EQ(WriteLine(files_, 2, "on the stick"), 0);
+  CloseAll(files_);
+  std::ifstream in(Path("usb/TLYPAD3.DAT"), std::ios::binary);
+  std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(got, "on the stick\r\n");
+}
+
+TEST_F(FilesTest, ChannelsAndModesAreChecked) {
+  Put("M.DAT", "a\r\n");
+  std::string text;
+  EXPECT_EQ(OpenFile(files_, 0, "M.DAT", FileMode::kInput), kBadFileNumber);
+  EXPECT_EQ(OpenFile(files_, 3, "M.DAT", FileMode::kInput), kBadFileNumber);
+  EXPECT_EQ(ReadTextField(files_, 2, text), kBadFileNumber);
+  ASSERT_EQ(OpenFile(files_, 1, "M.DAT", FileMode::kInput), 0);
+  ASSERT_EQ(OpenFile(files_, 2, "O.DAT", FileMode::kOutput), 0);
+  EXPECT_EQ(WriteLine(files_, 1, "x"), kBadFileMode);
+  EXPECT_EQ(ReadLine(files_, 2, text), kBadFileMode);
+  EXPECT_EQ(SeekFile(files_, 2, 1), kBadFileMode);
+  EXPECT_EQ(FilePosition(files_, 2), -1);
+  EXPECT_EQ(Contents("M.DAT"), "a\r\n");
+}
+
+// Tests run as root, for whom permission bits protect nothing; sysfs refuses
+// new files even to root, and /dev/full is a disk that is always full.
+TEST_F(FilesTest, WriteProtectedAndFullDisksGiveTheirConditions) {
+  if (!fs::is_directory("/sys/kernel") || !fs::exists("/dev/full")) {
+    GTEST_SKIP() << "needs /sys/kernel and /dev/full";
+  }
+  env_["TALLYPAD_DRIVE_A"] = "/sys/kernel";
+  EXPECT_EQ(OpenFile(files_, 2, "A:TLYPAD3.DAT", FileMode::kOutput), kDiskWriteProtected);
+  env_["TALLYPAD_DRIVE_A"] = "/dev";
+  ASSERT_EQ(OpenFile(files_, 2, "A:full", FileMode::kOutput), 0);
+  EXPECT_EQ(WriteRecord(files_, 2, {"Name", 4L}), kDiskFull);
+  EXPECT_EQ(WriteLine(files_, 2, "x"), kDiskFull);
+}
+
+// Reading /proc/self/mem at offset 0 fails with EIO: a failing read must not
+// look like the end of the file, or a bad disk would pass for an empty one.
+TEST_F(FilesTest, AReadFailureIsReportedNotTakenForTheEnd) {
+  if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "needs /proc/self/mem";
+  env_["TALLYPAD_DRIVE_A"] = "/proc/self";
+  ASSERT_EQ(OpenFile(files_, 1, "A:mem", FileMode::kInput), 0);
+  EXPECT_FALSE(EndOfFile(files_, 1));
+  std::string text;
+  EXPECT_EQ(ReadTextField(files_, 1, text), kDeviceIoError);
+  EXPECT_EQ(ReadLine(files_, 1, text), kDeviceIoError);
+  EXPECT_EQ(FilePosition(files_, 1), 1);
+}
+
+// A file size limit makes the second line stop part way, as a disk filling up
+// would; the part that did reach the file must be taken out again.
+// A page with nothing mapped after it: reading its last bytes through
+// /proc/self/mem succeeds, and the read that goes on past them fails.
+TEST_F(FilesTest, AFailureInsideAFieldGivesBackWhatItRead) {
+  if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "needs /proc/self/mem";
+  const long page = sysconf(_SC_PAGESIZE);
+  void* mapped =
+      mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mapped, MAP_FAILED);
+  char* first = static_cast<char*>(mapped);
+  ASSERT_EQ(munmap(first + page, page), 0);
+  std::memcpy(first + page - 4, " abc", 4);
+
+  env_["TALLYPAD_DRIVE_A"] = "/proc/self";
+  ASSERT_EQ(OpenFile(files_, 1, "A:mem", FileMode::kInput), 0);
+  const long start = static_cast<long>(reinterpret_cast<uintptr_t>(first + page - 4)) + 1;
+  ASSERT_EQ(SeekFile(files_, 1, start), 0);
+  std::string text;
+  EXPECT_EQ(ReadTextField(files_, 1, text), kDeviceIoError);
+  EXPECT_EQ(FilePosition(files_, 1), start);
+  EXPECT_EQ(ReadLine(files_, 1, text), kDeviceIoError);
+  EXPECT_EQ(FilePosition(files_, 1), start);
+  munmap(first, page);
+}
+
+// Runs in a child process: the size limit would outlive the test otherwise.
+[[noreturn]] void WriteUnderSizeLimit(Files& files) {
+  signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{12, 12};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  if (OpenFile(files, 2, "S.DAT", FileMode::kOutput) != 0) _exit(2);
+  if (WriteRecord(files, 2, {"ab", 1L}) != 0) _exit(3);              // 8 bytes
+  if (WriteRecord(files, 2, {"cdefgh", 2L}) != kDiskFull) _exit(4);  // 12 more
+  if (WriteLine(files, 2, "xy") != 0) _exit(5);                      // 4 fit
+  _exit(0);
+}
+
+// A file size limit makes the second line stop part way, as a disk filling up
+// would; the part that did reach the file must be taken out again.
+TEST_F(FilesTest, APartlyWrittenLineIsTakenBack) {
+  EXPECT_EXIT(WriteUnderSizeLimit(files_), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(Contents("S.DAT"), "\"ab\",1\r\nxy\r\n");
+}
+
+TEST_F(FilesTest, SystemErrorsMapToConditions) {
+  const std::pair<int, int> cases[] = {
+      {ENOENT, kFileNotFound},       {ENOSPC, kDiskFull},          {EDQUOT, kDiskFull},
+      {EACCES, kDiskWriteProtected}, {EPERM, kDiskWriteProtected}, {EROFS, kDiskWriteProtected},
+      {ENXIO, kDeviceUnavailable},   {ENODEV, kDeviceUnavailable}, {EIO, kDeviceIoError},
+      {EXDEV, kRenameAcrossDisks},
+  };
+  for (auto [error, condition] : cases) EXPECT_EQ(ConditionFromErrno(error), condition) << error;
+}
+
+TEST_F(FilesTest, RenameAndDelete) {
+  Put("TEMP.DAT", "new\r\n");
+  Put("TLYPAD3.DAT", "old\r\n");
+  EXPECT_EQ(RenameFile(files_, "TEMP.DAT", "TLYPAD3.DAT"), kFileAlreadyExists);
+  EXPECT_EQ(Contents("TEMP.DAT"), "new\r\n");
+  EXPECT_EQ(Contents("TLYPAD3.DAT"), "old\r\n");
+
+  ASSERT_EQ(OpenFile(files_, 1, "TLYPAD3.DAT", FileMode::kInput), 0);
+  EXPECT_EQ(DeleteFile(files_, "TLYPAD3.DAT"), kFileAlreadyOpen);
+  EXPECT_EQ(RenameFile(files_, "TLYPAD3.DAT", "OTHER.DAT"), kFileAlreadyOpen);
+  ASSERT_EQ(CloseAll(files_), 0);
+
+  EXPECT_EQ(DeleteFile(files_, "TLYPAD3.DAT"), 0);
+  EXPECT_FALSE(fs::exists(Path("TLYPAD3.DAT")));
+  EXPECT_EQ(DeleteFile(files_, "TLYPAD3.DAT"), kFileNotFound);
+  EXPECT_EQ(RenameFile(files_, "TEMP.DAT", "TLYPAD3.DAT"), 0);
+  EXPECT_FALSE(fs::exists(Path("TEMP.DAT")));
+  EXPECT_EQ(Contents("TLYPAD3.DAT"), "new\r\n");
+  EXPECT_EQ(RenameFile(files_, "TEMP.DAT", "X.DAT"), kFileNotFound);
+  EXPECT_EQ(RenameFile(files_, "TLYPAD3.DAT", "../X.DAT"), kBadFileName);
+}
+
+TEST_F(FilesTest, InjectedWriteFaultsLeaveNothingBehindAndRetryWorks) {
+  ASSERT_EQ(OpenFile(files_, 2, "W.DAT", FileMode::kOutput), 0);
+  files_.faults.push_back({FileOp::kWrite, 2, kDiskFull, 2});
+  ASSERT_EQ(WriteRecord(files_, 2, {"one", 1L}), 0);
+  EXPECT_EQ(WriteRecord(files_, 2, {"two", 2L}), kDiskFull);
+  EXPECT_EQ(WriteLine(files_, 2, "three"), kDiskFull);
+  EXPECT_EQ(Contents("W.DAT"), "\"one\",1\r\n");
+  EXPECT_EQ(WriteRecord(files_, 2, {"two", 2L}), 0);
+  EXPECT_EQ(Contents("W.DAT"), "\"one\",1\r\n\"two\",2\r\n");
+}
+
+TEST_F(FilesTest, InjectedOpenFaultDoesNotTruncate) {
+  Put("D.DAT", "keep\r\n");
+  files_.faults.push_back({FileOp::kOpen, 1, kDiskWriteProtected});
+  EXPECT_EQ(OpenFile(files_, 2, "D.DAT", FileMode::kOutput), kDiskWriteProtected);
+  EXPECT_EQ(Contents("D.DAT"), "keep\r\n");
+  EXPECT_EQ(WriteLine(files_, 2, "x"), kBadFileNumber);
+  ASSERT_EQ(OpenFile(files_, 2, "D.DAT", FileMode::kOutput), 0);
+  EXPECT_EQ(Contents("D.DAT"), "");
+}
+
+TEST_F(FilesTest, InjectedReadFaultConsumesNothing) {
+  Put("R.DAT", "\"a\",\"b\"\r\nline two\r\n");
+  ASSERT_EQ(OpenFile(files_, 1, "R.DAT", FileMode::kInput), 0);
+  std::string text;
+  ASSERT_EQ(ReadTextField(files_, 1, text), 0);
+  const long position = FilePosition(files_, 1);
+  files_.faults.push_back({FileOp::kAny, 1, kDiskNotReady, 2});
+  EXPECT_EQ(ReadTextField(files_, 1, text), kDiskNotReady);
+  EXPECT_EQ(ReadLine(files_, 1, text), kDiskNotReady);
+  EXPECT_EQ(FilePosition(files_, 1), position);
+  ASSERT_EQ(ReadTextField(files_, 1, text), 0);
+  EXPECT_EQ(text, "b");
+  ASSERT_EQ(ReadLine(files_, 1, text), 0);
+  EXPECT_EQ(text, "line two");
+}
+
+TEST_F(FilesTest, InjectedDeleteAndRenameFaultsChangeNothing) {
+  Put("TLYPAD3.DAT", "old\r\n");
+  Put("TEMP.DAT", "new\r\n");
+  files_.faults.push_back({FileOp::kDelete, 1, kDiskWriteProtected});
+  files_.faults.push_back({FileOp::kRename, 1, kDiskNotReady});
+  EXPECT_EQ(DeleteFile(files_, "TLYPAD3.DAT"), kDiskWriteProtected);
+  EXPECT_EQ(Contents("TLYPAD3.DAT"), "old\r\n");
+  ASSERT_EQ(DeleteFile(files_, "TLYPAD3.DAT"), 0);
+  EXPECT_EQ(RenameFile(files_, "TEMP.DAT", "TLYPAD3.DAT"), kDiskNotReady);
+  EXPECT_TRUE(fs::exists(Path("TEMP.DAT")));
+  EXPECT_FALSE(fs::exists(Path("TLYPAD3.DAT")));
+  ASSERT_EQ(RenameFile(files_, "TEMP.DAT", "TLYPAD3.DAT"), 0);
+  EXPECT_EQ(Contents("TLYPAD3.DAT"), "new\r\n");
+}
+
+TEST_F(FilesTest, EveryOpenFileIsClosedOnTheWayOut) {
+  Put("A.DAT", "a\r\n");
+  const int before = OpenDescriptorCount();
+  {
+    Files files;
+    UseFolder(files);
+    ASSERT_EQ(OpenFile(files, 1, "A.DAT", FileMode::kInput), 0);
+    ASSERT_EQ(OpenFile(files, 2, "B.DAT", FileMode::kOutput), 0);
+    ASSERT_EQ(OpenDescriptorCount(), before + 2);
+  }
+  EXPECT_EQ(OpenDescriptorCount(), before);
+
+  ASSERT_EQ(OpenFile(files_, 1, "A.DAT", FileMode::kInput), 0);
+  ASSERT_EQ(OpenFile(files_, 2, "B.DAT", FileMode::kAppend), 0);
+  EXPECT_EQ(CloseAll(files_), 0);
+  EXPECT_EQ(OpenDescriptorCount(), before);
+  EXPECT_TRUE(EndOfFile(files_, 1));
+  EXPECT_EQ(WriteLine(files_, 2, "x"), kBadFileNumber);
+  EXPECT_EQ(CloseFile(files_, 1), 0);  // closing a closed channel is harmless
+}
+
+}  // namespace
+}  // namespace tally
