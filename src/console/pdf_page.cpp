@@ -1,0 +1,143 @@
+#include "console/pdf_page.hpp"
+
+#include <hpdf.h>
+
+#include <array>
+#include <vector>
+
+namespace tally {
+namespace {
+
+constexpr int kPageLines = 66;
+constexpr int kPageColumns = 80;
+constexpr double kPointsPerColumn = 7.2;  // Courier 12 pt: 10 characters per inch
+constexpr double kPointsPerLine = 12.0;   // 6 lines per inch
+constexpr double kFontSize = 12.0;
+// From the top of a line's 12 pt cell down to its baseline: Courier's ascent
+// (7.5 pt) and descent (1.9 pt) both stay inside the cell, so line 1 and
+// line 66 are whole even when the 66 lines fill the sheet exactly.
+constexpr double kBaselineDrop = 9.0;
+
+// Code page 437 from 128 up, as WinAnsi bytes the built-in Courier can show.
+// Frames become + - | =, shades and blocks #, what has no likeness ?.
+constexpr std::array<unsigned char, 128> kUpperHalf = {
+    0xC7, 0xFC, 0xE9, 0xE2, 0xE4, 0xE0, 0xE5, 0xE7, 0xEA, 0xEB, 0xE8, 0xEF, 0xEE, 0xEC, 0xC4, 0xC5,
+    0xC9, 0xE6, 0xC6, 0xF4, 0xF6, 0xF2, 0xFB, 0xF9, 0xFF, 0xD6, 0xDC, 0xA2, 0xA3, 0xA5, '?',  0x83,
+    0xE1, 0xED, 0xF3, 0xFA, 0xF1, 0xD1, 0xAA, 0xBA, 0xBF, '?',  0xAC, 0xBD, 0xBC, 0xA1, 0xAB, 0xBB,
+    '#',  '#',  '#',  '|',  '+',  '+',  '+',  '+',  '+',  '+',  '|',  '+',  '+',  '+',  '+',  '+',
+    '+',  '+',  '+',  '+',  '-',  '+',  '+',  '+',  '+',  '+',  '+',  '+',  '+',  '=',  '+',  '+',
+    '+',  '+',  '+',  '+',  '+',  '+',  '+',  '+',  '+',  '+',  '+',  '#',  '#',  '#',  '#',  '#',
+    '?',  0xDF, '?',  '?',  '?',  '?',  0xB5, '?',  '?',  '?',  '?',  '?',  '?',  '?',  '?',  '?',
+    '=',  0xB1, '?',  '?',  '?',  '?',  0xF7, '~',  0xB0, 0xB7, 0xB7, '?',  '?',  0xB2, '#',  ' ',
+};
+
+char ShownAs(unsigned char code) {
+  return static_cast<char>(code < 128 ? code : kUpperHalf[code - 128]);
+}
+
+using PageText = std::array<std::string, kPageLines>;
+
+// Where the print head would have put each character. A line feed also
+// returns the carriage and a form feed goes to line 1, column 1 of the next
+// sheet, as dot-matrix and laser printers both do; a full line of 80 goes on
+// at the next line. Only pages up to the last one with something visible are
+// kept, so moving the paper after the last text makes no empty sheet.
+std::vector<PageText> LayOutPages(std::string_view bytes) {
+  std::vector<PageText> pages;
+  size_t page = 0;
+  int line = 0;
+  int col = 0;
+  size_t visible_pages = 0;
+  auto next_line = [&] {
+    col = 0;
+    if (++line == kPageLines) {
+      line = 0;
+      ++page;
+    }
+  };
+  for (unsigned char byte : bytes) {
+    if (byte == '\r') {
+      col = 0;
+    } else if (byte == '\n') {
+      next_line();
+    } else if (byte == '\f') {
+      col = 0;
+      line = 0;
+      ++page;
+    } else if (byte < 32 || byte == 127) {
+      continue;  // printer commands, not text
+    } else {
+      if (col == kPageColumns) next_line();
+      char shown = ShownAs(byte);
+      if (shown != ' ') {
+        if (pages.size() <= page) pages.resize(page + 1);
+        std::string& text = pages[page][line];
+        if (text.size() <= static_cast<size_t>(col)) text.resize(col + 1, ' ');
+        text[col] = shown;  // a lone carriage return overprints; the later character wins
+        visible_pages = page + 1;
+      }
+      ++col;
+    }
+  }
+  pages.resize(visible_pages);
+  return pages;
+}
+
+// Failures are read from the return codes and the document's error state.
+void IgnoreHpdfError(HPDF_STATUS, HPDF_STATUS, void*) {}
+
+struct HpdfDoc {
+  HPDF_Doc doc = HPDF_New(IgnoreHpdfError, nullptr);
+  ~HpdfDoc() {
+    if (doc) HPDF_Free(doc);
+  }
+};
+
+}  // namespace
+
+std::optional<std::string> RenderPdf(std::string_view job_bytes, PrinterPaper paper) {
+  std::vector<PageText> pages = LayOutPages(job_bytes);
+  if (pages.empty()) return std::string();
+
+  const double width = paper == PrinterPaper::kA4 ? 595 : 612;
+  const double height = paper == PrinterPaper::kA4 ? 842 : 792;
+  const double left = (width - kPageColumns * kPointsPerColumn) / 2;
+  const double top = height - (height - kPageLines * kPointsPerLine) / 2;
+
+  HpdfDoc pdf;
+  if (!pdf.doc) return std::nullopt;
+  HPDF_SetCompressionMode(pdf.doc, HPDF_COMP_ALL);
+  HPDF_SetInfoAttr(pdf.doc, HPDF_INFO_CREATOR, "TALLY-PAD 3");
+  HPDF_Font font = HPDF_GetFont(pdf.doc, "Courier", "WinAnsiEncoding");
+  if (!font) return std::nullopt;
+  for (const PageText& lines : pages) {
+    HPDF_Page page = HPDF_AddPage(pdf.doc);
+    if (!page) return std::nullopt;
+    HPDF_Page_SetWidth(page, width);
+    HPDF_Page_SetHeight(page, height);
+    HPDF_Page_BeginText(page);
+    HPDF_Page_SetFontAndSize(page, font, kFontSize);
+    for (int i = 0; i < kPageLines; ++i) {
+      if (lines[i].empty()) continue;
+      HPDF_Page_TextOut(page, left, top - kBaselineDrop - i * kPointsPerLine, lines[i].c_str());
+    }
+    HPDF_Page_EndText(page);
+  }
+  if (HPDF_SaveToStream(pdf.doc) != HPDF_OK) return std::nullopt;
+
+  std::string out;
+  out.reserve(HPDF_GetStreamSize(pdf.doc));
+  HPDF_ResetStream(pdf.doc);
+  for (;;) {
+    std::array<HPDF_BYTE, 8192> chunk;
+    HPDF_UINT32 got = chunk.size();
+    HPDF_STATUS status = HPDF_ReadFromStream(pdf.doc, chunk.data(), &got);
+    out.append(reinterpret_cast<const char*>(chunk.data()), got);
+    if (status == HPDF_STREAM_EOF) break;
+    if (status != HPDF_OK) return std::nullopt;
+  }
+  if (HPDF_GetError(pdf.doc) != HPDF_OK) return std::nullopt;
+  return out;
+}
+
+}  // namespace tally

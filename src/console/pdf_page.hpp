@@ -1,0 +1,18 @@
+// Turns the byte stream of one print job into a PDF that looks like the page
+// a line printer would give: 66 lines of 80 columns at 10 characters and
+// 6 lines per inch, no margins beyond what centres that area on the sheet.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tally {
+
+enum class PrinterPaper { kLetter, kA4 };
+
+// The PDF document as bytes; an empty string when the job holds no text, so
+// that no file is made; nothing when the PDF library fails.
+std::optional<std::string> RenderPdf(std::string_view job_bytes, PrinterPaper paper);
+
+}  // namespace tally

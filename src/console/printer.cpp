@@ -1,0 +1,382 @@
+#include "console/printer.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+namespace tally {
+
+struct PrinterLink {
+  int fd = -1;
+  pid_t child = -1;
+  // What a device took of a piece before it failed, so that sending the
+  // same piece again sends only the rest and nothing prints twice.
+  std::string partial_piece;
+  size_t partial_sent = 0;
+
+  ~PrinterLink() {
+    if (fd >= 0) close(fd);
+    if (child > 0) {
+      while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+};
+
+namespace {
+
+int OpenCondition(int error) {
+  // The parallel-port driver reports the printer's state when it is opened.
+  if (error == ENOSPC) return kPrinterOutOfPaper;
+  if (error == EIO) return kPrinterFault;
+  return kDeviceUnavailable;
+}
+
+int WriteCondition(int error) { return error == ENOSPC ? kPrinterOutOfPaper : kPrinterFault; }
+
+// Writes all of bytes with SIGPIPE held back, so that a command that stopped
+// reading shows as EPIPE instead of ending the program. Returns how many
+// bytes went out; error is 0 when that is all of them.
+size_t WriteAll(int fd, std::string_view bytes, int& error) {
+  sigset_t sigpipe, old_mask, pending;
+  sigemptyset(&sigpipe);
+  sigaddset(&sigpipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &sigpipe, &old_mask);
+  sigpending(&pending);
+  const bool was_pending = sigismember(&pending, SIGPIPE);
+
+  size_t done = 0;
+  error = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      error = n < 0 ? errno : EIO;
+      break;
+    }
+  }
+  if (error == EPIPE && !was_pending) {
+    timespec no_wait{};
+    while (sigtimedwait(&sigpipe, nullptr, &no_wait) < 0 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+  return done;
+}
+
+// The command's output goes to /dev/null: it would land on the text screen.
+int StartCommand(const std::string& command, std::unique_ptr<PrinterLink>& link) {
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return kDeviceUnavailable;
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], STDIN_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none, sigpipe;
+  sigemptyset(&none);
+  sigemptyset(&sigpipe);
+  sigaddset(&sigpipe, SIGPIPE);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &sigpipe);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  std::string shell_command = command;
+  char sh[] = "sh";
+  char dash_c[] = "-c";
+  char* argv[] = {sh, dash_c, shell_command.data(), nullptr};
+  pid_t pid = -1;
+  int rc = posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  close(pipe_fds[0]);
+  if (rc != 0) {
+    close(pipe_fds[1]);
+    return kDeviceUnavailable;
+  }
+  link = std::make_unique<PrinterLink>();
+  link->fd = pipe_fds[1];
+  link->child = pid;
+  return 0;
+}
+
+// Ends the command's input and waits for it; anything but exit status 0 is a fault.
+int FinishCommand(PrinterLink& link) {
+  close(link.fd);
+  link.fd = -1;
+  int status = 0;
+  pid_t got;
+  while ((got = waitpid(link.child, &status, 0)) < 0 && errno == EINTR) {
+  }
+  link.child = -1;
+  if (got < 0) return kPrinterFault;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : kPrinterFault;
+}
+
+int OpenRawPath(const std::string& path, std::unique_ptr<PrinterLink>& link) {
+  int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
+  struct stat st {};
+  const bool exists = stat(path.c_str(), &st) == 0;
+  if (exists && S_ISCHR(st.st_mode)) {
+    // a device: written as it is
+  } else if (exists && S_ISFIFO(st.st_mode)) {
+    flags |= O_NONBLOCK;  // no reader: ENXIO at once instead of hanging the screen
+  } else if (!exists && path.starts_with("/dev/")) {
+    return kDeviceUnavailable;  // a printer that is not plugged in; make no file for it
+  } else {
+    flags |= O_APPEND | O_CREAT;
+  }
+  int fd = open(path.c_str(), flags, 0666);
+  if (fd < 0) return OpenCondition(errno);
+  if (flags & O_NONBLOCK) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  link = std::make_unique<PrinterLink>();
+  link->fd = fd;
+  return 0;
+}
+
+int WriteToLink(PrinterLink& link, std::string_view bytes) {
+  size_t start = 0;
+  if (link.partial_sent > 0 && bytes == link.partial_piece) start = link.partial_sent;
+  link.partial_piece.clear();
+  link.partial_sent = 0;
+  int error = 0;
+  size_t done = start + WriteAll(link.fd, bytes.substr(start), error);
+  if (error == 0) return 0;
+  if (done > 0) {
+    link.partial_piece = bytes;
+    link.partial_sent = done;
+  }
+  return WriteCondition(error);
+}
+
+// TALLYPAD-yyyy-mm-dd-hhmmss, from the clock's mm-dd-yyyy and hh:mm:ss.
+std::string JobName(Clock& clock) {
+  std::string date = clock.DateText();
+  std::string time = clock.TimeText();
+  if (date.size() != 10 || time.size() != 8) return "TALLYPAD";
+  return "TALLYPAD-" + date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2) + "-" +
+         time.substr(0, 2) + time.substr(3, 2) + time.substr(6, 2);
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Claims the first free name with O_EXCL, so an existing file is never replaced.
+int SavePdf(const std::string& folder, const std::string& name, std::string_view pdf) {
+  const std::string prefix = folder.ends_with('/') ? folder + name : folder + "/" + name;
+  std::string path;
+  int fd = -1;
+  for (int n = 1; fd < 0; ++n) {
+    path = prefix + (n == 1 ? "" : "-" + std::to_string(n)) + ".pdf";
+    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) {
+      return errno == ENOENT || errno == ENOTDIR ? kDeviceUnavailable : kPrinterFault;
+    }
+  }
+  int error = 0;
+  WriteAll(fd, pdf, error);
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    unlink(path.c_str());  // a retry writes it whole
+    return kPrinterFault;
+  }
+  return 0;
+}
+
+int PipePdf(const std::string& command, std::string_view pdf) {
+  std::unique_ptr<PrinterLink> link;
+  if (int condition = StartCommand(command, link)) return condition;
+  int error = 0;
+  WriteAll(link->fd, pdf, error);
+  int condition = FinishCommand(*link);
+  return error != 0 ? kPrinterFault : condition;
+}
+
+bool IsPdf(const Printer& printer) {
+  return printer.target == PrinterTarget::kPdfFolder ||
+         printer.target == PrinterTarget::kPdfCommand;
+}
+
+void DropFailedJob(Printer& printer) {
+  if (!printer.end_failed) return;
+  printer.end_failed = false;
+  printer.in_job = false;
+  printer.job_bytes.clear();
+}
+
+int StartJob(Printer& printer) {
+  switch (printer.target) {
+    case PrinterTarget::kUnusable:
+      return kDeviceUnavailable;
+    case PrinterTarget::kPdfFolder:
+      if (!IsFolder(printer.where)) return kDeviceUnavailable;
+      break;
+    case PrinterTarget::kPdfCommand:
+      break;
+    case PrinterTarget::kRawPath:
+      if (int condition = OpenRawPath(printer.where, printer.link)) return condition;
+      break;
+    case PrinterTarget::kRawCommand:
+      if (int condition = StartCommand(printer.where, printer.link)) return condition;
+      break;
+  }
+  if (IsPdf(printer)) {
+    printer.job_bytes.clear();
+    printer.job_name = JobName(*printer.clock);
+    printer.column = 1;
+  }
+  printer.in_job = true;
+  return 0;
+}
+
+// 0, or the condition of an injected fault that this operation meets.
+int Injected(Printer& printer) {
+  int condition = 0;
+  for (PrinterFault& fault : printer.faults) {
+    ++fault.seen;
+    if (condition == 0 && fault.seen >= fault.nth && fault.seen < fault.nth + fault.times) {
+      condition = fault.condition;
+    }
+  }
+  return condition;
+}
+
+// Everything a piece needs before it is sent: the injected fault, a job.
+int ReadyForPiece(Printer& printer) {
+  if (int fault = Injected(printer)) return fault;
+  DropFailedJob(printer);
+  if (!printer.in_job) return StartJob(printer);
+  return 0;
+}
+
+int SendPiece(Printer& printer, std::string_view bytes) {
+  if (printer.link) {
+    if (int condition = WriteToLink(*printer.link, bytes)) return condition;
+  } else {
+    printer.job_bytes.append(bytes);
+  }
+  for (unsigned char byte : bytes) {
+    if (byte == '\r' || byte == '\n' || byte == '\f') {
+      printer.column = 1;
+    } else if (byte >= 32 && byte != 127) {
+      ++printer.column;
+    }
+  }
+  return 0;
+}
+
+bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == text.npos; }
+
+}  // namespace
+
+Printer::Printer() = default;
+Printer::Printer(Printer&&) noexcept = default;
+Printer& Printer::operator=(Printer&&) noexcept = default;
+Printer::~Printer() = default;
+
+Printer MakePrinter(std::string_view setting, std::string_view paper, Clock& clock) {
+  Printer printer;
+  printer.clock = &clock;
+  printer.paper = paper == "a4" || paper == "A4" ? PrinterPaper::kA4 : PrinterPaper::kLetter;
+  std::string_view rest = setting;
+  const bool pdf = rest.starts_with("pdf:");
+  if (pdf) rest.remove_prefix(4);
+  if (rest.starts_with('|')) {
+    rest.remove_prefix(1);
+    printer.target = IsBlank(rest) ? PrinterTarget::kUnusable
+                     : pdf         ? PrinterTarget::kPdfCommand
+                                   : PrinterTarget::kRawCommand;
+    printer.where = rest;
+  } else if (pdf || rest.empty()) {
+    printer.target = PrinterTarget::kPdfFolder;
+    printer.where = rest.empty() ? "." : std::string(rest);
+  } else {
+    printer.target = PrinterTarget::kRawPath;
+    printer.where = rest;
+  }
+  return printer;
+}
+
+Printer PrinterFromEnvironment(Clock& clock) {
+  const char* setting = std::getenv("TALLYPAD_PRINTER");
+  const char* paper = std::getenv("TALLYPAD_PAPER");
+  return MakePrinter(setting ? setting : "", paper ? paper : "", clock);
+}
+
+int BeginJob(Printer& printer) {
+  if (int fault = Injected(printer)) return fault;
+  DropFailedJob(printer);
+  if (printer.in_job) return 0;  // a job opened by an earlier write goes on
+  return StartJob(printer);
+}
+
+int EndJob(Printer& printer) {
+  if (int fault = Injected(printer)) return fault;
+  if (!printer.in_job) return 0;
+  int condition = 0;
+  if (IsPdf(printer)) {
+    std::optional<std::string> pdf = RenderPdf(printer.job_bytes, printer.paper);
+    if (!pdf) {
+      condition = kPrinterFault;
+    } else if (!pdf->empty()) {
+      condition = printer.target == PrinterTarget::kPdfFolder
+                      ? SavePdf(printer.where, printer.job_name, *pdf)
+                      : PipePdf(printer.where, *pdf);
+    }
+    if (condition != 0) {
+      printer.end_failed = true;  // the text is kept for another try
+      return condition;
+    }
+  } else if (printer.link) {
+    if (printer.link->child > 0) {
+      condition = FinishCommand(*printer.link);
+    } else if (close(printer.link->fd) != 0) {
+      condition = WriteCondition(errno);
+    }
+    printer.link->fd = -1;
+  }
+  printer.link.reset();
+  printer.in_job = false;
+  printer.end_failed = false;
+  printer.job_bytes.clear();
+  return condition;
+}
+
+int PrinterWrite(Printer& printer, std::string_view bytes) {
+  if (int condition = ReadyForPiece(printer)) return condition;
+  return SendPiece(printer, bytes);
+}
+
+int PrinterEndLine(Printer& printer) { return PrinterWrite(printer, "\r\n"); }
+
+int PrinterTab(Printer& printer, int column) {
+  if (int condition = ReadyForPiece(printer)) return condition;
+  column = std::max(column, 1);
+  std::string piece;
+  if (printer.column > column) {
+    piece = "\r\n";
+    piece.append(column - 1, ' ');
+  } else {
+    piece.assign(column - printer.column, ' ');
+  }
+  return SendPiece(printer, piece);
+}
+
+int PrinterColumn(const Printer& printer) { return printer.column; }
+
+}  // namespace tally

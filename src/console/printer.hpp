@@ -1,0 +1,91 @@
+// The line printer: a byte stream that goes, one print job at a time, to a
+// PDF file, a device or file, or a command, as TALLYPAD_PRINTER says:
+//
+//   unset or empty   a PDF per job in the current directory, named
+//                    TALLYPAD-yyyy-mm-dd-hhmmss.pdf from the job's start (-2, -3 ...
+//                    when that name is taken); TALLYPAD_PAPER=a4 for A4, else Letter
+//   pdf:DIR          the same PDF in folder DIR
+//   pdf:|COMMAND     the PDF on the standard input of COMMAND (run by /bin/sh -c)
+//   |COMMAND         the raw bytes of each job on the standard input of COMMAND
+//   PATH             the raw bytes written to a device (/dev/usb/lp0), or
+//                    appended to a file
+//
+// Every operation returns 0, or the failure number the error boxes take:
+// 25 printer fault, 27 out of paper, 68 device unavailable. A piece that
+// failed was not taken, so sending the same piece again is the retry.
+//
+// Jobs: BeginJob opens the device; a write outside a job opens one the same
+// way. EndJob closes the device, or waits for the command, or makes the PDF;
+// nothing reaches a PDF or a command's end before it. A PDF job that failed
+// to end keeps its text so that EndJob can be tried again; any other operation
+// drops it; a device or command job is over once EndJob returns, whatever it
+// returns. A PDF job with nothing visible in it makes no file. A command's
+// output goes to /dev/null, as it would land on the text screen.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/clock.hpp"
+#include "console/conditions.hpp"
+#include "console/pdf_page.hpp"
+
+namespace tally {
+
+// Makes printer operations fail on purpose, to exercise the error boxes.
+// Counting starts when the fault is added: operations nth to nth + times - 1
+// return condition without doing anything, so a retry can be made to fail
+// again. Every operation below counts, whatever its outcome.
+struct PrinterFault {
+  int nth = 1;
+  int condition = 25;
+  int times = 1;
+  int seen = 0;  // operations so far
+};
+
+enum class PrinterTarget { kPdfFolder, kPdfCommand, kRawPath, kRawCommand, kUnusable };
+
+struct PrinterLink;  // the open device or running command of a job
+
+struct Printer {
+  Printer();
+  Printer(Printer&&) noexcept;
+  Printer& operator=(Printer&&) noexcept;
+  ~Printer();  // closes the device, or ends the command's input and waits for it
+
+  PrinterTarget target = PrinterTarget::kUnusable;
+  std::string where;  // folder, path or command
+  PrinterPaper paper = PrinterPaper::kLetter;
+  Clock* clock = nullptr;
+  std::vector<PrinterFault> faults;
+
+  bool in_job = false;
+  bool end_failed = false;  // a PDF job waiting for EndJob to be tried again
+  int column = 1;           // where the next printable byte lands
+  std::string job_name;     // the PDF's name before any -2: from the job's start
+  std::string job_bytes;    // a PDF job's stream so far
+  std::unique_ptr<PrinterLink> link;
+};
+
+// setting as in TALLYPAD_PRINTER, paper as in TALLYPAD_PAPER. The clock names
+// PDF files and must outlive the printer.
+Printer MakePrinter(std::string_view setting, std::string_view paper, Clock& clock);
+// Reads TALLYPAD_PRINTER and TALLYPAD_PAPER.
+Printer PrinterFromEnvironment(Clock& clock);
+
+int BeginJob(Printer& printer);
+int EndJob(Printer& printer);
+// Bytes 0-255 as they are; the line stays open.
+int PrinterWrite(Printer& printer, std::string_view bytes);
+// Carriage return and line feed.
+int PrinterEndLine(Printer& printer);
+// Blanks up to column; past it, the line is ended first and blanks go up to
+// column on the next line.
+int PrinterTab(Printer& printer, int column);
+// 1-based; counts the printable bytes since the last carriage return, line
+// feed or form feed. A PDF job starts at column 1, as its sheet does.
+int PrinterColumn(const Printer& printer);
+
+}  // namespace tally

@@ -1,0 +1,502 @@
+#include "console/printer.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "console/clock.hpp"
+
+namespace tally {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The failure numbers the error boxes take.
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+std::string Run(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+  pclose(pipe);
+  return out;
+}
+
+std::string AllBytes() {
+  std::string bytes;
+  for (int c = 0; c < 256; ++c) bytes += static_cast<char>(c);
+  return bytes;
+}
+
+// The field of a pdfinfo line such as "Pages:          2".
+std::string PdfInfo(const fs::path& pdf, const std::string& field) {
+  std::istringstream info(Run("pdfinfo " + Quoted(pdf)));
+  for (std::string line; std::getline(info, line);) {
+    if (line.starts_with(field + ":")) {
+      size_t start = line.find_first_not_of(' ', field.size() + 1);
+      return start == line.npos ? "" : line.substr(start);
+    }
+  }
+  return "";
+}
+
+// A page's text as pdftotext -layout sees it, without trailing blanks and
+// without the blank lines and form feed after the last text.
+std::string PageText(const fs::path& pdf, int page) {
+  std::string raw = Run("pdftotext -layout -f " + std::to_string(page) + " -l " +
+                        std::to_string(page) + " " + Quoted(pdf) + " -");
+  std::istringstream in(raw);
+  std::string text;
+  for (std::string line; std::getline(in, line);) {
+    line.erase(line.find_last_not_of(" \f") + 1);
+    text += line + "\n";
+  }
+  text.erase(text.find_last_not_of('\n') + 1);
+  return text;
+}
+
+struct Box {
+  double x_min, y_min, x_max, y_max;  // points, y from the top of the sheet
+};
+
+// Each word of a page with its box; the last one wins for a repeated word.
+std::map<std::string, Box> WordBoxes(const fs::path& pdf, int page) {
+  std::string html = Run("pdftotext -bbox -f " + std::to_string(page) + " -l " +
+                         std::to_string(page) + " " + Quoted(pdf) + " -");
+  std::regex word(
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  std::map<std::string, Box> boxes;
+  for (std::sregex_iterator it(html.begin(), html.end(), word), end; it != end; ++it) {
+    const std::smatch& m = *it;
+    boxes[m[5]] = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
+  }
+  return boxes;
+}
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "printer-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  Printer PdfPrinter(std::string_view paper = "") {
+    return MakePrinter("pdf:" + dir_.string(), paper, clock_);
+  }
+  // The name a job started at the fake clock's default 12-20-2026 09:05:00 gets.
+  fs::path JobPdf(std::string_view suffix = "") const {
+    return dir_ / ("TALLYPAD-2026-12-20-090500" + std::string(suffix) + ".pdf");
+  }
+  std::vector<fs::path> Files() const {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir_)) files.push_back(entry.path());
+    return files;
+  }
+
+  FakeClock clock_;
+  fs::path dir_;
+};
+
+TEST_F(PrinterTest, RawFileGetsEveryByteUnchangedAndAppendedAcrossJobs) {
+  const fs::path out = dir_ / "printer.prn";
+  WriteFile(out, "OLD\r\n");
+  Printer printer = MakePrinter(out.string(), "", clock_);
+
+  ASSERT_EQ(BeginJob(printer), 0);
+  EXPECT_EQ(PrinterWrite(printer, "AB"), 0);
+  EXPECT_EQ(PrinterWrite(printer, "\x1b\x0f\x0c"), 0);
+  EXPECT_EQ(PrinterEndLine(printer), 0);
+  EXPECT_EQ(PrinterWrite(printer, AllBytes()), 0);
+  ASSERT_EQ(EndJob(printer), 0);
+  ASSERT_EQ(BeginJob(printer), 0);
+  EXPECT_EQ(PrinterWrite(printer, "Z"), 0);
+  EXPECT_EQ(PrinterEndLine(printer), 0);
+  ASSERT_EQ(EndJob(printer), 0);
+
+  EXPECT_EQ(ReadFile(out), "OLD\r\nAB\x1b\x0f\x0c\r\n" + AllBytes() + "Z\r\n");
+}
+
+TEST_F(PrinterTest, RawCommandHasTheJobOnItsInputWhenEndJobReturns) {
+  const fs::path out = dir_ / "piped.prn";
+  Printer printer = MakePrinter("|cat > " + Quoted(out), "", clock_);
+
+  ASSERT_EQ(BeginJob(printer), 0);
+  EXPECT_EQ(PrinterWrite(printer, AllBytes()), 0);
+  EXPECT_EQ(PrinterEndLine(printer), 0);
+  ASSERT_EQ(EndJob(printer), 0);
+
+  EXPECT_EQ(ReadFile(out), AllBytes() + "\r\n");
+}
+
+TEST_F(PrinterTest, CommandThatFailsIsAPrinterFault) {
+  for (std::string command :
+       {"exit 3", "kill -9 $$", "cat > /no/such/dir/out", "no-such-command-tallypad"}) {
+    SCOPED_TRACE(command);
+    Printer printer = MakePrinter("|" + command, "", clock_);
+    ASSERT_EQ(BeginJob(printer), 0);
+    int write = PrinterWrite(printer, "text\r\n");
+    EXPECT_TRUE(write == 0 || write == kPrinterFault) << write;
+    EXPECT_EQ(EndJob(printer), kPrinterFault);
+  }
+}
+
+TEST_F(PrinterTest, CommandThatStopsReadingGivesAFaultAndNoSignal) {
+  Printer printer = MakePrinter("|exit 0", "", clock_);
+  ASSERT_EQ(BeginJob(printer), 0);
+  // More than a pipe holds, so the write meets the closed end.
+  EXPECT_EQ(PrinterWrite(printer, std::string(1 << 20, 'x')), kPrinterFault);
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_FALSE(sigismember(&pending, SIGPIPE));
+  EXPECT_EQ(EndJob(printer), 0);  // the command itself ended well
+}
+
+TEST_F(PrinterTest, MissingDeviceOrUnusableSettingIsDeviceUnavailable) {
+  const std::string missing_in_dev = "/dev/tallypad-no-such-lp";
+  for (std::string setting :
+       {missing_in_dev, std::string("/dev/usb/no-such-lp9"),
+        (dir_ / "missing" / "out.prn").string(), dir_.string(), std::string("|"), std::string("| "),
+        "pdf:" + dir_.string() + "/missing", std::string("pdf:|")}) {
+    SCOPED_TRACE(setting);
+    Printer printer = MakePrinter(setting, "", clock_);
+    EXPECT_EQ(BeginJob(printer), kDeviceUnavailable);
+    EXPECT_EQ(PrinterWrite(printer, "x"), kDeviceUnavailable);
+    EXPECT_EQ(PrinterEndLine(printer), kDeviceUnavailable);
+    EXPECT_EQ(EndJob(printer), 0);  // nothing was opened
+  }
+  EXPECT_FALSE(fs::exists(missing_in_dev));
+  fs::remove(missing_in_dev);  // so that one failed run does not spoil the next
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(PrinterTest, FullDeviceIsOutOfPaper) {
+  Printer printer = MakePrinter("/dev/full", "", clock_);
+  ASSERT_EQ(BeginJob(printer), 0);
+  EXPECT_EQ(PrinterWrite(printer, "x"), kPrinterOutOfPaper);
+  EXPECT_EQ(PrinterEndLine(printer), kPrinterOutOfPaper);
+  EXPECT_EQ(PrinterTab(printer, 10), kPrinterOutOfPaper);
+  EXPECT_EQ(PrinterColumn(printer), 1);
+  EXPECT_EQ(EndJob(printer), 0);
+}
+
+// A file size limit makes a device that takes part of a piece and then fails.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_handler_ = signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { Lift(); }
+  void Lift() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t old_handler_;
+};
+
+TEST_F(PrinterTest, PieceThatFailedHalfWayIsFinishedByItsRetry) {
+  struct Case {
+    std::string next_piece;
+    std::string file;
+  };
+  for (const Case& c : {Case{"0123456789ABCDEF", "0123456789ABCDEF"},
+                        Case{"xyz", "0123456789xyz"}}) {  // skipped, then something else
+    SCOPED_TRACE(c.next_piece);
+    const fs::path out = dir_ / ("partial-" + c.next_piece);
+    Printer printer = MakePrinter(out.string(), "", clock_);
+    ASSERT_EQ(BeginJob(printer), 0);
+    FileSizeLimit limit(10);
+    EXPECT_EQ(PrinterWrite(printer, "0123456789ABCDEF"), kPrinterFault);
+    limit.Lift();
+    EXPECT_EQ(PrinterWrite(printer, c.next_piece), 0);
+    ASSERT_EQ(EndJob(printer), 0);
+    EXPECT_EQ(ReadFile(out), c.file);
+  }
+}
+
+TEST_F(PrinterTest, InjectedFaultFailsTheNthOperationWithoutSendingIt) {
+  const fs::path out = dir_ / "faults.prn";
+  Printer printer = MakePrinter(out.string(), "", clock_);
+  printer.faults = {{.nth = 2, .condition = kPrinterOutOfPaper, .times = 2},
+                    {.nth = 7, .condition = kDeviceUnavailable}};
+
+  EXPECT_EQ(BeginJob(printer), 0);                      // 1
+  EXPECT_EQ(PrinterWrite(printer, "AB"), kPrinterOutOfPaper);  // 2
+  EXPECT_EQ(PrinterColumn(printer), 1);
+  EXPECT_EQ(PrinterWrite(printer, "AB"), kPrinterOutOfPaper);  // 3
+  EXPECT_EQ(PrinterWrite(printer, "AB"), 0);            // 4
+  EXPECT_EQ(PrinterEndLine(printer), 0);                // 5
+  EXPECT_EQ(PrinterWrite(printer, "C"), 0);             // 6
+  EXPECT_EQ(PrinterTab(printer, 5), kDeviceUnavailable);      // 7
+  EXPECT_EQ(PrinterColumn(printer), 2);
+  EXPECT_EQ(PrinterTab(printer, 5), 0);  // 8
+  EXPECT_EQ(PrinterWrite(printer, "D"), 0);
+  ASSERT_EQ(EndJob(printer), 0);
+
+  EXPECT_EQ(ReadFile(out), "AB\r\nC   D");
+
+  // A fault added later counts from then on.
+  printer.faults.push_back({.nth = 2, .condition = kPrinterFault});
+  EXPECT_EQ(BeginJob(printer), 0);
+  EXPECT_EQ(PrinterWrite(printer, "E"), kPrinterFault);
+  EXPECT_EQ(PrinterWrite(printer, "E"), 0);
+  ASSERT_EQ(EndJob(printer), 0);
+  EXPECT_EQ(ReadFile(out), "AB\r\nC   DE");
+}
+
+TEST_F(PrinterTest, TabFillsToTheColumnOrEndsTheLineFirst) {
+  struct Case {
+    std::string before;
+    int tab;
+    std::string sent;
+    int column;
+  };
+  const Case cases[] = {
+      {"ABC", 10, "      ", 10},
+      {"ABC", 4, "", 4},
+      {"ABCDEF", 3, "\r\n  ", 3},
+      {"ABC", 1, "\r\n", 1},
+      {"\x1b\x0f"
+       "AB",
+       5, "  ", 5},  // printer codes take no column
+      {"ABCDEFG\r\nAB", 2, "\r\n ", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.before) + " tab " + std::to_string(c.tab));
+    const fs::path out = dir_ / "tab.prn";
+    fs::remove(out);
+    Printer printer = MakePrinter(out.string(), "", clock_);
+    ASSERT_EQ(BeginJob(printer), 0);
+    ASSERT_EQ(PrinterWrite(printer, c.before), 0);
+    ASSERT_EQ(PrinterTab(printer, c.tab), 0);
+    EXPECT_EQ(PrinterColumn(printer), c.column);
+    ASSERT_EQ(EndJob(printer), 0);
+    EXPECT_EQ(ReadFile(out), c.before + c.sent);
+  }
+}
+
+std::string Numbered(int line) {
+  char text[16];
+  std::snprintf(text, sizeof text, "LINE%02d", line);
+  return text;
+}
+
+TEST_F(PrinterTest, PdfHas66LinesOfTenCharactersPerInchOnEachPage) {
+  struct Case {
+    std::string paper;
+    std::string size;
+    double height;
+  };
+  for (const Case& c :
+       {Case{"", "612 x 792 pts (letter)", 792}, Case{"a4", "595 x 842 pts (A4)", 842}}) {
+    SCOPED_TRACE(c.size);
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    Printer printer = PdfPrinter(c.paper);
+    ASSERT_EQ(BeginJob(printer), 0);
+    for (int line = 1; line <= 67; ++line) {
+      ASSERT_EQ(PrinterWrite(printer, Numbered(line)), 0);
+      if (line == 1) {
+        ASSERT_EQ(PrinterTab(printer, 11), 0);
+        ASSERT_EQ(PrinterWrite(printer, "TABBED"), 0);
+      }
+      ASSERT_EQ(PrinterEndLine(printer), 0);
+    }
+    ASSERT_EQ(EndJob(printer), 0);
+
+    const fs::path pdf = JobPdf();
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(PdfInfo(pdf, "Pages"), "2");
+    EXPECT_EQ(PdfInfo(pdf, "Page size"), c.size);
+    EXPECT_EQ(PageText(pdf, 2), "LINE67");
+
+    std::map<std::string, Box> words = WordBoxes(pdf, 1);
+    ASSERT_TRUE(words.contains("LINE01") && words.contains("LINE66") && words.contains("TABBED"));
+    EXPECT_FALSE(words.contains("LINE67"));
+    const Box first = words["LINE01"];
+    const Box last = words["LINE66"];
+    EXPECT_GE(first.y_min, 0);
+    EXPECT_LE(last.y_max, c.height);
+    EXPECT_NEAR(last.y_min - first.y_min, 65 * 12.0, 0.01);        // 6 lines per inch
+    EXPECT_NEAR(words["TABBED"].x_min - first.x_min, 72.0, 0.01);  // column 11: one inch in
+    EXPECT_NEAR(first.x_max - first.x_min, 6 * 7.2, 0.01);
+  }
+}
+
+TEST_F(PrinterTest, FormFeedStartsTheNextPageAtItsFirstLineAndColumn) {
+  Printer printer = PdfPrinter();
+  ASSERT_EQ(BeginJob(printer), 0);
+  ASSERT_EQ(PrinterWrite(printer, "ONE"), 0);
+  ASSERT_EQ(PrinterEndLine(printer), 0);
+  ASSERT_EQ(PrinterWrite(printer, "     TWO\x0cTHREE"), 0);
+  ASSERT_EQ(EndJob(printer), 0);
+
+  const fs::path pdf = JobPdf();
+  EXPECT_EQ(PdfInfo(pdf, "Pages"), "2");
+  EXPECT_EQ(PageText(pdf, 2), "THREE");
+  Box one = WordBoxes(pdf, 1)["ONE"];
+  Box three = WordBoxes(pdf, 2)["THREE"];
+  EXPECT_NEAR(three.x_min, one.x_min, 0.01);
+  EXPECT_NEAR(three.y_min, one.y_min, 0.01);
+}
+
+TEST_F(PrinterTest, PdfShowsWhatThePrinterWouldPutOnPaper) {
+  std::string control_codes;
+  for (int c = 0; c < 32; ++c) {
+    if (c != '\r' && c != '\n' && c != '\f') control_codes += static_cast<char>(c);
+  }
+  control_codes += '\x7f';
+  struct Case {
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"X" + control_codes + "Y", "XY"},
+      {"\x82t\x82 \x9a \xda\xc4\xc4\xbf \xb3 \xcd \xb0", "\xC3\xA9t\xC3\xA9 \xC3\x9C +--+ | = #"},
+      {std::string(80, 'a') + "bb", std::string(80, 'a') + "\nbb"},  // the line goes on below
+      {"ABCD\rxy", "xyCD"},
+      {"A\nB", "A\nB"},
+  };
+  int job = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    clock_.SetTime("10:00:0" + std::to_string(job++));
+    Printer printer = PdfPrinter();
+    ASSERT_EQ(BeginJob(printer), 0);
+    ASSERT_EQ(PrinterWrite(printer, c.bytes), 0);
+    ASSERT_EQ(EndJob(printer), 0);
+    const fs::path pdf = dir_ / ("TALLYPAD-2026-12-20-10000" + std::to_string(job - 1) + ".pdf");
+    EXPECT_EQ(PdfInfo(pdf, "Pages"), "1");
+    EXPECT_EQ(PageText(pdf, 1), c.text);
+  }
+}
+
+TEST_F(PrinterTest, PdfNeverReplacesAFileOfTheSameName) {
+  WriteFile(JobPdf(), "keep");
+  for (const char* text : {"FIRST", "SECOND"}) {
+    Printer printer = PdfPrinter();
+    ASSERT_EQ(BeginJob(printer), 0);
+    ASSERT_EQ(PrinterWrite(printer, text), 0);
+    ASSERT_EQ(EndJob(printer), 0);
+  }
+  EXPECT_EQ(ReadFile(JobPdf()), "keep");
+  EXPECT_EQ(PageText(JobPdf("-2"), 1), "FIRST");
+  EXPECT_EQ(PageText(JobPdf("-3"), 1), "SECOND");
+}
+
+TEST_F(PrinterTest, DefaultPdfGoesToTheCurrentDirectoryNamedFromTheJobStart) {
+  const fs::path old_dir = fs::current_path();
+  fs::current_path(dir_);
+  clock_.SetDate("01-02-2027");
+  clock_.SetTime("23:59:58");
+  Printer printer = MakePrinter("", "", clock_);
+  int begin = BeginJob(printer);
+  clock_.SetTime("00:00:07");
+  int write = PrinterWrite(printer, "HERE");
+  int end = EndJob(printer);
+  fs::current_path(old_dir);
+
+  EXPECT_EQ(begin, 0);
+  EXPECT_EQ(write, 0);
+  EXPECT_EQ(end, 0);
+  ASSERT_EQ(Files().size(), 1u);
+  EXPECT_EQ(PageText(dir_ / "TALLYPAD-2027-01-02-235958.pdf", 1), "HERE");
+}
+
+TEST_F(PrinterTest, PdfJobWithNothingVisibleMakesNoFile) {
+  Printer printer = PdfPrinter();
+  ASSERT_EQ(BeginJob(printer), 0);
+  ASSERT_EQ(EndJob(printer), 0);
+  ASSERT_EQ(BeginJob(printer), 0);
+  ASSERT_EQ(PrinterWrite(printer, "\x1b\x0f   \x0c"), 0);
+  ASSERT_EQ(PrinterEndLine(printer), 0);
+  ASSERT_EQ(PrinterTab(printer, 40), 0);
+  ASSERT_EQ(EndJob(printer), 0);
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(PrinterTest, WriteOutsideAJobStartsOneThatOnlyEndJobDelivers) {
+  Printer printer = PdfPrinter();
+  ASSERT_EQ(PrinterWrite(printer, "HELLO"), 0);
+  ASSERT_EQ(BeginJob(printer), 0);  // joins the job the write opened
+  ASSERT_EQ(PrinterWrite(printer, " WORLD"), 0);
+  EXPECT_TRUE(Files().empty());
+  ASSERT_EQ(EndJob(printer), 0);
+  EXPECT_EQ(PageText(JobPdf(), 1), "HELLO WORLD");
+}
+
+TEST_F(PrinterTest, PdfThatCouldNotBeSavedIsSavedByTheRetry) {
+  const fs::path folder = dir_ / "out";
+  fs::create_directory(folder);
+  Printer printer = MakePrinter("pdf:" + folder.string(), "", clock_);
+  ASSERT_EQ(BeginJob(printer), 0);
+  ASSERT_EQ(PrinterWrite(printer, "KEPT"), 0);
+  fs::remove(folder);
+  EXPECT_EQ(EndJob(printer), kDeviceUnavailable);
+  fs::create_directory(folder);
+  ASSERT_EQ(EndJob(printer), 0);
+  EXPECT_EQ(PageText(folder / JobPdf().filename(), 1), "KEPT");
+}
+
+TEST_F(PrinterTest, PdfJobGivenUpIsDroppedByTheNextJob) {
+  const fs::path folder = dir_ / "out";
+  fs::create_directory(folder);
+  Printer printer = MakePrinter("pdf:" + folder.string(), "", clock_);
+  ASSERT_EQ(BeginJob(printer), 0);
+  ASSERT_EQ(PrinterWrite(printer, "LOST"), 0);
+  fs::remove(folder);
+  EXPECT_EQ(EndJob(printer), kDeviceUnavailable);
+  fs::create_directory(folder);
+  ASSERT_EQ(BeginJob(printer), 0);
+  ASSERT_EQ(PrinterWrite(printer, "NEW"), 0);
+  ASSERT_EQ(EndJob(printer), 0);
+  EXPECT_EQ(PageText(folder / JobPdf().filename(), 1), "NEW");
+}
+
+TEST_F(PrinterTest, PdfCommandGetsTheDocumentOnItsInput) {
+  const fs::path out = dir_ / "piped.pdf";
+  Printer printer = MakePrinter("pdf:|cat > " + Quoted(out), "", clock_);
+  ASSERT_EQ(BeginJob(printer), 0);
+  ASSERT_EQ(PrinterWrite(printer, "PIPED"), 0);
+  ASSERT_EQ(EndJob(printer), 0);
+  EXPECT_EQ(PageText(out, 1), "PIPED");
+
+  Printer failing = MakePrinter("pdf:|exit 3", "", clock_);
+  ASSERT_EQ(BeginJob(failing), 0);
+  ASSERT_EQ(PrinterWrite(failing, "PIPED"), 0);
+  EXPECT_EQ(EndJob(failing), kPrinterFault);
+}
+
+}  // namespace
+}  // namespace tally
