@@ -1,0 +1,306 @@
+#include "shell/menus.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/main_menu.hpp"
+#include "shell/window.hpp"
+#include "support/harness.hpp"
+
+namespace tally {
+namespace {
+
+using testing::Harness;
+using testing::RunHasColours;
+
+using Keys = std::vector<std::string>;
+
+// One character is typed as it is; longer tokens are key names ("Down").
+void Script(Harness& h, const Keys& keys) {
+  for (const std::string& key : keys) {
+    if (key.size() == 1) {
+      h.keys.Type(key);
+    } else {
+      h.keys.Press(key);
+    }
+  }
+}
+
+// Runs the program from the bar until the script is used up.
+void FromBar(Harness& h, const Keys& keys) {
+  Script(h, keys);
+  ASSERT_FALSE(h.Run([](Context& ctx) { MainMenu(ctx); }));
+}
+
+std::string HighlightedTitle(const Harness& h) {
+  std::string title;
+  for (int col = 1; col <= kCols; ++col) {
+    const Cell& cell = h.At(2, col);
+    if (cell.fg == kLightGrey && cell.bg == kRed) title += static_cast<char>(cell.ch);
+  }
+  return title;
+}
+
+struct MenuShape {
+  const char* name;
+  int top, left;
+  std::vector<std::string> items;
+};
+
+const MenuShape kWorksheets{"Worksheets", 3, 8, {"Create", "Recall"}};
+const MenuShape kFiles{"Files", 3, 17, {"Load data file", "Backup data file"}};
+const MenuShape kUtilitys{"Utilitys", 3, 35, {"Calendar", "1Printer", "2Printer"}};
+const MenuShape kCreate{"Create", 8, 4, {"Addition", "Subtraction", "Multiplication", "Division"}};
+const MenuShape* const kAllMenus[] = {&kWorksheets, &kFiles, &kUtilitys, &kCreate};
+
+bool IsDrawn(const Harness& h, const MenuShape& menu) {
+  return h.At(menu.top, menu.left).ch == 218;
+}
+
+// Every item in place: the highlighted one light grey on red over its own
+// characters only, the others with a red first letter and a black rest.
+void ExpectItems(const Harness& h, const MenuShape& menu, int highlighted) {
+  for (int i = 0; i < static_cast<int>(menu.items.size()); ++i) {
+    const std::string& item = menu.items[static_cast<std::size_t>(i)];
+    const int row = menu.top + 1 + i;
+    const int col = menu.left + 2;
+    const int len = static_cast<int>(item.size());
+    SCOPED_TRACE(item);
+    EXPECT_EQ(h.Text(row, col, len), item);
+    if (i == highlighted) {
+      EXPECT_TRUE(RunHasColours(h.con.screen, row, col, len, kLightGrey, kRed));
+    } else {
+      EXPECT_TRUE(RunHasColours(h.con.screen, row, col, 1, kRed, kCyan));
+      EXPECT_TRUE(RunHasColours(h.con.screen, row, col + 1, len - 1, kBlack, kCyan));
+    }
+    EXPECT_EQ(h.At(row, col - 1).bg, kCyan);
+    EXPECT_EQ(h.At(row, col + len).bg, kCyan);
+  }
+}
+
+TEST(MenuTest, KeysFromTheBar) {
+  struct Open {
+    const MenuShape* menu;
+    int highlighted;
+  };
+  struct Case {
+    Keys keys;
+    std::vector<Open> open;
+    const char* title;
+  };
+  const Case cases[] = {
+      {{"Enter"}, {{&kWorksheets, 0}}, "Worksheets"},
+      {{"Down"}, {{&kWorksheets, 0}}, "Worksheets"},
+      {{"Enter", "Down"}, {{&kWorksheets, 1}}, "Worksheets"},
+      {{"Enter", "Down", "Down"}, {{&kWorksheets, 0}}, "Worksheets"},
+      // Recall returns at once; the highlight goes back to Create.
+      {{"Enter", "r"}, {{&kWorksheets, 0}}, "Worksheets"},
+      {{"Enter", "Down", "R"}, {{&kWorksheets, 1}}, "Worksheets"},
+      // The lettered item shows as chosen while its action runs...
+      {{"Enter", "Down", "c"}, {{&kWorksheets, 0}, {&kCreate, 0}}, "Worksheets"},
+      // ...and the old highlight comes back when it returns.
+      {{"Enter", "Down", "c", "Esc"}, {{&kWorksheets, 1}}, "Worksheets"},
+      {{"Enter", "Enter"}, {{&kWorksheets, 0}, {&kCreate, 0}}, "Worksheets"},
+      {{"Enter", "c", "Down", "Down", "Down"}, {{&kWorksheets, 0}, {&kCreate, 3}}, "Worksheets"},
+      {{"Enter", "c", "Down", "Down", "Down", "Down"},
+       {{&kWorksheets, 0}, {&kCreate, 0}},
+       "Worksheets"},
+      {{"Enter", "c", "Down", "s", "d"}, {{&kWorksheets, 0}, {&kCreate, 1}}, "Worksheets"},
+      // The right arrow in the sub-menu closes only the sub-menu.
+      {{"Enter", "c", "Right"}, {{&kWorksheets, 0}}, "Worksheets"},
+      {{"Enter", "c", "Up"}, {{&kWorksheets, 0}}, "Worksheets"},
+      {{"Enter", "Down", "l", "a", "2", "x", "Left", "F10", "PgDn"},
+       {{&kWorksheets, 1}},
+       "Worksheets"},
+      {{"Right", "Enter"}, {{&kFiles, 0}}, "Files"},
+      {{"Right", "Enter", "Down", "Down", "Down"}, {{&kFiles, 1}}, "Files"},
+      {{"Right", "Enter", "b"}, {{&kFiles, 0}}, "Files"},
+      {{"Right", "Enter", "Down", "l"}, {{&kFiles, 1}}, "Files"},
+      {{"Right", "Right", "Enter", "Down", "Down", "Down"}, {{&kUtilitys, 0}}, "Utilitys"},
+      {{"Right", "Right", "Down", "Down", "2", "c"}, {{&kUtilitys, 1}}, "Utilitys"},
+      // Ways out, and where the bar stands afterwards.
+      {{"Enter", "Esc"}, {}, "Worksheets"},
+      {{"Enter", "Down", "Up"}, {}, "Worksheets"},
+      {{"Enter", "Right"}, {}, "Files"},
+      {{"Enter", "c", "Right", "Right"}, {}, "Files"},
+      {{"Right", "Enter", "Right"}, {}, "Utilitys"},
+      {{"Right", "Right", "Enter", "Right"}, {}, "Help"},
+      {{"Right", "Right", "Enter", "Down", "Esc"}, {}, "Utilitys"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.keys));
+    Harness h;
+    FromBar(h, c.keys);
+    EXPECT_EQ(HighlightedTitle(h), c.title);
+    for (const MenuShape* menu : kAllMenus) {
+      const Open* open = nullptr;
+      for (const Open& o : c.open) {
+        if (o.menu == menu) open = &o;
+      }
+      SCOPED_TRACE(menu->name);
+      EXPECT_EQ(IsDrawn(h, *menu), open != nullptr);
+      if (open) ExpectItems(h, *menu, open->highlighted);
+    }
+  }
+}
+
+TEST(MenuTest, ConnectorMarksSitUnderTheTitle) {
+  struct Case {
+    Keys keys;
+    int top, left, width;
+    std::vector<int> marks;
+  };
+  const Case cases[] = {
+      {{"Enter"}, 3, 8, 10, {11, 14}},
+      {{"Right", "Enter"}, 3, 17, 21, {26, 28}},
+      {{"Right", "Right", "Enter"}, 3, 35, 12, {38, 43}},
+      {{"Enter", "c"}, 8, 4, 18, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.keys));
+    Harness h;
+    FromBar(h, c.keys);
+    EXPECT_EQ(h.At(c.top, c.left).ch, 218);
+    EXPECT_EQ(h.At(c.top, c.left + c.width - 1).ch, 191);
+    for (int col = c.left + 1; col < c.left + c.width - 1; ++col) {
+      const bool mark = std::find(c.marks.begin(), c.marks.end(), col) != c.marks.end();
+      EXPECT_EQ(h.At(c.top, col).ch, mark ? 193 : 196) << col;
+      EXPECT_TRUE(RunHasColours(h.con.screen, c.top, col, 1, kBlue, kCyan)) << col;
+    }
+  }
+}
+
+// Commands that do not write row 25 themselves start on an empty hint row;
+// letters of other menus run nothing.
+TEST(MenuTest, HintRowBeforeAnAction) {
+  struct Case {
+    Keys keys;
+    bool blanked;
+  };
+  const Case cases[] = {
+      {{"Enter", "Down", "Enter"}, false},
+      {{"Enter", "r"}, false},
+      {{"Enter", "c"}, false},
+      {{"Enter", "c", "Enter"}, true},
+      {{"Enter", "c", "m"}, true},
+      {{"Enter", "c", "r", "c", "l"}, false},
+      {{"Right", "Enter", "Enter"}, true},
+      {{"Right", "Enter", "b"}, true},
+      {{"Right", "Enter", "c", "r", "1", "a"}, false},
+      {{"Right", "Right", "Enter", "Enter"}, true},
+      {{"Right", "Right", "Enter", "2"}, true},
+      {{"Right", "Right", "Enter", "a", "l", "b", "r"}, false},
+  };
+  Screen standard;
+  ShowKeyHints(standard);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.keys));
+    Harness h;
+    FromBar(h, c.keys);
+    if (c.blanked) {
+      EXPECT_EQ(h.Row(25), std::string(kCols, ' '));
+      for (int col = 1; col <= kCols; ++col) EXPECT_EQ(h.At(25, col).bg, kBlue) << col;
+    } else {
+      EXPECT_EQ(h.Row(25), RowText(standard, 25));
+      EXPECT_TRUE(RunHasColours(h.con.screen, 25, 1, kCols, kCyan, kBlue));
+    }
+  }
+}
+
+TEST(MenuTest, ClosingLeavesTheDesktopBare) {
+  const Keys cases[] = {
+      {"Enter", "Esc"},
+      {"Enter", "c", "Esc", "Esc"},
+      {"Enter", "Down", "c", "Down", "Right", "Up"},
+      {"Right", "Enter", "Esc"},
+      {"Right", "Enter", "Down", "b", "Right", "Right", "Right"},
+      {"Right", "Right", "Enter", "Down", "Up"},
+  };
+  for (const Keys& keys : cases) {
+    SCOPED_TRACE(::testing::PrintToString(keys));
+    Harness h;
+    FromBar(h, keys);
+    for (int row = 3; row <= 24; ++row) {
+      EXPECT_EQ(h.Row(row), std::string(kCols, ' ')) << row;
+      for (int col = 1; col <= kCols; ++col) EXPECT_EQ(h.At(row, col).bg, kLightGrey) << row;
+    }
+  }
+}
+
+TEST(MenuTest, CreateMenuClearsItsAreaAndSparesTheWorksheetsMenu) {
+  Harness before;
+  FromBar(before, {"Enter"});
+  Harness h;
+  FromBar(h, {"Enter", "c", "Down", "Esc"});
+  for (int row = 8; row <= 14; ++row) {
+    EXPECT_EQ(h.Text(row, 4, 24), std::string(24, ' ')) << row;
+    EXPECT_TRUE(RunHasColours(h.con.screen, row, 4, 24, kBlack, kLightGrey)) << row;
+  }
+  for (int row = 1; row <= 7; ++row) {
+    for (int col = 1; col <= kCols; ++col) {
+      EXPECT_EQ(h.At(row, col), before.At(row, col)) << row << "," << col;
+    }
+  }
+}
+
+// Called directly, the menus draw at the geometry they are given and say how they were left.
+TEST(MenuTest, DirectCallsReturnHowTheyWereLeft) {
+  struct Case {
+    const char* name;
+    MenuExit (*open)(Context&);
+    Keys keys;
+    MenuExit exit;
+  };
+  const Case cases[] = {
+      {"worksheets",
+       [](Context& c) { return PullDownMenu(c, 3, 8, 10, 3, 1); },
+       {"Up"},
+       MenuExit::kClosed},
+      {"worksheets",
+       [](Context& c) { return PullDownMenu(c, 3, 8, 10, 3, 1); },
+       {"r", "Esc"},
+       MenuExit::kClosed},
+      {"worksheets",
+       [](Context& c) { return PullDownMenu(c, 3, 8, 10, 3, 1); },
+       {"c", "Right", "Right"},
+       MenuExit::kNextTitle},
+      {"files",
+       [](Context& c) { return PullDownMenu(c, 3, 17, 21, 3, 2); },
+       {"Right"},
+       MenuExit::kNextTitle},
+      {"utilitys",
+       [](Context& c) { return UtilitiesMenu(c, 3, 35, 12, 4, "2026", " 12", " 20"); },
+       {"Down", "Down", "Up"},
+       MenuExit::kClosed},
+      {"create", CreateMenu, {"Right"}, MenuExit::kNextTitle},
+      {"create", CreateMenu, {"Down", "Esc"}, MenuExit::kClosed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + ::testing::PrintToString(c.keys));
+    Harness h;
+    h.ctx.menu_items = BuildMenuItems();
+    Script(h, c.keys);
+    std::optional<MenuExit> exit;
+    ASSERT_TRUE(h.Run([&](Context& ctx) { exit = c.open(ctx); }));
+    EXPECT_EQ(exit, c.exit);
+  }
+}
+
+TEST(MenuTest, PullDownMenuDrawsAtTheGivenGeometry) {
+  Harness h;
+  h.ctx.menu_items = BuildMenuItems();
+  h.keys.Press("Down");
+  ASSERT_FALSE(h.Run([](Context& ctx) { PullDownMenu(ctx, 10, 30, 21, 3, 2); }));
+  EXPECT_EQ(h.At(10, 30).ch, 218);
+  EXPECT_EQ(h.At(13, 50).ch, 217);
+  EXPECT_EQ(h.At(10, 39).ch, 193);
+  EXPECT_EQ(h.At(10, 41).ch, 193);
+  ExpectItems(h, {"moved files", 10, 30, {"Load data file", "Backup data file"}}, 1);
+}
+
+}  // namespace
+}  // namespace tally
