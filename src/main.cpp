@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     tally::TerminalBackend terminal;
     tally::SystemClock clock;
     tally::Console con(terminal, clock);
+    con.printer = tally::PrinterFromEnvironment(clock);
     tally::Context ctx(con);
     return tally::MainMenu(ctx);
   } catch (const tally::ProgramEnd& end) {

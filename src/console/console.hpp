@@ -1,5 +1,6 @@
 // The console every screen works through: the screen model, the key queue,
-// the clock, and the backend that shows the one and fills the other.
+// the clock, the backend that shows the one and fills the other, the
+// sequential files and the printer.
 #pragma once
 
 #include <deque>
@@ -8,7 +9,9 @@
 
 #include "console/backend.hpp"
 #include "console/clock.hpp"
+#include "console/files.hpp"
 #include "console/keys.hpp"
+#include "console/printer.hpp"
 #include "console/screen.hpp"
 
 namespace tally {
@@ -22,6 +25,8 @@ struct Console {
   Backend& backend;
   Clock& clock;
   std::deque<char> keys;  // DOS characters not read yet
+  Files files;
+  Printer printer;  // unusable until set, e.g. from the environment
 };
 
 // The waiting key: one character, or 0 and a scan code; empty when none is

@@ -77,6 +77,11 @@ HeadlessBackend& HeadlessBackend::Advance(double seconds) {
   return *this;
 }
 
+HeadlessBackend& HeadlessBackend::Raise(std::exception_ptr error) {
+  steps_.emplace_back(std::move(error));
+  return *this;
+}
+
 void HeadlessBackend::WaitForKeys(const Screen&, int, std::deque<char>& keys) {
   ++waits_;
   if (steps_.empty()) throw ScriptEnded{};
@@ -86,6 +91,7 @@ void HeadlessBackend::WaitForKeys(const Screen&, int, std::deque<char>& keys) {
     keys.insert(keys.end(), text->begin(), text->end());
     return;
   }
+  if (auto* error = std::get_if<std::exception_ptr>(&step)) std::rethrow_exception(*error);
   if (!clock_) throw std::logic_error("a clock step needs a FakeClock");
   if (auto* time = std::get_if<TimeStep>(&step)) clock_->SetTime(time->text);
   if (auto* date = std::get_if<DateStep>(&step)) clock_->SetDate(date->text);

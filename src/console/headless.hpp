@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -29,6 +30,9 @@ class HeadlessBackend final : public Backend {
   HeadlessBackend& SetTime(std::string hh_mm_ss);
   HeadlessBackend& SetDate(std::string mm_dd_yyyy);
   HeadlessBackend& Advance(double seconds);
+  // Throws the exception when the program next asks for keys, as a fault deep
+  // inside a screen would.
+  HeadlessBackend& Raise(std::exception_ptr error);
 
   void WaitForKeys(const Screen& screen, int wait_ms, std::deque<char>& keys) override;
   void Present(const Screen& screen, bool force) override;
@@ -41,7 +45,7 @@ class HeadlessBackend final : public Backend {
   struct TimeStep { std::string text; };
   struct DateStep { std::string text; };
   struct AdvanceStep { double seconds; };
-  using Step = std::variant<std::string, TimeStep, DateStep, AdvanceStep>;
+  using Step = std::variant<std::string, TimeStep, DateStep, AdvanceStep, std::exception_ptr>;
 
   FakeClock* clock_;
   std::deque<Step> steps_;

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "console/numtext.hpp"
+#include "shell/error_box.hpp"
+#include "shell/help.hpp"
+#include "shell/menus.hpp"
 #include "shell/window.hpp"
 
 namespace tally {
@@ -19,14 +22,23 @@ struct TitleCall {
   int clear_top, clear_left, clear_height, clear_width;
 };
 
-// Menus that are not built yet return at once.
-MenuExit NotBuilt(Context&, const DateFields&) { return MenuExit::kClosed; }
+MenuExit OpenWorksheets(Context& ctx, const DateFields&) {
+  return PullDownMenu(ctx, 3, 8, 10, 3, 1);
+}
+
+MenuExit OpenFiles(Context& ctx, const DateFields&) { return PullDownMenu(ctx, 3, 17, 21, 3, 2); }
+
+MenuExit OpenUtilitys(Context& ctx, const DateFields& f) {
+  return UtilitiesMenu(ctx, 3, 35, 12, 4, f.year_text, IntText(f.month), f.day_text);
+}
+
+MenuExit OpenHelp(Context& ctx, const DateFields&) { return ShowHelp(ctx); }
 
 const std::array<TitleCall, 4> kTitleCalls{{
-    {NotBuilt, 3, 2, 12, 22},
-    {NotBuilt, 3, 15, 14, 25},
-    {NotBuilt, 3, 31, 7, 20},
-    {NotBuilt, 3, 4, 20, 75},
+    {OpenWorksheets, 3, 2, 12, 22},
+    {OpenFiles, 3, 15, 14, 25},
+    {OpenUtilitys, 3, 31, 7, 20},
+    {OpenHelp, 3, 4, 20, 75},
 }};
 
 int TitleStart(std::size_t index) {
@@ -158,7 +170,14 @@ int MainMenu(Context& ctx) {
       continue;
     }
     const TitleCall& call = kTitleCalls[current];
-    MenuExit exit = call.open(ctx, fields);
+    MenuExit exit = MenuExit::kClosed;
+    try {
+      exit = call.open(ctx, fields);
+    } catch (const std::exception&) {
+      // A fault no screen expected (out of memory, an index out of range)
+      // ends the program through the unanticipated-error box.
+      FatalError(ctx, ErrorNumberFor(std::current_exception()));
+    }
     SetColour(s, kBlack, kLightGrey);
     ClearRegion(s, call.clear_top, call.clear_left, call.clear_height, call.clear_width);
     if (exit == MenuExit::kNextTitle) current = (current + 1) % kMenuTitles.size();

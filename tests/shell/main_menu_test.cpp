@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "console/program_end.hpp"
 #include "shell/window.hpp"
 #include "support/harness.hpp"
 
@@ -154,6 +160,54 @@ TEST(MainMenuTest, FarewellScreenIsGoodByeOnCyan) {
   }
   EXPECT_EQ(TextAt(watch.seen, 1, 1, 80), std::string(80, ' '));
   EXPECT_EQ(TextAt(watch.seen, 11, 1, 34), std::string(34, ' '));
+}
+
+// Runs the bar until the program ends through ProgramEnd; its status, or -1.
+int RunToProgramEnd(Harness& h) {
+  int status = -1;
+  h.Run([&](Context& ctx) {
+    try {
+      MainMenu(ctx);
+    } catch (const ProgramEnd& end) {
+      status = end.status;
+    }
+  });
+  return status;
+}
+
+TEST(MainMenuTest, FaultInsideAScreenEndsThroughTheUnanticipatedBox) {
+  struct Case {
+    std::exception_ptr error;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {std::make_exception_ptr(std::out_of_range("index")), "An unanticipated error: 9 "},
+      {std::make_exception_ptr(std::bad_alloc()), "An unanticipated error: 7 "},
+      {std::make_exception_ptr(std::logic_error("bug")), "An unanticipated error: 51 "},
+  };
+  for (const Case& c : cases) {
+    // The Worksheets menu faults while it waits for a key; keys other than Esc
+    // leave the box up.
+    Harness at_box;
+    at_box.keys.Press("Enter").Raise(c.error).Type("x").Press("Enter");
+    EXPECT_EQ(RunToProgramEnd(at_box), -1);
+    EXPECT_EQ(at_box.Text(18, 10, static_cast<int>(std::strlen(c.shown))), c.shown);
+    EXPECT_EQ(at_box.At(18, 10).bg, kRed);
+
+    Harness ended;
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "tally-fatal-test";
+    std::filesystem::create_directories(dir);
+    ended.con.files.drives.current_dir = dir.string();
+    ASSERT_EQ(OpenFile(ended.con.files, 1, "OPEN.DAT", FileMode::kOutput), 0);
+    ended.keys.Press("Enter").Raise(c.error).Type("x").Press("Esc");
+    EXPECT_EQ(RunToProgramEnd(ended), 1);
+    EXPECT_EQ(ended.con.files.channels[0].fd, -1);  // closed on the way out
+    for (int row = 1; row <= 25; ++row) {
+      EXPECT_EQ(ended.Row(row), std::string(80, ' ')) << row;
+      EXPECT_TRUE(RunHasColours(ended.screen(), row, 1, 80, kLightGrey, kBlack)) << row;
+    }
+    std::filesystem::remove_all(dir);
+  }
 }
 
 }  // namespace

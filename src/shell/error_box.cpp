@@ -1,0 +1,303 @@
+#include "shell/error_box.hpp"
+
+#include <array>
+#include <new>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "console/keys.hpp"
+#include "console/numtext.hpp"
+#include "console/program_end.hpp"
+#include "shell/window.hpp"
+
+namespace tally {
+namespace {
+
+// One text line of a box, at offsets from the box's top row and left column.
+struct BoxLine {
+  int row;
+  int col;
+  std::string_view text;
+};
+
+// What a key pressed at a box does.
+enum class Action {
+  kIgnore,             // read and dropped; the box waits on
+  kEraseRetry,         // erase the box, run the operation again
+  kEraseSkip,          // erase the box, drop the operation
+  kRedrawPromptRetry,  // draw the printer prompt window over the box, run again
+  kLeaveSkip,          // drop the operation; the box stays until the printing ends
+  kSkipWithoutBox,     // no box is shown: the operation is dropped at once
+};
+
+struct ErrorRule {
+  std::array<int, 2> numbers;  // a 0 fills an unused slot
+  ErrorBoxGeometry box;        // left, top, width, height
+  std::span<const BoxLine> lines;
+  Action on_esc;
+  Action on_other;  // any character but Esc, the 0 of an extended key included
+  int skip_flag;    // error_abort_flag after the operation is dropped
+};
+
+struct SetRules {
+  std::span<const ErrorRule> rules;
+  int prompt_left;  // the set's printer prompt window, for kRedrawPromptRetry
+};
+
+// The printer prompt window that the printer boxes of the print sets cover.
+constexpr int kPromptTop = 16;
+constexpr int kPromptWidth = 25;
+constexpr int kPromptHeight = 6;
+
+constexpr ErrorBoxGeometry kNoBox{};
+constexpr ErrorBoxGeometry kUnanticipatedBox{3, 17, 37, 5};
+
+// clang-format off
+// Lines as (row offset, column offset, text).
+constexpr BoxLine kPrinterNotReadyLines[] = {
+    {1, 4, "PRINTER NOT READY"},
+    {2, 5, "Correct problem"},
+    {3, 4, "and press any key"},
+    {4, 7, "to continue"},
+    {5, 6, "<Esc> to exit"},
+};
+constexpr BoxLine kListPrinterNotReadyLines[] = {
+    {1, 4, "PRINTER NOT READY"},
+    {2, 5, "Correct problem"},
+    {3, 4, "and press any key"},
+    {4, 7, "to  continue"},
+    {5, 6, "<Esc> to exit"},
+};
+constexpr BoxLine kToolPrinterNotReadyLines[] = {
+    {1, 4, "PRINTER NOT READY"},
+    {2, 6, "Press any key"},
+    {3, 7, "to continue"},
+};
+constexpr BoxLine kWriteProtectedOrFullLines[] = {
+    {1, 3, "Disk is write protected or full"},
+    {2, 5, "Correct problem then press"},
+    {3, 8, "any key to continue."},
+    {4, 12, "<Esc> to exit"},
+};
+constexpr BoxLine kDeviceUnavailableLines[] = {
+    {2, 9, "Device unavailable"},
+    {3, 6, "Press any key to continue"},
+};
+constexpr BoxLine kDesignDoorOpenLines[] = {
+    {1, 2, "The disk-drive door is open or no"},
+    {2, 2, "disk is in the drive.Correct problem"},
+    {3, 2, "then press any key to continue"},
+    {4, 13, "<Esc> to exit"},
+};
+constexpr BoxLine kFileNotFoundLines[] = {
+    {1, 11, "File not found"},
+    {2, 5, "Correct problem then press"},
+    {3, 8, "any key to continue."},
+    {4, 12, "<Esc> to exit"},
+};
+constexpr BoxLine kCopyOntoItselfLines[] = {
+    {1, 3, "You are trying to write a file"},
+    {2, 3, "to itself. Load or backup must"},
+    {3, 3, "be between different drives."},
+    {4, 12, "<Esc> to exit"},
+};
+constexpr BoxLine kToolDoorOpenLines[] = {
+    {1, 2, "The disk-drive door is open or no"},
+    {2, 2, "disk is in drive. Correct problem"},
+    {3, 2, "then press any key to continue."},
+    {4, 12, "<Esc> to exit"},
+};
+constexpr BoxLine kFormatDoorOpenLines[] = {
+    {1, 2, "The disk-drive door is open or no"},
+    {2, 2, "disk is in drive. Correct problem"},
+    {3, 2, "then press any key to continue."},
+    {4, 13, "<Esc> to exit"},
+};
+constexpr BoxLine kDiskFullLines[] = {
+    {1, 12, "Disk is full"},
+    {2, 5, "Correct problem then press"},
+    {3, 8, "any key to continue."},
+    {4, 11, "<Esc> to exit"},
+};
+constexpr BoxLine kWriteProtectedLines[] = {
+    {1, 7, "Disk is write protected"},
+    {2, 5, "Correct problem then press"},
+    {3, 9, "any key to continue"},
+    {4, 11, "<Esc> to exit"},
+};
+
+using enum Action;
+
+// Rows: numbers; box left, top, width, height; lines; on Esc; on any other
+// key; error_abort_flag after a drop.
+
+// The disk rules the Create screens share with list printing, recall printing
+// and the format screens.
+constexpr ErrorRule kDiskWriteRule{{kDiskFull, kDiskWriteProtected}, {3, 17, 37, 5}, kWriteProtectedOrFullLines, kEraseSkip, kEraseRetry, 1};
+constexpr ErrorRule kDeviceRule{{kDeviceUnavailable},                {3, 17, 37, 5}, kDeviceUnavailableLines,    kEraseSkip, kEraseSkip,  1};
+constexpr ErrorRule kDesignDoorRule{{kDiskNotReady},                 {3, 17, 40, 5}, kDesignDoorOpenLines,       kEraseSkip, kEraseRetry, 1};
+constexpr ErrorRule kNotFoundRule{{kFileNotFound},                   {3, 17, 37, 5}, kFileNotFoundLines,         kEraseSkip, kEraseRetry, 1};
+
+constexpr ErrorRule kDesignRules[] = {
+    {{kPrinterFault, kPrinterOutOfPaper}, {3, 16, 25, 6},  kPrinterNotReadyLines,     kLeaveSkip,      kRedrawPromptRetry, 1},
+    kDiskWriteRule,
+    kDeviceRule,
+    kDesignDoorRule,
+    kNotFoundRule,
+};
+
+constexpr ErrorRule kListPrintRules[] = {
+    {{kPrinterFault, kPrinterOutOfPaper}, {25, 15, 25, 6}, kListPrinterNotReadyLines, kEraseSkip,      kEraseRetry,        1},
+    kDiskWriteRule,
+    kDeviceRule,
+    kDesignDoorRule,
+    kNotFoundRule,
+};
+
+// Disk full, write protection and an open drive door are not expected here.
+constexpr ErrorRule kRecallPrintRules[] = {
+    {{kPrinterFault, kPrinterOutOfPaper}, {50, 16, 25, 6}, kPrinterNotReadyLines,     kLeaveSkip,      kRedrawPromptRetry, 1},
+    kNotFoundRule,
+    kDeviceRule,
+};
+
+constexpr ErrorRule kToolRules[] = {
+    {{kPrinterFault, kPrinterOutOfPaper}, {20, 15, 25, 4}, kToolPrinterNotReadyLines, kEraseSkip,      kEraseSkip,         1},
+    {{kFileNotFound},                     kNoBox,          {},                        kSkipWithoutBox, kSkipWithoutBox,    2},
+    {{kFileAlreadyOpen},                  {4, 17, 37, 5},  kCopyOntoItselfLines,      kEraseSkip,      kIgnore,            3},
+    {{kDiskNotReady},                     {4, 17, 37, 5},  kToolDoorOpenLines,        kEraseSkip,      kEraseRetry,        1},
+    {{kDiskFull},                         {3, 17, 37, 5},  kDiskFullLines,            kEraseSkip,      kEraseRetry,        1},
+    {{kDiskWriteProtected},               {3, 17, 37, 5},  kWriteProtectedLines,      kEraseSkip,      kEraseRetry,        1},
+    kDeviceRule,
+};
+
+constexpr ErrorRule kFormatRules[] = {
+    {{kDiskNotReady},                     {3, 17, 40, 5},  kFormatDoorOpenLines,      kEraseSkip,      kEraseRetry,        1},
+    kDiskWriteRule,
+    kNotFoundRule,
+    kDeviceRule,
+};
+
+// In ErrorBoxSet order, with the left column of each set's printer prompt
+// window. The shell does no file or printer work: every failure there is
+// unanticipated.
+constexpr SetRules kSetRules[] = {
+    {kDesignRules,      3},
+    {kListPrintRules,   0},
+    {kRecallPrintRules, 50},
+    {kToolRules,        0},
+    {kFormatRules,      0},
+    {{},                0},
+};
+// clang-format on
+
+const ErrorRule* FindRule(const SetRules& set, int number) {
+  for (const ErrorRule& rule : set.rules) {
+    for (int listed : rule.numbers) {
+      if (listed == number) return &rule;
+    }
+  }
+  return nullptr;
+}
+
+void ShowBox(Context& ctx, const ErrorBoxGeometry& box, std::span<const BoxLine> lines) {
+  Screen& screen = ctx.con.screen;
+  ctx.error_box = box;
+  DrawWindow(screen, box.top, box.left, box.width, box.height, kLightGrey, kRed);
+  SetColour(screen, kLightGrey, kRed);
+  for (const BoxLine& line : lines) {
+    Locate(screen, box.top + line.row, box.left + line.col);
+    Print(screen, line.text);
+  }
+}
+
+void EraseBox(Screen& screen, const ErrorBoxGeometry& box) {
+  ClearRegion(screen, box.top, box.left, box.height + 2, box.width + 2);
+}
+
+// Reads characters one at a time until one of them is not ignored.
+Action ReadBoxKey(Console& con, Action on_esc, Action on_other) {
+  for (;;) {
+    Action action = WaitChar(con) == kEscChar ? on_esc : on_other;
+    if (action != kIgnore) return action;
+  }
+}
+
+}  // namespace
+
+void Guarded(Context& ctx, ErrorBoxSet set, const std::function<int()>& op) {
+  const SetRules& rules = kSetRules[static_cast<int>(set)];
+  for (;;) {
+    const int number = op();
+    if (number == 0) return;
+    const ErrorRule* rule = FindRule(rules, number);
+    if (rule == nullptr) FatalError(ctx, number);
+    if (rule->on_esc == kSkipWithoutBox) {
+      ctx.error_abort_flag = rule->skip_flag;
+      return;
+    }
+    ShowBox(ctx, rule->box, rule->lines);
+    switch (ReadBoxKey(ctx.con, rule->on_esc, rule->on_other)) {
+      case kEraseRetry:
+        EraseBox(ctx.con.screen, ctx.error_box);
+        break;
+      case kRedrawPromptRetry:
+        DrawWindow(ctx.con.screen, kPromptTop, rules.prompt_left, kPromptWidth, kPromptHeight,
+                   kBlue, kCyan);
+        break;
+      case kEraseSkip:
+        EraseBox(ctx.con.screen, ctx.error_box);
+        ctx.error_abort_flag = rule->skip_flag;
+        return;
+      case kLeaveSkip:
+        ctx.lingering_error_box = ctx.error_box;
+        ctx.error_abort_flag = rule->skip_flag;
+        return;
+      case kIgnore:
+      case kSkipWithoutBox:
+        break;  // never the outcome of a key: ReadBoxKey and the test above see to it
+    }
+  }
+}
+
+void EraseLingeringBox(Context& ctx) {
+  if (!ctx.lingering_error_box) return;
+  EraseBox(ctx.con.screen, *ctx.lingering_error_box);
+  ctx.lingering_error_box.reset();
+}
+
+void FatalError(Context& ctx, int number) {
+  const std::string first = "An unanticipated error:" + IntItem(number);
+  const BoxLine lines[] = {{1, 7, first}, {2, 12, "has occurred"}, {4, 12, "<Esc> to exit"}};
+  ShowBox(ctx, kUnanticipatedBox, lines);
+  while (WaitChar(ctx.con) != kEscChar) {
+  }
+  Screen& screen = ctx.con.screen;
+  SetColour(screen, kLightGrey, kBlack);
+  ClearScreen(screen);
+  // What was printed so far still reaches the paper; no file stays open.
+  CloseAll(ctx.con.files);
+  if (ctx.con.printer.in_job) EndJob(ctx.con.printer);
+  throw ProgramEnd{1};
+}
+
+int ErrorNumberFor(std::exception_ptr error) {
+  if (!error) return kInternalError;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  } catch (const std::out_of_range&) {
+    return kSubscriptOutOfRange;
+  } catch (const std::overflow_error&) {
+    return kOverflow;
+  } catch (const std::domain_error&) {
+    return kDivisionByZero;
+  } catch (...) {
+    return kInternalError;
+  }
+}
+
+}  // namespace tally
