@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     MainMenu(ctx);
   } catch (const ScriptEnded&) {
   }
-  auto elapsed = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start);
+  auto elapsed =
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start);
   std::printf("one key at the bar (headless): %.3f us (%d keys)\n", elapsed.count() / keys, keys);
   return 0;
 }

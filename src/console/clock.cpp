@@ -57,9 +57,7 @@ void FakeClock::SetTime(const std::string& hh_mm_ss) {
   seconds_ = h * 3600 + m * 60 + s;
 }
 
-void FakeClock::Advance(double seconds) {
-  seconds_ = std::fmod(seconds_ + seconds, 86400.0);
-}
+void FakeClock::Advance(double seconds) { seconds_ = std::fmod(seconds_ + seconds, 86400.0); }
 
 std::string FakeClock::TimeText() {
   int whole = static_cast<int>(seconds_);

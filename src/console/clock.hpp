@@ -8,8 +8,8 @@ namespace tally {
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual std::string DateText() = 0;  // mm-dd-yyyy
-  virtual std::string TimeText() = 0;  // hh:mm:ss, 24-hour
+  virtual std::string DateText() = 0;         // mm-dd-yyyy
+  virtual std::string TimeText() = 0;         // hh:mm:ss, 24-hour
   virtual double SecondsSinceMidnight() = 0;  // with hundredths
   virtual void Sleep(int seconds) = 0;
 };

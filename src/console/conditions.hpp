@@ -16,7 +16,7 @@ inline constexpr int kPrinterFault = 25;
 inline constexpr int kPrinterOutOfPaper = 27;
 
 // Files and devices.
-inline constexpr int kBadFileNumber = 52;      // channel not 1 or 2, or not open
+inline constexpr int kBadFileNumber = 52;  // channel not 1 or 2, or not open
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kBadFileMode = 54;        // e.g. a read on a writing channel
 inline constexpr int kFileAlreadyOpen = 55;    // open on the other channel, under any name

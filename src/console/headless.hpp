@@ -42,9 +42,15 @@ class HeadlessBackend final : public Backend {
   int presents() const { return presents_; }
 
  private:
-  struct TimeStep { std::string text; };
-  struct DateStep { std::string text; };
-  struct AdvanceStep { double seconds; };
+  struct TimeStep {
+    std::string text;
+  };
+  struct DateStep {
+    std::string text;
+  };
+  struct AdvanceStep {
+    double seconds;
+  };
   using Step = std::variant<std::string, TimeStep, DateStep, AdvanceStep, std::exception_ptr>;
 
   FakeClock* clock_;

@@ -51,7 +51,8 @@ std::pair<std::string, std::string> RoundedParts(double value, int decimals) {
   if (kept.size() < width) kept.insert(0, width - kept.size(), '0');
   if (round_up) {
     int i = static_cast<int>(kept.size()) - 1;
-    while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') kept[static_cast<std::size_t>(i--)] = '0';
+    while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9')
+      kept[static_cast<std::size_t>(i--)] = '0';
     if (i < 0) {
       kept.insert(0, "1");
     } else {
@@ -88,8 +89,8 @@ std::size_t SkipBlanks(std::string_view text, std::size_t i = 0) {
 std::string IntItem(long value) { return IntText(value) + " "; }
 
 std::string IntText(long value) {
-  std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value)
-                                                : static_cast<long long>(value));
+  std::string digits =
+      std::to_string(value < 0 ? -static_cast<long long>(value) : static_cast<long long>(value));
   return (value < 0 ? "-" : " ") + digits;
 }
 
@@ -129,7 +130,8 @@ bool IsNumberText(std::string_view text) {
 
 long RoundHalfEven(double value) {
   constexpr double kLimit = static_cast<double>(std::numeric_limits<long>::max() / 2);
-  if (!(std::fabs(value) < kLimit)) return value < 0 ? -static_cast<long>(kLimit) : static_cast<long>(kLimit);
+  if (!(std::fabs(value) < kLimit))
+    return value < 0 ? -static_cast<long>(kLimit) : static_cast<long>(kLimit);
   return static_cast<long>(std::nearbyint(value));
 }
 
@@ -147,7 +149,8 @@ std::string FieldPicture(std::string_view picture, double value) {
     while (i < picture.size() && picture[i] == '#') ++i, ++decimals;
   }
   auto [whole, fraction] = RoundedParts(value, decimals);
-  bool negative = value < 0 && (whole != "0" || fraction.find_first_not_of('0') != std::string::npos);
+  bool negative =
+      value < 0 && (whole != "0" || fraction.find_first_not_of('0') != std::string::npos);
   if (whole == "0" && whole_positions == 0) whole.clear();
   std::string number = (negative ? "-" : "") + whole;
   std::string tail = point ? "." + fraction : std::string();
@@ -156,7 +159,8 @@ std::string FieldPicture(std::string_view picture, double value) {
     if (number.empty() || number == "-") number += "0";
     field = "%" + number + tail;
   } else {
-    field = std::string(static_cast<std::size_t>(whole_positions) - number.size(), ' ') + number + tail;
+    field =
+        std::string(static_cast<std::size_t>(whole_positions) - number.size(), ' ') + number + tail;
   }
   return std::string(picture.substr(0, begin)) + field + std::string(picture.substr(i));
 }

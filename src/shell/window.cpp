@@ -57,10 +57,10 @@ void ClearRegion(Screen& screen, int top, int left, int height, int width) {
 }
 
 void ShowKeyHints(Screen& screen) {
-  ShowHintText(screen, kCyan, kBlue,
-               {std::string("   Arrow keys <"), Chr(26), 1, Chr(24), 1, Chr(25),
-                std::string("> to move   "), 5, std::string(" <Enter> to select"), 5,
-                std::string("    <Esc> to exit   ")});
+  ShowHintText(
+      screen, kCyan, kBlue,
+      {std::string("   Arrow keys <"), Chr(26), 1, Chr(24), 1, Chr(25), std::string("> to move   "),
+       5, std::string(" <Enter> to select"), 5, std::string("    <Esc> to exit   ")});
 }
 
 void BlankHintRow(Screen& screen) { ShowHintText(screen, kLightGrey, kBlue, {80}); }

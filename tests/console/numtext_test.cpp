@@ -12,8 +12,13 @@ TEST(NumberTextTest, Integers) {
     const char* text;
   };
   const Case cases[] = {
-      {5, " 5 ", " 5"}, {0, " 0 ", " 0"}, {-7, "-7 ", "-7"}, {-3, "-3 ", "-3"},
-      {32767, " 32767 ", " 32767"}, {-32768, "-32768 ", "-32768"}, {120, " 120 ", " 120"},
+      {5, " 5 ", " 5"},
+      {0, " 0 ", " 0"},
+      {-7, "-7 ", "-7"},
+      {-3, "-3 ", "-3"},
+      {32767, " 32767 ", " 32767"},
+      {-32768, "-32768 ", "-32768"},
+      {120, " 120 ", " 120"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IntItem(c.value), c.item) << c.value;
@@ -32,10 +37,10 @@ TEST(NumberTextTest, Doubles) {
       {-0.25, "-.25"},
       {12.5, " 12.5"},
       {-1234.0, "-1234"},
-      {0.1 + 0.2, " .3"},          // 16 digits hide the binary tail
+      {0.1 + 0.2, " .3"},  // 16 digits hide the binary tail
       {1.0 / 3.0, " .3333333333333333"},
       {2.0 / 3.0, " .6666666666666666"},
-      {0.000012, " .000012"},      // no exponent
+      {0.000012, " .000012"},  // no exponent
       {0.0000001, " .0000001"},
       {123456789012345678.0, " 123456789012345700"},
       {99999.9999, " 99999.9999"},
@@ -52,7 +57,7 @@ TEST(NumberTextTest, TextToNumber) {
   };
   const Case cases[] = {
       {"42", 42, true},        {"   -3.75", -3.75, true}, {"+8", 8, true},
-      {".5", 0.5, true},       {"7.", 7, true},          {" 12 ", 12, true},
+      {".5", 0.5, true},       {"7.", 7, true},           {" 12 ", 12, true},
       {"12abc", 12, false},    {"1.2.3", 1.2, false},     {"abc", 0, false},
       {"", 0, false},          {"   ", 0, false},         {"-", 0, false},
       {".", 0, false},         {"- 5", 0, false},         {"1 2", 1, false},
@@ -65,9 +70,9 @@ TEST(NumberTextTest, TextToNumber) {
 }
 
 TEST(NumberTextTest, RoundHalfEven) {
-  const std::pair<double, long> cases[] = {{2.5, 2},   {3.5, 4},   {-2.5, -2}, {1899.5, 1900},
-                                           {2099.5, 2100}, {12.5, 12}, {0.49, 0},  {-0.51, -1},
-                                           {7.0, 7}};
+  const std::pair<double, long> cases[] = {{2.5, 2},       {3.5, 4},       {-2.5, -2},
+                                           {1899.5, 1900}, {2099.5, 2100}, {12.5, 12},
+                                           {0.49, 0},      {-0.51, -1},    {7.0, 7}};
   for (auto [value, rounded] : cases) EXPECT_EQ(RoundHalfEven(value), rounded) << value;
 }
 
@@ -82,19 +87,19 @@ TEST(NumberTextTest, FieldPictures) {
       {"##", 31, "31"},
       {"##   ", 7, " 7   "},
       {"###.##", 3.14159, "  3.14"},
-      {"###.##", 0.5, "  0.50"},       // a 0 before the point when there is a position
-      {".##", 0.5, ".50"},             // no position for it
+      {"###.##", 0.5, "  0.50"},  // a 0 before the point when there is a position
+      {".##", 0.5, ".50"},        // no position for it
       {"#.###", 0.0005, "0.001"},
-      {"##.##", 2.675, " 2.68"},       // rounds the decimal form, not the binary tail
+      {"##.##", 2.675, " 2.68"},  // rounds the decimal form, not the binary tail
       {"##.#", 0.05, " 0.1"},
-      {"##.##", 99.999, "%100.00"},    // too wide: written whole
+      {"##.##", 99.999, "%100.00"},  // too wide: written whole
       {"#.#", 12.34, "%12.3"},
       {"###", 1234.5, "%1235"},
       {"####", 1234.5, "1235"},
       {"###.##", -3.5, " -3.50"},
       {"#.##", -3.5, "%-3.50"},
-      {"###.##", -0.001, "  0.00"},    // no minus for a value that rounds to 0
-      {"x ##.#", 4.25, "x  4.3"},      // other characters are written unchanged
+      {"###.##", -0.001, "  0.00"},  // no minus for a value that rounds to 0
+      {"x ##.#", 4.25, "x  4.3"},    // other characters are written unchanged
       {" / ###.#", 10, " /  10.0"},
       {"####.", 12.6, "  13."},
       {"####.####", 0, "   0.0000"},

@@ -251,14 +251,14 @@ TEST_F(PrinterTest, InjectedFaultFailsTheNthOperationWithoutSendingIt) {
   printer.faults = {{.nth = 2, .condition = kPrinterOutOfPaper, .times = 2},
                     {.nth = 7, .condition = kDeviceUnavailable}};
 
-  EXPECT_EQ(BeginJob(printer), 0);                      // 1
+  EXPECT_EQ(BeginJob(printer), 0);                             // 1
   EXPECT_EQ(PrinterWrite(printer, "AB"), kPrinterOutOfPaper);  // 2
   EXPECT_EQ(PrinterColumn(printer), 1);
   EXPECT_EQ(PrinterWrite(printer, "AB"), kPrinterOutOfPaper);  // 3
-  EXPECT_EQ(PrinterWrite(printer, "AB"), 0);            // 4
-  EXPECT_EQ(PrinterEndLine(printer), 0);                // 5
-  EXPECT_EQ(PrinterWrite(printer, "C"), 0);             // 6
-  EXPECT_EQ(PrinterTab(printer, 5), kDeviceUnavailable);      // 7
+  EXPECT_EQ(PrinterWrite(printer, "AB"), 0);                   // 4
+  EXPECT_EQ(PrinterEndLine(printer), 0);                       // 5
+  EXPECT_EQ(PrinterWrite(printer, "C"), 0);                    // 6
+  EXPECT_EQ(PrinterTab(printer, 5), kDeviceUnavailable);       // 7
   EXPECT_EQ(PrinterColumn(printer), 2);
   EXPECT_EQ(PrinterTab(printer, 5), 0);  // 8
   EXPECT_EQ(PrinterWrite(printer, "D"), 0);

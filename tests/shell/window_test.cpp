@@ -82,9 +82,9 @@ TEST_F(WindowTest, HintRowsFillAllEightyColumnsWithoutScrolling) {
   Locate(h.screen(), 25, 1);
   Print(h.screen(), std::string(80, 'x'));
   ShowKeyHints(h.screen());
-  std::string expected = "   Arrow keys <" + Chr(26) + " " + Chr(24) + " " + Chr(25) + "> to move   " +
-                         std::string(5, ' ') + " <Enter> to select" + std::string(5, ' ') +
-                         "    <Esc> to exit   ";
+  std::string expected = "   Arrow keys <" + Chr(26) + " " + Chr(24) + " " + Chr(25) +
+                         "> to move   " + std::string(5, ' ') + " <Enter> to select" +
+                         std::string(5, ' ') + "    <Esc> to exit   ";
   ASSERT_EQ(expected.size(), 80u);
   EXPECT_EQ(h.Row(25), expected);
   EXPECT_TRUE(RunHasColours(h.screen(), 25, 1, 80, kCyan, kBlue));

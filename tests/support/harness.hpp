@@ -21,7 +21,9 @@ struct Harness {
   // Runs fn until it returns or waits for a key after the script is used up.
   // True when it returned.
   bool Run(const std::function<void(Context&)>& fn);
-  std::string Text(int row, int col, int length) const { return TextAt(con.screen, row, col, length); }
+  std::string Text(int row, int col, int length) const {
+    return TextAt(con.screen, row, col, length);
+  }
   std::string Row(int row) const { return RowText(con.screen, row); }
   const Cell& At(int row, int col) const { return CellAt(con.screen, row, col); }
 };

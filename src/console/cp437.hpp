@@ -1,0 +1,19 @@
+// Code page 437 meets Unicode only here: the screen model keeps CP437 bytes,
+// and the backend translates when it draws and when keys arrive.
+#pragma once
+
+#include <string_view>
+
+namespace tally {
+
+// The glyph of a code as UTF-8. Code 0 shows as a blank; 1-31 and 127 give the
+// graphic glyphs a DOS display adapter shows for them, not control characters.
+std::string_view Cp437ToUtf8(unsigned char code);
+// The same glyph as one Unicode code point.
+char32_t Cp437ToCodePoint(unsigned char code);
+// The code for a character typed on the keyboard: printable ASCII as itself,
+// anything else only when codes 128-255 hold it; -1 when CP437 has no such code.
+// The glyphs of 0-31 and 127 are not reversed, as those codes are control keys.
+int Cp437FromCodePoint(char32_t code_point);
+
+}  // namespace tally

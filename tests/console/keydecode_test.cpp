@@ -1,0 +1,196 @@
+#include "console/keydecode.hpp"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+
+#include "console/keys.hpp"
+
+namespace tally {
+namespace {
+
+std::string Ext(unsigned char scan) { return ExtendedKey(scan); }
+
+// Byte string as C escapes, so a failing case names its input readably.
+std::string Shown(std::string_view bytes) {
+  std::string shown;
+  for (char c : bytes) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte == 0x1b) {
+      shown += "ESC ";
+    } else if (byte < 0x20 || byte >= 0x7f) {
+      shown += "\\x" + std::string(1, "0123456789abcdef"[byte >> 4]) +
+               "0123456789abcdef"[byte & 15] + " ";
+    } else {
+      shown += std::string(1, c) + " ";
+    }
+  }
+  return shown;
+}
+
+// All bytes in one burst, then no more input.
+std::string Decode(std::string_view bytes) {
+  KeyDecoder decoder;
+  std::deque<char> keys;
+  decoder.Feed(bytes, keys);
+  decoder.Expire(keys);
+  return std::string(keys.begin(), keys.end());
+}
+
+// The same bytes arriving one at a time, as a slow link delivers them.
+std::string DecodeByteByByte(std::string_view bytes) {
+  KeyDecoder decoder;
+  std::deque<char> keys;
+  for (char c : bytes) decoder.Feed(std::string_view(&c, 1), keys);
+  decoder.Expire(keys);
+  return std::string(keys.begin(), keys.end());
+}
+
+struct Case {
+  std::string bytes;
+  std::string dos;
+};
+
+const Case kCases[] = {
+    // Plain keys.
+    {"aZ7 ", "aZ7 "},
+    {"\r", "\r"},
+    {"\n", "\r"},
+    {"\x7f", "\b"},
+    {"\b", "\b"},
+    {"\t", "\t"},
+    {std::string(1, '\0'), ""},  // would fake the start of an extended key
+    {"\x1b", "\x1b"},
+    // Cursor keys, normal and application mode.
+    {"\x1b[A", Ext(kScanUp)},
+    {"\x1b[B", Ext(kScanDown)},
+    {"\x1b[C", Ext(kScanRight)},
+    {"\x1b[D", Ext(kScanLeft)},
+    {"\x1bOA", Ext(kScanUp)},
+    {"\x1bOD", Ext(kScanLeft)},
+    {"\x1b[H", Ext(kScanHome)},
+    {"\x1b[F", Ext(kScanEnd)},
+    {"\x1bOH", Ext(kScanHome)},
+    {"\x1b[1~", Ext(kScanHome)},
+    {"\x1b[4~", Ext(kScanEnd)},
+    {"\x1b[7~", Ext(kScanHome)},
+    {"\x1b[8~", Ext(kScanEnd)},
+    {"\x1b[2~", Ext(kScanIns)},
+    {"\x1b[3~", Ext(kScanDel)},
+    {"\x1b[5~", Ext(kScanPgUp)},
+    {"\x1b[6~", Ext(kScanPgDn)},
+    // Function keys: xterm, VT220, rxvt, Linux console.
+    {"\x1bOP", Ext(kScanF1)},
+    {"\x1bOS", Ext(kScanF4)},
+    {"\x1b[11~", Ext(kScanF1)},
+    {"\x1b[15~", Ext(kScanF5)},
+    {"\x1b[17~", Ext(kScanF6)},
+    {"\x1b[20~", Ext(kScanF9)},
+    {"\x1b[21~", Ext(kScanF10)},
+    {"\x1b[24~", Ext(kScanF10)},  // F12 stands in for F10
+    {"\x1b[[A", Ext(kScanF1)},
+    {"\x1b[[E", Ext(kScanF5)},
+    // Keypad in application mode.
+    {"\x1bOM", "\r"},
+    {"\x1bOp\x1bOy\x1bOk", "09+"},
+    // Unknown sequences and modified keys vanish whole; what follows survives.
+    {"\x1b[1;5C", ""},
+    {"\x1b[1;2A", ""},
+    {"\x1b[1;1A", Ext(kScanUp)},  // modifier 1 means none
+    {"\x1b[3;5~", ""},
+    {"\x1b[23~", ""},  // F11
+    {"\x1b[99~x", "x"},
+    {"\x1b[E", ""},
+    {"\x1b[?1;2c", ""},
+    {"\x1b[<0;10;5M", ""},
+    {"\x1b[I\x1b[O", ""},
+    {"\x1bO5C", ""},
+    {"\x1b[2$", ""},
+    {"\x1b[2A", ""},
+    {"\x1b[[Z", ""},
+    {"\x1b[1", ""},  // cut short and never finished
+    {"\x1b[1;5", ""},
+    {"\x1b[12;3", ""},
+    {"\x1bO", ""},
+    // Alt with a key: ESC in front of it.
+    {"\x1bx", ""},
+    {"\x1b\x1b", ""},
+    {"\x1b\x1b[A", ""},
+    {"\x1b\x1b[Ab", "b"},
+    {"\x1b\xc3\xa9", ""},
+    // A sequence broken off by another key gives that key.
+    {"\x1b[1\r", "\r"},
+    {"\x1b[\x1b[B", Ext(kScanDown)},
+    {"\x1b[1;5\x1b", "\x1b"},
+    // Several keys in one burst.
+    {"\x1b[Aq\x1b[B\r", Ext(kScanUp) + "q" + Ext(kScanDown) + "\r"},
+    {"\x1b[1;5Cz", "z"},
+    // Non-ASCII letters: their CP437 code, else nothing.
+    {"\xc3\xa9", "\x82"},
+    {"\xc3\x9f", "\xe1"},
+    {"\xe2\x82\xac", ""},  // euro sign
+    {"\xe2\x98\xba", ""},  // the glyph of code 1 stays a glyph
+    {"\x80q", "q"},        // stray continuation byte
+    {"\xc3q", "q"},        // lead byte without its continuation
+    {"\xc3", ""},
+    {"\xf0\x9f\x98\x80!", "!"},  // emoji
+};
+
+TEST(KeyDecodeTest, OneBurst) {
+  for (const Case& c : kCases) EXPECT_EQ(Decode(c.bytes), c.dos) << Shown(c.bytes);
+}
+
+TEST(KeyDecodeTest, ByteByByte) {
+  for (const Case& c : kCases) EXPECT_EQ(DecodeByteByByte(c.bytes), c.dos) << Shown(c.bytes);
+}
+
+TEST(KeyDecodeTest, EscWaitsUntilNoMoreBytesCome) {
+  KeyDecoder decoder;
+  std::deque<char> keys;
+  decoder.Feed("\x1b", keys);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_TRUE(decoder.Pending());
+  decoder.Feed("[", keys);
+  EXPECT_TRUE(keys.empty());
+  decoder.Feed("A", keys);
+  EXPECT_EQ(std::string(keys.begin(), keys.end()), Ext(kScanUp));
+  EXPECT_FALSE(decoder.Pending());
+
+  keys.clear();
+  decoder.Feed("\x1b", keys);
+  decoder.Expire(keys);
+  EXPECT_EQ(std::string(keys.begin(), keys.end()), "\x1b");
+  EXPECT_FALSE(decoder.Pending());
+}
+
+TEST(KeyDecodeTest, KeysDecodedByTheTerminalLayer) {
+  KeyDecoder decoder;
+  std::deque<char> keys;
+  decoder.FeedKey(Ext(kScanPgDn), keys);
+  EXPECT_EQ(std::string(keys.begin(), keys.end()), Ext(kScanPgDn));
+
+  // After a lone ESC the key was held with Alt: both go.
+  keys.clear();
+  decoder.Feed("\x1b", keys);
+  decoder.FeedKey(Ext(kScanUp), keys);
+  decoder.Expire(keys);
+  EXPECT_TRUE(keys.empty());
+
+  // A sequence cut short by the key is dropped; the key stays.
+  decoder.Feed("\x1b[1;", keys);
+  decoder.FeedKey(Ext(kScanDown), keys);
+  decoder.Expire(keys);
+  EXPECT_EQ(std::string(keys.begin(), keys.end()), Ext(kScanDown));
+}
+
+TEST(KeyDecodeTest, EndlessSequenceIsDroppedWithoutWaiting) {
+  KeyDecoder decoder;
+  std::deque<char> keys;
+  decoder.Feed("\x1b[" + std::string(100, '1'), keys);
+  decoder.Feed("x", keys);
+  EXPECT_EQ(std::string(keys.begin(), keys.end()), "x");
+}
+
+}  // namespace
+}  // namespace tally
