@@ -14,6 +14,7 @@ namespace tally {
 namespace {
 
 using testing::Harness;
+using testing::HighlightedTitle;
 using testing::RunHasColours;
 
 using Keys = std::vector<std::string>;
@@ -189,14 +190,6 @@ TEST(HelpTest, KeysPerPage) {
   }
 }
 
-std::string HighlightedTitle(const Harness& h) {
-  std::string title;
-  for (int col = 1; col <= kCols; ++col) {
-    const Cell& cell = h.At(2, col);
-    if (cell.fg == kLightGrey && cell.bg == kRed) title += static_cast<char>(cell.ch);
-  }
-  return title;
-}
 
 TEST(HelpTest, FromTheBar) {
   struct Case {

@@ -15,16 +15,9 @@ namespace tally {
 namespace {
 
 using testing::Harness;
+using testing::HighlightedTitle;
 using testing::RunHasColours;
 
-std::string HighlightedTitle(const Harness& h) {
-  std::string title;
-  for (int col = 1; col <= 80; ++col) {
-    const Cell& cell = h.At(2, col);
-    if (cell.fg == kLightGrey && cell.bg == kRed) title += static_cast<char>(cell.ch);
-  }
-  return title;
-}
 
 bool RunMenu(Harness& h) {
   return h.Run([](Context& ctx) { MainMenu(ctx); });

@@ -15,6 +15,7 @@ namespace tally {
 namespace {
 
 using testing::Harness;
+using testing::HighlightedTitle;
 using testing::RunHasColours;
 
 using Keys = std::vector<std::string>;
@@ -36,14 +37,6 @@ void FromBar(Harness& h, const Keys& keys) {
   ASSERT_FALSE(h.Run([](Context& ctx) { MainMenu(ctx); }));
 }
 
-std::string HighlightedTitle(const Harness& h) {
-  std::string title;
-  for (int col = 1; col <= kCols; ++col) {
-    const Cell& cell = h.At(2, col);
-    if (cell.fg == kLightGrey && cell.bg == kRed) title += static_cast<char>(cell.ch);
-  }
-  return title;
-}
 
 struct MenuShape {
   const char* name;

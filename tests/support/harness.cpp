@@ -11,6 +11,15 @@ bool Harness::Run(const std::function<void(Context&)>& fn) {
   }
 }
 
+std::string HighlightedTitle(const Harness& h) {
+  std::string title;
+  for (int col = 1; col <= kCols; ++col) {
+    const Cell& cell = h.At(2, col);
+    if (cell.fg == kLightGrey && cell.bg == kRed) title += static_cast<char>(cell.ch);
+  }
+  return title;
+}
+
 bool RunHasColours(const Screen& screen, int row, int col, int length, int fg, int bg) {
   for (int c = col; c < col + length; ++c) {
     const Cell& cell = CellAt(screen, row, c);

@@ -28,6 +28,9 @@ struct Harness {
   const Cell& At(int row, int col) const { return CellAt(con.screen, row, col); }
 };
 
+// The title shown highlighted (light grey on red) on the menu bar.
+std::string HighlightedTitle(const Harness& h);
+
 // True when every cell of the run is fg on bg.
 bool RunHasColours(const Screen& screen, int row, int col, int length, int fg, int bg);
 
