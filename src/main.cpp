@@ -1,5 +1,6 @@
 // tallypad: designs and prints arithmetic practice sheets in an 80 x 25 text screen.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string_view>
 
@@ -38,6 +39,11 @@ int main(int argc, char** argv) {
     std::fputs("tallypad: standard input and output must be a terminal\n", stderr);
     return 1;
   }
+  // An exception that cannot be caught still gives the terminal back.
+  std::set_terminate([] {
+    tally::RestoreTerminal();
+    std::abort();
+  });
   try {
     tally::TerminalBackend terminal;
     tally::SystemClock clock;

@@ -126,7 +126,9 @@ std::size_t g_reset_length = 0;
 volatile std::sig_atomic_t g_stop_requested = 0;
 volatile std::sig_atomic_t g_continued = 0;
 
-constexpr std::array<int, 4> kEndingSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// A crash gives the terminal back too, then dies as it would have.
+constexpr std::array<int, 9> kEndingSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT,
+                                            SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 constexpr std::array<int, 2> kNotedSignals{SIGTSTP, SIGCONT};
 struct SavedAction {
   int signal;

@@ -25,7 +25,7 @@ void RestoreTerminal();
 
 // One per process. Construction takes the terminal into full-screen raw mode
 // and throws std::runtime_error when it cannot; the terminal is given back by
-// the destructor, at exit, and on SIGTERM, SIGHUP, SIGINT and SIGQUIT, which
+// the destructor, at exit, on SIGTERM, SIGHUP, SIGINT and SIGQUIT and on a crash, which
 // then end the program as they would have.
 class TerminalBackend final : public Backend {
  public:
