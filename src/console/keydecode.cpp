@@ -204,7 +204,10 @@ ParseResult ParseKey(std::string_view bytes) {
   if (bytes.size() == 1) return std::nullopt;
   if (bytes[1] == '[') return ParseSequence(bytes, true);
   if (bytes[1] == 'O') return ParseSequence(bytes, false);
-  // ESC before any other key, an escape sequence included, is that key with Alt.
+  // A second ESC starts a key of its own: the first was Esc, pressed just
+  // before it (Esc twice, or Esc then an arrow, typed quickly).
+  if (bytes[1] == kEsc) return Parsed{1, std::string(1, kEscChar)};
+  // ESC before any other key is that key with Alt.
   ParseResult held = ParseKey(bytes.substr(1));
   if (!held) return std::nullopt;
   return Parsed{1 + held->length, {}};
@@ -225,9 +228,10 @@ void KeyDecoder::Feed(std::string_view bytes, std::deque<char>& keys) {
 }
 
 void KeyDecoder::FeedKey(std::string_view dos_key, std::deque<char>& keys) {
-  bool alt_held = pending_ == std::string_view(&kEsc, 1);
-  pending_.clear();
-  if (!alt_held) keys.insert(keys.end(), dos_key.begin(), dos_key.end());
+  // Curses decodes a key only from a sequence of its own, so a lone ESC before
+  // it was the Esc key; anything else unfinished is dropped.
+  Expire(keys);
+  keys.insert(keys.end(), dos_key.begin(), dos_key.end());
 }
 
 void KeyDecoder::Expire(std::deque<char>& keys) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 namespace tally {
 namespace {
@@ -17,6 +18,9 @@ struct Decimal {
 };
 
 Decimal SixteenDigits(double value) {
+  // Infinity and NaN have no digits: only a division by zero or an overflow
+  // upstream makes them, and that is a fault of the program.
+  if (!std::isfinite(value)) throw std::overflow_error("number out of range");
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.15e", std::fabs(value));
   Decimal d;
@@ -89,13 +93,13 @@ std::size_t SkipBlanks(std::string_view text, std::size_t i = 0) {
 std::string IntItem(long value) { return IntText(value) + " "; }
 
 std::string IntText(long value) {
-  std::string digits =
-      std::to_string(value < 0 ? -static_cast<long long>(value) : static_cast<long long>(value));
-  return (value < 0 ? "-" : " ") + digits;
+  std::string text = std::to_string(value);
+  if (value >= 0) text.insert(0, " ");
+  return text;
 }
 
 std::string NumberText(double value) {
-  if (value == 0 || !std::isfinite(value)) return " 0";
+  if (value == 0) return " 0";
   Decimal d = SixteenDigits(value);
   std::string whole, fraction;
   if (d.exponent >= 0) {

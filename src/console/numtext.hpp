@@ -13,7 +13,8 @@ std::string IntItem(long value);
 std::string IntText(long value);
 // A double as number-to-text: a blank for 0 and above or "-", no 0 before the
 // point of a magnitude below 1 (" .5"), at most 16 significant digits, no
-// trailing zeros or point, and no exponent.
+// trailing zeros or point, and no exponent. Infinity and NaN, which only a
+// fault upstream can make, throw std::overflow_error (as do field pictures).
 std::string NumberText(double value);
 // The decimal number at the start of the text: leading blanks, an optional
 // sign, digits and one point. Text that does not start with a number gives 0.

@@ -277,6 +277,7 @@ void FatalError(Context& ctx, int number) {
   Screen& screen = ctx.con.screen;
   SetColour(screen, kLightGrey, kBlack);
   ClearScreen(screen);
+  ctx.con.backend.Present(screen, true);
   // What was printed so far still reaches the paper; no file stays open.
   CloseAll(ctx.con.files);
   if (ctx.con.printer.in_job) EndJob(ctx.con.printer);

@@ -12,8 +12,9 @@ namespace {
 constexpr int kConnectorMark = 193;
 
 // The screens behind these items are not there yet: they return at once and
-// the menu stays open as after any item.
-void NotBuilt(Context&, const MenuCall&) {}
+// the menu stays open as after any item. Like every command handing control
+// back, they leave the standard hint row on row 25.
+void NotBuilt(Context& ctx, const MenuCall&) { ShowKeyHints(ctx.con.screen); }
 
 void OpenCreateMenu(Context& ctx, const MenuCall&) {
   // Even the right arrow only closes the sub-menu: the Worksheets menu stays.

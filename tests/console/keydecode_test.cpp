@@ -113,11 +113,13 @@ const Case kCases[] = {
     {"\x1b[1;5", ""},
     {"\x1b[12;3", ""},
     {"\x1bO", ""},
-    // Alt with a key: ESC in front of it.
+    // Alt with a letter: ESC in front of it.
     {"\x1bx", ""},
-    {"\x1b\x1b", ""},
-    {"\x1b\x1b[A", ""},
-    {"\x1b\x1b[Ab", "b"},
+    // Esc typed just before another key in the same burst keeps both.
+    {"\x1b\x1b", "\x1b\x1b"},
+    {"\x1b\x1b[A", "\x1b" + Ext(kScanUp)},
+    {"\x1b\x1b[Ab", "\x1b" + Ext(kScanUp) + "b"},
+    {"\x1b\x1b\x1b[C", "\x1b\x1b" + Ext(kScanRight)},
     {"\x1b\xc3\xa9", ""},
     // A sequence broken off by another key gives that key.
     {"\x1b[1\r", "\r"},
@@ -170,12 +172,13 @@ TEST(KeyDecodeTest, KeysDecodedByTheTerminalLayer) {
   decoder.FeedKey(Ext(kScanPgDn), keys);
   EXPECT_EQ(std::string(keys.begin(), keys.end()), Ext(kScanPgDn));
 
-  // After a lone ESC the key was held with Alt: both go.
+  // A lone ESC before a decoded key was Esc pressed just before it.
   keys.clear();
   decoder.Feed("\x1b", keys);
   decoder.FeedKey(Ext(kScanUp), keys);
   decoder.Expire(keys);
-  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(std::string(keys.begin(), keys.end()), "\x1b" + Ext(kScanUp));
+  keys.clear();
 
   // A sequence cut short by the key is dropped; the key stays.
   decoder.Feed("\x1b[1;", keys);

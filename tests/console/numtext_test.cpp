@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <stdexcept>
+
 namespace tally {
 namespace {
 
@@ -47,6 +50,16 @@ TEST(NumberTextTest, Doubles) {
       {1e15 + 0.5, " 1000000000000000"},
   };
   for (const Case& c : cases) EXPECT_EQ(NumberText(c.value), c.text) << c.value;
+}
+
+TEST(NumberTextTest, NoDigitsForInfinityOrNaN) {
+  for (double bad :
+       {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_THROW(NumberText(bad), std::overflow_error) << bad;
+    EXPECT_THROW(FieldPicture("###.##", bad), std::overflow_error) << bad;
+  }
+  EXPECT_EQ(IntText(std::numeric_limits<long>::min()), "-9223372036854775808");
 }
 
 TEST(NumberTextTest, TextToNumber) {

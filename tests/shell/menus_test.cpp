@@ -37,7 +37,6 @@ void FromBar(Harness& h, const Keys& keys) {
   ASSERT_FALSE(h.Run([](Context& ctx) { MainMenu(ctx); }));
 }
 
-
 struct MenuShape {
   const char* name;
   int top, left;
@@ -167,26 +166,24 @@ TEST(MenuTest, ConnectorMarksSitUnderTheTitle) {
   }
 }
 
-// Commands that do not write row 25 themselves start on an empty hint row;
-// letters of other menus run nothing.
-TEST(MenuTest, HintRowBeforeAnAction) {
+// Whichever item ran, and whether its menu blanked row 25 for it, the
+// standard hint row is back when control returns to the menu, which is still
+// open with its own highlight.
+TEST(MenuTest, HintRowIsBackAfterAnItem) {
   struct Case {
     Keys keys;
-    bool blanked;
+    int row, col;
+    std::string highlighted;
   };
   const Case cases[] = {
-      {{"Enter", "Down", "Enter"}, false},
-      {{"Enter", "r"}, false},
-      {{"Enter", "c"}, false},
-      {{"Enter", "c", "Enter"}, true},
-      {{"Enter", "c", "m"}, true},
-      {{"Enter", "c", "r", "c", "l"}, false},
-      {{"Right", "Enter", "Enter"}, true},
-      {{"Right", "Enter", "b"}, true},
-      {{"Right", "Enter", "c", "r", "1", "a"}, false},
-      {{"Right", "Right", "Enter", "Enter"}, true},
-      {{"Right", "Right", "Enter", "2"}, true},
-      {{"Right", "Right", "Enter", "a", "l", "b", "r"}, false},
+      {{"Enter", "Down", "Enter"}, 5, 10, "Recall"},
+      {{"Enter", "r"}, 4, 10, "Create"},
+      {{"Enter", "c", "Enter"}, 9, 6, "Addition"},
+      {{"Enter", "c", "m"}, 9, 6, "Addition"},
+      {{"Right", "Enter", "Enter"}, 4, 19, "Load data file"},
+      {{"Right", "Enter", "b"}, 4, 19, "Load data file"},
+      {{"Right", "Right", "Enter", "Enter"}, 4, 37, "Calendar"},
+      {{"Right", "Right", "Enter", "2"}, 4, 37, "Calendar"},
   };
   Screen standard;
   ShowKeyHints(standard);
@@ -194,13 +191,11 @@ TEST(MenuTest, HintRowBeforeAnAction) {
     SCOPED_TRACE(::testing::PrintToString(c.keys));
     Harness h;
     FromBar(h, c.keys);
-    if (c.blanked) {
-      EXPECT_EQ(h.Row(25), std::string(kCols, ' '));
-      for (int col = 1; col <= kCols; ++col) EXPECT_EQ(h.At(25, col).bg, kBlue) << col;
-    } else {
-      EXPECT_EQ(h.Row(25), RowText(standard, 25));
-      EXPECT_TRUE(RunHasColours(h.con.screen, 25, 1, kCols, kCyan, kBlue));
-    }
+    EXPECT_EQ(h.Row(25), RowText(standard, 25));
+    EXPECT_TRUE(RunHasColours(h.con.screen, 25, 1, kCols, kCyan, kBlue));
+    const int length = static_cast<int>(c.highlighted.size());
+    EXPECT_EQ(h.Text(c.row, c.col, length), c.highlighted);
+    EXPECT_TRUE(RunHasColours(h.con.screen, c.row, c.col, length, kLightGrey, kRed));
   }
 }
 
