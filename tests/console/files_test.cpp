@@ -17,6 +17,8 @@
 #include <map>
 #include <sstream>
 
+#include "support/temp_dir.hpp"
+
 namespace tally {
 namespace {
 
@@ -31,16 +33,8 @@ int OpenDescriptorCount() {
 // of its own for the drive settings; the process's are left alone.
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tally_files_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    UseFolder(files_);
-  }
-  void TearDown() override {
-    CloseAll(files_);
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { UseFolder(files_); }
+  void TearDown() override { CloseAll(files_); }
 
   void UseFolder(Files& files) {
     files.drives.current_dir = dir_;
@@ -74,7 +68,8 @@ class FilesTest : public ::testing::Test {
     return fields;
   }
 
-  std::string dir_;
+  testing::TempDir temp_{"tally-files"};
+  std::string dir_ = temp_.string();
   std::map<std::string, std::string> env_;
   Files files_;
 };

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "console/clock.hpp"
+#include "support/temp_dir.hpp"
 
 namespace tally {
 namespace {
@@ -98,13 +99,6 @@ std::map<std::string, Box> WordBoxes(const fs::path& pdf, int page) {
 
 class PrinterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "printer-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   Printer PdfPrinter(std::string_view paper = "") {
     return MakePrinter("pdf:" + dir_.string(), paper, clock_);
   }
@@ -119,7 +113,8 @@ class PrinterTest : public ::testing::Test {
   }
 
   FakeClock clock_;
-  fs::path dir_;
+  testing::TempDir temp_{"tally-printer"};
+  fs::path dir_ = temp_.path();
 };
 
 TEST_F(PrinterTest, RawFileGetsEveryByteUnchangedAndAppendedAcrossJobs) {

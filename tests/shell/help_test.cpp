@@ -190,7 +190,6 @@ TEST(HelpTest, KeysPerPage) {
   }
 }
 
-
 TEST(HelpTest, FromTheBar) {
   struct Case {
     Keys keys;  // after moving to Help and opening it

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "console/program_end.hpp"
 #include "shell/window.hpp"
 #include "support/harness.hpp"
+#include "support/temp_dir.hpp"
 
 namespace tally {
 namespace {
@@ -17,7 +16,6 @@ namespace {
 using testing::Harness;
 using testing::HighlightedTitle;
 using testing::RunHasColours;
-
 
 bool RunMenu(Harness& h) {
   return h.Run([](Context& ctx) { MainMenu(ctx); });
@@ -188,8 +186,7 @@ TEST(MainMenuTest, FaultInsideAScreenEndsThroughTheUnanticipatedBox) {
     EXPECT_EQ(at_box.At(18, 10).bg, kRed);
 
     Harness ended;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "tally-fatal-test";
-    std::filesystem::create_directories(dir);
+    testing::TempDir dir;
     ended.con.files.drives.current_dir = dir.string();
     ASSERT_EQ(OpenFile(ended.con.files, 1, "OPEN.DAT", FileMode::kOutput), 0);
     ended.keys.Press("Enter").Raise(c.error).Type("x").Press("Esc");
@@ -199,7 +196,6 @@ TEST(MainMenuTest, FaultInsideAScreenEndsThroughTheUnanticipatedBox) {
       EXPECT_EQ(ended.Row(row), std::string(80, ' ')) << row;
       EXPECT_TRUE(RunHasColours(ended.screen(), row, 1, 80, kLightGrey, kBlack)) << row;
     }
-    std::filesystem::remove_all(dir);
   }
 }
 
