@@ -29,9 +29,8 @@ class FakeClock final : public Clock {
   FakeClock(std::string date = "12-20-2026", double seconds = 9 * 3600 + 5 * 60)
       : date_(std::move(date)), seconds_(seconds) {}
   void SetDate(std::string date) { date_ = std::move(date); }
-  // "hh:mm:ss" or seconds since midnight.
+  // "hh:mm:ss".
   void SetTime(const std::string& hh_mm_ss);
-  void SetSeconds(double seconds) { seconds_ = seconds; }
   void Advance(double seconds);
   int slept_seconds() const { return slept_; }
 

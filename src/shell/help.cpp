@@ -15,7 +15,6 @@ constexpr int kLeft = 4;
 constexpr int kWidth = 72;
 constexpr int kHeight = 19;
 constexpr int kTextColumn = kLeft + 1;
-constexpr int kConnectorMark = 193;
 // Under the title "Help" on the bar.
 constexpr std::array<int, 2> kConnectorColumns{kLeft + kWidth / 2 + 12, kLeft + kWidth / 2 + 15};
 constexpr int kPageNumberColumn = kLeft + kWidth / 2 - 3;

@@ -9,8 +9,6 @@
 namespace tally {
 namespace {
 
-constexpr int kConnectorMark = 193;
-
 // The screens behind these items are not there yet: they return at once and
 // the menu stays open as after any item. Like every command handing control
 // back, they leave the standard hint row on row 25.

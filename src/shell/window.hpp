@@ -9,6 +9,9 @@
 
 namespace tally {
 
+// The mark on a menu's top border that ties it to its title on the bar.
+inline constexpr int kConnectorMark = 193;
+
 // A frame on rows top..top+height and columns left..left+width-1, with its
 // shadow two columns to the right and one row below. Leaves fg on bg current.
 void DrawWindow(Screen& screen, int top, int left, int width, int height, int fg, int bg);
