@@ -8,6 +8,7 @@
 #include "console/console.hpp"
 #include "console/program_end.hpp"
 #include "console/terminal/terminal.hpp"
+#include "program/commands.hpp"
 #include "shell/context.hpp"
 #include "shell/main_menu.hpp"
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     tally::Console con(terminal, clock);
     con.printer = tally::PrinterFromEnvironment(clock);
     tally::Context ctx(con);
+    tally::InstallCommands(ctx);
     return tally::MainMenu(ctx);
   } catch (const tally::ProgramEnd& end) {
     tally::RestoreTerminal();

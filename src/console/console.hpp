@@ -11,7 +11,7 @@
 #include "console/clock.hpp"
 #include "console/files.hpp"
 #include "console/keys.hpp"
-#include "console/printer.hpp"
+#include "console/printer/printer.hpp"
 #include "console/screen.hpp"
 
 namespace tally {

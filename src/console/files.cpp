@@ -434,4 +434,48 @@ int RenameFile(Files& files, std::string_view from, std::string_view to) {
   return 0;
 }
 
+int SyncFile(Files& files, int channel) {
+  if (int fault = Injected(files, FileOp::kWrite)) return fault;
+  Channel* c = nullptr;
+  if (int condition = CheckWritable(files, channel, c)) return condition;
+  if (fsync(c->fd) != 0) return ConditionFromErrno(errno);
+  return 0;
+}
+
+int ReplaceFile(Files& files, std::string_view from, std::string_view to) {
+  if (int fault = Injected(files, FileOp::kRename)) return fault;
+  std::string from_path;
+  std::string to_path;
+  if (int condition = ResolveFileName(files.drives, from, from_path)) return condition;
+  if (int condition = ResolveFileName(files.drives, to, to_path)) return condition;
+  struct stat st {};
+  if (lstat(from_path.c_str(), &st) != 0) return ConditionFromErrno(errno);
+  if (IsOpenOnAChannel(files, st)) return kFileAlreadyOpen;
+  if (lstat(to_path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return kDiskWriteProtected;
+    if (IsOpenOnAChannel(files, st)) return kFileAlreadyOpen;
+  }
+  if (rename(from_path.c_str(), to_path.c_str()) != 0) return ConditionFromErrno(errno);
+  const std::string::size_type slash = to_path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : to_path.substr(0, slash + 1);
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    // The rename has happened; a folder that cannot be synced does not undo it.
+    fsync(dir);
+    close(dir);
+  }
+  return 0;
+}
+
+bool SameFile(const Files& files, std::string_view a, std::string_view b) {
+  std::string a_path;
+  std::string b_path;
+  if (ResolveFileName(files.drives, a, a_path) != 0) return false;
+  if (ResolveFileName(files.drives, b, b_path) != 0) return false;
+  struct stat a_st {};
+  struct stat b_st {};
+  if (stat(a_path.c_str(), &a_st) != 0 || stat(b_path.c_str(), &b_st) != 0) return false;
+  return a_st.st_dev == b_st.st_dev && a_st.st_ino == b_st.st_ino;
+}
+
 }  // namespace tally

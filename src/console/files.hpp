@@ -119,4 +119,16 @@ int DeleteFile(Files& files, std::string_view name);
 // A target name that already exists fails with 58 and changes nothing.
 int RenameFile(Files& files, std::string_view from, std::string_view to);
 
+// Writes what a writing channel holds through to the disk (a write, to the
+// fault list), so that a rename after it cannot expose a half-written file.
+int SyncFile(Files& files, int channel);
+// Puts the file from in the place of to in one step: at every moment to is
+// either the old file or the new one. The folder is then synced, so the
+// replacement survives a power cut. A rename, to the fault list; both names
+// must lie on one drive.
+int ReplaceFile(Files& files, std::string_view from, std::string_view to);
+// True when both names lead to one existing file, whatever the names (device
+// and inode compared); false when either is missing or cannot be resolved.
+bool SameFile(const Files& files, std::string_view a, std::string_view b);
+
 }  // namespace tally

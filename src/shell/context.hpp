@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/console.hpp"
 
@@ -14,6 +15,33 @@ enum class MenuExit { kClosed = 0, kNextTitle = 1 };
 
 // Pull-down item texts by menu number (1-3) and item row (1-8), stored 0-based.
 using MenuItems = std::array<std::array<std::string, 8>, 3>;
+
+struct Context;
+
+// What an item's action is told. A Create item's text is its problem type; the
+// date texts are those the Utilitys menu was opened with (empty elsewhere).
+struct MenuCall {
+  std::string_view item;
+  std::string_view year_text;
+  std::string_view month_text;
+  std::string_view day_text;
+};
+
+// The work behind one menu item. When it returns the menu redraws its items
+// and waits again; it owns the screen outside the menu's frame meanwhile.
+using MenuAction = void (*)(Context&, const MenuCall&);
+
+// The commands behind the menu items. The subsystems above the shell supply
+// them when the program starts; an item whose command is not set returns at once.
+struct Commands {
+  MenuAction create_worksheet = nullptr;  // each Create item, with its problem type
+  MenuAction recall = nullptr;            // the Formats menu
+  MenuAction load_data_file = nullptr;
+  MenuAction backup_data_file = nullptr;
+  MenuAction calendar = nullptr;
+  MenuAction printer_1 = nullptr;  // printer control with TLYPAD3.PR1
+  MenuAction printer_2 = nullptr;  // and with TLYPAD3.PR2
+};
 
 // Where an error box stands. Left comes first, as the box tables list it;
 // DrawWindow takes the top row first.
@@ -28,6 +56,7 @@ struct Context {
   explicit Context(Console& c) : con(c) {}
   Console& con;
   MenuItems menu_items{};
+  Commands commands{};
   // ErrorAbortFlag: callers set 0 before the statements they check; a box
   // that drops a statement leaves 1, a missing file among the tools 2, a
   // copy of a file onto itself 3.

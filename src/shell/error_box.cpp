@@ -262,6 +262,12 @@ void Guarded(Context& ctx, ErrorBoxSet set, const std::function<int()>& op) {
   }
 }
 
+bool GuardedStep(Context& ctx, ErrorBoxSet set, const std::function<int()>& op) {
+  ctx.error_abort_flag = 0;
+  Guarded(ctx, set, op);
+  return ctx.error_abort_flag == 0;
+}
+
 void EraseLingeringBox(Context& ctx) {
   if (!ctx.lingering_error_box) return;
   EraseBox(ctx.con.screen, *ctx.lingering_error_box);

@@ -27,6 +27,10 @@ enum class ErrorBoxSet {
 // when op goes through.
 void Guarded(Context& ctx, ErrorBoxSet set, const std::function<int()>& op);
 
+// Guarded with the flag cleared first, as a caller that checks a statement
+// does: true when the statement went through, false when it was dropped.
+bool GuardedStep(Context& ctx, ErrorBoxSet set, const std::function<int()>& op);
+
 // Erases the printer box that an Esc left standing while the printing winds
 // down; does nothing when no box is left up.
 void EraseLingeringBox(Context& ctx);

@@ -9,19 +9,17 @@
 namespace tally {
 namespace {
 
-// The screens behind these items are not there yet: they return at once and
-// the menu stays open as after any item. Like every command handing control
-// back, they leave the standard hint row on row 25.
-void NotBuilt(Context& ctx, const MenuCall&) { ShowKeyHints(ctx.con.screen); }
-
 void OpenCreateMenu(Context& ctx, const MenuCall&) {
   // Even the right arrow only closes the sub-menu: the Worksheets menu stays.
   CreateMenu(ctx);
 }
 
+// An item runs either a screen of the shell itself or one of the commands
+// the program supplies.
 struct MenuEntry {
   char letter;  // compared with the key in upper case
-  MenuAction action;
+  MenuAction own;
+  MenuAction Commands::*command;
 };
 
 struct MenuFrame {
@@ -46,26 +44,27 @@ struct MenuTable {
 };
 
 constexpr std::array<MenuEntry, 2> kWorksheetsEntries{{
-    {'C', OpenCreateMenu},  // the Create sub-menu
-    {'R', NotBuilt},        // the Recall sub-menu
+    {'C', OpenCreateMenu, nullptr},
+    {'R', nullptr, &Commands::recall},
 }};
 
 constexpr std::array<MenuEntry, 2> kFilesEntries{{
-    {'L', NotBuilt},  // load of the data file (mode 1)
-    {'B', NotBuilt},  // backup of the data file (mode 2)
+    {'L', nullptr, &Commands::load_data_file},
+    {'B', nullptr, &Commands::backup_data_file},
 }};
 
 constexpr std::array<MenuEntry, 3> kUtilitiesEntries{{
-    {'C', NotBuilt},  // calendar: year and month as numbers, the day text as it is
-    {'1', NotBuilt},  // printer control with printer-code file 1
-    {'2', NotBuilt},  // printer control with printer-code file 2
+    {'C', nullptr, &Commands::calendar},
+    {'1', nullptr, &Commands::printer_1},
+    {'2', nullptr, &Commands::printer_2},
 }};
 
+// The Create sequence for the item's problem type.
 constexpr std::array<MenuEntry, 4> kCreateEntries{{
-    {'A', NotBuilt},  // the Create sequence for the item's problem type
-    {'S', NotBuilt},
-    {'M', NotBuilt},
-    {'D', NotBuilt},
+    {'A', nullptr, &Commands::create_worksheet},
+    {'S', nullptr, &Commands::create_worksheet},
+    {'M', nullptr, &Commands::create_worksheet},
+    {'D', nullptr, &Commands::create_worksheet},
 }};
 
 // Indexed by menu number - 1. The inset is 3 to the power of the menu number,
@@ -142,7 +141,15 @@ std::string WaitMenuKey(Context& ctx, const MenuTable& menu) {
 void RunItem(Context& ctx, const MenuTable& menu, std::size_t index, MenuCall call) {
   if (menu.blank_hints_before_action) BlankHintRow(ctx.con.screen);
   call.item = ItemText(ctx, menu, index);
-  menu.entries[index].action(ctx, call);
+  const MenuEntry& entry = menu.entries[index];
+  const MenuAction action = entry.own != nullptr ? entry.own : ctx.commands.*entry.command;
+  if (action != nullptr) {
+    action(ctx, call);
+  } else {
+    // A command the program has not supplied returns at once; like every
+    // command handing control back, it leaves the standard hint row.
+    ShowKeyHints(ctx.con.screen);
+  }
 }
 
 MenuExit CloseMenu(Context& ctx, const MenuTable& menu, MenuExit exit) {

@@ -11,19 +11,6 @@
 
 namespace tally {
 
-// What an item's action is told. A Create item's text is its problem type; the
-// date texts are those the Utilitys menu was opened with (empty elsewhere).
-struct MenuCall {
-  std::string_view item;
-  std::string_view year_text;
-  std::string_view month_text;
-  std::string_view day_text;
-};
-
-// The work behind one menu item. When it returns the menu redraws its items
-// and waits again; it owns the screen outside the menu's frame meanwhile.
-using MenuAction = void (*)(Context&, const MenuCall&);
-
 // Menu 1 (Worksheets) or 2 (Files), framed at the caller's geometry.
 MenuExit PullDownMenu(Context& ctx, int top, int left, int width, int height, int menu_number);
 // The three utilities; the date texts go on to the calendar.

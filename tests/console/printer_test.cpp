@@ -1,4 +1,4 @@
-#include "console/printer.hpp"
+#include "console/printer/printer.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>

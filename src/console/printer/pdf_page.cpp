@@ -1,4 +1,4 @@
-#include "console/pdf_page.hpp"
+#include "console/printer/pdf_page.hpp"
 
 #include <hpdf.h>
 

@@ -30,7 +30,7 @@
 
 #include "console/clock.hpp"
 #include "console/conditions.hpp"
-#include "console/pdf_page.hpp"
+#include "console/printer/pdf_page.hpp"
 
 namespace tally {
 

@@ -1,0 +1,141 @@
+#include "formats/format_file.hpp"
+
+#include <cmath>
+
+#include "console/conditions.hpp"
+#include "console/numtext.hpp"
+
+namespace tally {
+namespace {
+
+constexpr int kFieldCount = 15;
+constexpr double kSmallestInt = -32768;
+constexpr double kLargestInt = 32767;
+
+// Splits a record line the way the sequential field reader does.
+std::vector<std::string> SplitFields(std::string_view line) {
+  std::vector<std::string> fields;
+  std::size_t at = 0;
+  while (at <= line.size() && fields.size() < kFieldCount) {
+    while (at < line.size() && line[at] == ' ') ++at;
+    std::string field;
+    std::size_t comma;
+    if (at < line.size() && line[at] == '"') {
+      const std::size_t close = line.find('"', at + 1);
+      const std::size_t end = close == std::string_view::npos ? line.size() : close;
+      field = std::string(line.substr(at + 1, end - at - 1));
+      comma = line.find(',', end);
+    } else {
+      comma = line.find(',', at);
+      field = std::string(line.substr(at, comma == std::string_view::npos ? line.npos : comma - at));
+      while (!field.empty() && field.back() == ' ') field.pop_back();
+    }
+    fields.push_back(std::move(field));
+    if (comma == std::string_view::npos) break;
+    at = comma + 1;
+  }
+  return fields;
+}
+
+int FieldInt(const std::vector<std::string>& fields, std::size_t index) {
+  if (index >= fields.size()) return 0;
+  const double value = TextToNumber(fields[index]);
+  if (std::isnan(value)) return 0;
+  if (value <= kSmallestInt) return static_cast<int>(kSmallestInt);
+  if (value >= kLargestInt) return static_cast<int>(kLargestInt);
+  return static_cast<int>(RoundHalfEven(value));
+}
+
+std::string FieldText(const std::vector<std::string>& fields, std::size_t index) {
+  return index < fields.size() ? fields[index] : std::string();
+}
+
+}  // namespace
+
+std::vector<RecordField> FormatRecordFields(const WorksheetFormat& f) {
+  return {f.name,          f.problem_type, f.nh,          f.nv,          f.top_digits,
+          f.middle_digits, f.bottom_digits, f.dt,         f.db,          f.min_text[0],
+          f.max_text[0],   f.min_text[1],  f.max_text[1], f.min_text[2], f.max_text[2]};
+}
+
+WorksheetFormat ParseFormatRecord(std::string_view line) {
+  const std::vector<std::string> fields = SplitFields(line);
+  WorksheetFormat f;
+  f.name = FieldText(fields, 0);
+  f.problem_type = FieldText(fields, 1);
+  f.nh = FieldInt(fields, 2);
+  f.nv = FieldInt(fields, 3);
+  f.top_digits = FieldInt(fields, 4);
+  f.middle_digits = FieldInt(fields, 5);
+  f.bottom_digits = FieldInt(fields, 6);
+  f.dt = FieldInt(fields, 7);
+  f.db = FieldInt(fields, 8);
+  for (std::size_t row = 0; row < 3; ++row) {
+    f.min_text[row] = FieldText(fields, 9 + 2 * row);
+    f.max_text[row] = FieldText(fields, 10 + 2 * row);
+  }
+  return f;
+}
+
+int WriteFormatRecord(Files& files, int channel, const WorksheetFormat& format) {
+  return WriteRecord(files, channel, FormatRecordFields(format));
+}
+
+int ReadFormatRecord(Files& files, int channel, WorksheetFormat& format) {
+  std::string line;
+  do {
+    if (EndOfFile(files, channel)) return kInputPastEnd;
+    if (int condition = ReadLine(files, channel, line)) return condition;
+  } while (line.find_first_not_of(' ') == std::string::npos);
+  format = ParseFormatRecord(line);
+  return 0;
+}
+
+RecordRead ReadNextFormat(Context& ctx, ErrorBoxSet set, int channel, WorksheetFormat& format) {
+  bool at_end = false;
+  const bool read = GuardedStep(ctx, set, [&] {
+    const int condition = ReadFormatRecord(ctx.con.files, channel, format);
+    if (condition == kInputPastEnd) {
+      at_end = true;
+      return 0;
+    }
+    return condition;
+  });
+  if (!read) return RecordRead::kDropped;
+  return at_end ? RecordRead::kEnd : RecordRead::kRecord;
+}
+
+bool CountFormats(Context& ctx, ErrorBoxSet set, int channel, long& count) {
+  count = 0;
+  WorksheetFormat format;
+  for (;;) {
+    switch (ReadNextFormat(ctx, set, channel, format)) {
+      case RecordRead::kRecord:
+        ++count;
+        break;
+      case RecordRead::kEnd:
+        return true;
+      case RecordRead::kDropped:
+        return false;
+    }
+  }
+}
+
+bool RewriteFormatFile(Context& ctx, const std::function<bool(Context&)>& copy_records) {
+  Files& files = ctx.con.files;
+  const auto step = [&](const std::function<int()>& op) {
+    return GuardedStep(ctx, ErrorBoxSet::kFormatSet, op);
+  };
+  const bool done =
+      step([&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); }) &&
+      step([&] { return OpenFile(files, 2, kScratchFileName, FileMode::kOutput); }) &&
+      copy_records(ctx) && step([&] { return SyncFile(files, 2); }) &&
+      step([&] { return CloseFile(files, 2); }) && step([&] { return CloseFile(files, 1); }) &&
+      step([&] { return ReplaceFile(files, kScratchFileName, kFormatFileName); });
+  // Whatever stopped the rewrite, no channel stays open; the data file was
+  // not touched before the replacement.
+  (void)CloseAll(files);
+  return done;
+}
+
+}  // namespace tally

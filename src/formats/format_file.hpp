@@ -1,0 +1,52 @@
+// The data file of saved formats: one record line of 15 fields per format,
+// read and written here and nowhere else, and the one way it is rewritten.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/files.hpp"
+#include "design/worksheet_format.hpp"
+#include "shell/context.hpp"
+#include "shell/error_box.hpp"
+
+namespace tally {
+
+inline constexpr std::string_view kFormatFileName = "TLYPAD3.DAT";
+inline constexpr std::string_view kScratchFileName = "TEMP.DAT";
+
+// The 15 fields in file order: name, type, NH, NV, the three digit counts,
+// DT, DB, then the min and max text of range rows 1 to 3.
+std::vector<RecordField> FormatRecordFields(const WorksheetFormat& format);
+// The fields of one record line, read as the field reader reads them (a
+// quoted text loses its quotes, leading blanks go). The file is trusted, but a
+// line written by other means never breaks the reading: a missing field is
+// empty (0 for a number), a field that is not a number reads 0, a number out
+// of the 16-bit range is held at its end, and fields past the 15th are dropped.
+WorksheetFormat ParseFormatRecord(std::string_view line);
+
+// One record line to a writing channel.
+int WriteFormatRecord(Files& files, int channel, const WorksheetFormat& format);
+// The next record of a reading channel, the empty lines before it skipped;
+// 62 when only empty lines are left.
+int ReadFormatRecord(Files& files, int channel, WorksheetFormat& format);
+
+// Outcome of a guarded read of the next record.
+enum class RecordRead { kRecord, kEnd, kDropped };
+// ReadFormatRecord under the set's boxes; kDropped when a box was left with Esc.
+RecordRead ReadNextFormat(Context& ctx, ErrorBoxSet set, int channel, WorksheetFormat& format);
+// Counts the records from a channel's position to its end; false when a read was dropped.
+bool CountFormats(Context& ctx, ErrorBoxSet set, int channel, long& count);
+
+// Rewrites the data file: opens it for reading on channel 1 and TEMP.DAT for
+// writing on channel 2, lets copy_records write the new content from the one
+// to the other, then syncs TEMP.DAT and puts it in the data file's place in
+// one step. Every statement is guarded by the FormatSet boxes. True when the
+// new file is in place; after a dropped statement or a false from
+// copy_records, the data file is exactly as it was. Both channels are closed
+// on return.
+bool RewriteFormatFile(Context& ctx, const std::function<bool(Context&)>& copy_records);
+
+}  // namespace tally
