@@ -32,7 +32,8 @@ constexpr int kEntryWidth = 8;
 void DrawCalendarWindow(Screen& s) { DrawWindow(s, kTop, kLeft, kWidth, kHeight, kBlue, kCyan); }
 
 void WriteTitle(Screen& s, int year, int month) {
-  const std::string title = std::string(kMonthNames.at(static_cast<std::size_t>(month))) + IntText(year);
+  const std::string title =
+      std::string(kMonthNames.at(static_cast<std::size_t>(month))) + IntText(year);
   Locate(s, kTitleRow, kLeft + (kWidth - static_cast<int>(title.size())) / 2, false);
   SetColour(s, kBlack, kCyan);
   Print(s, title);
@@ -127,8 +128,8 @@ void ShowCalendar(Context& ctx, int year, int month, std::string_view day_text) 
 }
 
 YearMonth SelectYearMonth(Context& ctx) {
-  const int year = ReadNumberInRange(ctx, "Year (1899 to 2099): ", 12, kFirstCalendarYear,
-                                     kLastCalendarYear);
+  const int year =
+      ReadNumberInRange(ctx, "Year (1899 to 2099): ", 12, kFirstCalendarYear, kLastCalendarYear);
   const int month = ReadNumberInRange(ctx, "Month (1 to 12): ", 13, 1, 12);
   return {year, month};
 }

@@ -9,8 +9,8 @@ namespace tally {
 namespace {
 
 constexpr std::string_view kEpsonLines[] = {
-    "Epson LX-800",   "NLQ,27,120,1,27,107,1", "Emphasized,27,69", "Draft,27,120,0",
-    "Bold,27,71",     "Line Feed,27,10",       "Form Feed,27,12",  "Reset,27,64",
+    "Epson LX-800", "NLQ,27,120,1,27,107,1", "Emphasized,27,69", "Draft,27,120,0",
+    "Bold,27,71",   "Line Feed,27,10",       "Form Feed,27,12",  "Reset,27,64",
 };
 
 constexpr std::string_view kLaserJetLines[] = {
@@ -56,7 +56,8 @@ std::string FunctionName(std::string_view line) {
 
 CodeMenu BuildCodeMenu(std::vector<std::string> lines) {
   CodeMenu menu;
-  if (!lines.empty() && lines[0].starts_with(kByteOrderMark)) lines[0].erase(0, kByteOrderMark.size());
+  if (!lines.empty() && lines[0].starts_with(kByteOrderMark))
+    lines[0].erase(0, kByteOrderMark.size());
   menu.lines = std::move(lines);
   std::size_t longest = 0;
   for (std::size_t i = 0; i < menu.lines.size(); ++i) {

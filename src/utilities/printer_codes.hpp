@@ -33,10 +33,10 @@ struct SelectionLetter {
 };
 
 struct CodeMenu {
-  std::vector<std::string> lines;  // as read, the title first
-  std::vector<std::string> names;  // FunctionName of each line
-  std::string title;               // the first line cut to 15 characters
-  int width = 0;                   // the longest name, the title's included, plus 4
+  std::vector<std::string> lines;        // as read, the title first
+  std::vector<std::string> names;        // FunctionName of each line
+  std::string title;                     // the first line cut to 15 characters
+  int width = 0;                         // the longest name, the title's included, plus 4
   std::vector<SelectionLetter> letters;  // in line order; a line with no name has none
 };
 

@@ -81,9 +81,9 @@ std::optional<std::vector<std::string>> LoadCodeFile(Context& ctx,
 }
 
 void ShowMenuHints(Screen& s) {
-  ShowHintText(s, kCyan, kBlue,
-               {15, std::string("Use highlighted letter to select"), 14,
-                std::string("<Esc> to exit"), 6});
+  ShowHintText(
+      s, kCyan, kBlue,
+      {15, std::string("Use highlighted letter to select"), 14, std::string("<Esc> to exit"), 6});
 }
 
 void ShowWaitingForPrinter(Screen& s) {

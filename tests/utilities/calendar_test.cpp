@@ -115,8 +115,8 @@ TEST(Calendar, CentresTheTitleOverWeekdayNamesAndHints) {
   ASSERT_FALSE(h.Run([&](Context& ctx) { ShowCalendar(ctx, 2026, 5, " 1"); }));
   EXPECT_EQ(h.Text(13, 23, 32), "Su    M   Tu    W   Th    F   Sa");
   EXPECT_TRUE(RunHasColours(h.screen(), 13, 23, 32, kRed, kCyan));
-  EXPECT_EQ(h.Text(25, 1, 70),
-            Blanks(10) + "<S> to select new year or month" + Blanks(5) + "    <Enter> to continue ");
+  EXPECT_EQ(h.Text(25, 1, 70), Blanks(10) + "<S> to select new year or month" + Blanks(5) +
+                                   "    <Enter> to continue ");
   EXPECT_TRUE(RunHasColours(h.screen(), 25, 1, 70, kCyan, kBlue));
   EXPECT_EQ(h.At(10, 20).ch, 218);
   EXPECT_EQ(h.At(20, 58).ch, 217);
@@ -129,7 +129,8 @@ std::vector<std::string> MarkedCells(const Harness& h) {
   for (int row = 14; row <= 19; ++row) {
     for (int col = 21; col <= 57; ++col) {
       if (h.At(row, col).fg == kCyan && h.At(row, col).bg == kBlue) {
-        marked.push_back(std::to_string(row) + ":" + std::to_string(col) + "=" + h.Text(row, col, 1));
+        marked.push_back(std::to_string(row) + ":" + std::to_string(col) + "=" +
+                         h.Text(row, col, 1));
       }
     }
   }

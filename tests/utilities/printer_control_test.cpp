@@ -80,9 +80,8 @@ struct Bench {
   }
 };
 
-const std::string kMenuHints =
-    std::string(15, ' ') + "Use highlighted letter to select" + std::string(14, ' ') +
-    "<Esc> to exit" + std::string(6, ' ');
+const std::string kMenuHints = std::string(15, ' ') + "Use highlighted letter to select" +
+                               std::string(14, ' ') + "<Esc> to exit" + std::string(6, ' ');
 
 struct DefaultCase {
   const char* name;
@@ -130,15 +129,45 @@ std::string TwentyLines() {
 }
 
 const WindowCase kWindowCases[] = {
-    {"LaserJetDefault", 2, std::nullopt, 66, 10, "HP LaserJet", 54,
+    {"LaserJetDefault",
+     2,
+     std::nullopt,
+     66,
+     10,
+     "HP LaserJet",
+     54,
      {"Set Page", "Form Feed", "Reset"}},
-    {"EpsonDefault", 1, std::nullopt, 67, 14, "Epson LX-800", 54,
+    {"EpsonDefault",
+     1,
+     std::nullopt,
+     67,
+     14,
+     "Epson LX-800",
+     54,
      {"NLQ", "Emphasized", "Draft", "Bold", "Line Feed", "Form Feed", "Reset"}},
-    {"TwentyLinesShowTwelveFunctions", 1, TwentyLines(), 61, 19, "Twenty", 54,
+    {"TwentyLinesShowTwelveFunctions",
+     1,
+     TwentyLines(),
+     61,
+     19,
+     "Twenty",
+     54,
      {"Ax", "Bx", "Cx", "Dx", "Ex", "Fx", "Gx", "Hx", "Ix", "Jx", "Kx", "Lx"}},
-    {"ByteOrderMarkIsNotPartOfTheTitle", 1, "\xEF\xBB\xBFMy Printer\r\nBold,27,71\r\n", 65, 8,
-     "My Printer", 54, {"Bold"}},
-    {"LongNamesAreCutToFifteen", 1, "P\nAVeryLongFunctionName,1\nB,2\n", 70, 9, "P", 61,
+    {"ByteOrderMarkIsNotPartOfTheTitle",
+     1,
+     "\xEF\xBB\xBFMy Printer\r\nBold,27,71\r\n",
+     65,
+     8,
+     "My Printer",
+     54,
+     {"Bold"}},
+    {"LongNamesAreCutToFifteen",
+     1,
+     "P\nAVeryLongFunctionName,1\nB,2\n",
+     70,
+     9,
+     "P",
+     61,
      {"AVeryLongFuncti", "B"}},
 };
 
@@ -162,10 +191,12 @@ TEST_P(MenuWindowTest, FitsTheLongestNameAndListsTheFunctions) {
   for (std::size_t i = 0; i < c.functions.size(); ++i) {
     const int row = 7 + static_cast<int>(i);
     const std::string& name = c.functions[i];
-    EXPECT_EQ(b.h.Text(row, 53, c.right - 53), " " + name + std::string(c.right - 54 - name.size(), ' '))
+    EXPECT_EQ(b.h.Text(row, 53, c.right - 53),
+              " " + name + std::string(c.right - 54 - name.size(), ' '))
         << name;
     EXPECT_TRUE(RunHasColours(b.h.screen(), row, 54, 1, kRed, kCyan)) << name;
-    EXPECT_TRUE(RunHasColours(b.h.screen(), row, 55, static_cast<int>(name.size()) - 1, kBlack, kCyan))
+    EXPECT_TRUE(
+        RunHasColours(b.h.screen(), row, 55, static_cast<int>(name.size()) - 1, kBlack, kCyan))
         << name;
   }
   EXPECT_EQ(b.h.Row(25), kMenuHints);
@@ -198,18 +229,27 @@ std::string Ascending(int count) {
 
 const SendCase kSendCases[] = {
     {"EpsonBold", 1, std::nullopt, {"B"}, Bytes({27, 71})},
-    {"LaserJetSetPage", 2, std::nullopt, {"S"},
+    {"LaserJetSetPage",
+     2,
+     std::nullopt,
+     {"S"},
      Bytes({27, 38, 108, 69, 27, 38, 97, 82, 27, 38, 108, 54, 68, 27, 38, 108, 54, 54, 70})},
     {"LowerCaseKey", 1, std::nullopt, {"f", "r"}, Bytes({27, 12, 27, 64})},
     {"DoubledLetterSendsTheUpperLine", 1, "T\r\nBold,1\r\nBig,2\r\n", {"B"}, Bytes({1})},
     {"LowerCaseFirstLetterIsChosen", 1, "T\r\nbold,5\r\nCut,6\r\n", {"B", "b"}, Bytes({5, 5})},
-    {"EmptyNameKeepsLettersOnTheirLines", 1, "T\r\n,9\r\nAlpha,1\r\nBeta,2\r\n", {"A", "B"},
+    {"EmptyNameKeepsLettersOnTheirLines",
+     1,
+     "T\r\n,9\r\nAlpha,1\r\nBeta,2\r\n",
+     {"A", "B"},
      Bytes({1, 2})},
     {"EmptyLineKeepsLettersOnTheirLines", 1, "T\r\n\r\nAlpha,1\r\n", {"A"}, Bytes({1})},
     {"LineFeedEndedLines", 1, "T\nBold,1\nCut,2\n", {"C", "B"}, Bytes({2, 1})},
     {"LineWithoutCommaSendsZero", 1, "T\r\nReset\r\n", {"R"}, Bytes({0})},
     {"TrailingCommaSendsZero", 1, "T\r\nX,7,\r\n", {"X"}, Bytes({7, 0})},
-    {"PiecesReadAsNumbersHalvesToEven", 1, "T\r\nX,abc,2.5,3.5,12x, 9\r\n", {"X"},
+    {"PiecesReadAsNumbersHalvesToEven",
+     1,
+     "T\r\nX,abc,2.5,3.5,12x, 9\r\n",
+     {"X"},
      Bytes({0, 2, 4, 12, 9})},
     {"LongLineSendsEveryCode", 1, ManyCodes(40), {"M"}, Ascending(40)},
     {"LinesAfterTheThirteenthAreNotRead", 1, TwentyLines(), {"M", "L"}, Bytes({1})},
@@ -257,8 +297,10 @@ struct BadCodeCase {
 };
 
 const BadCodeCase kBadCodeCases[] = {
-    {"JustAboveAByte", "Bold,27,256", "Bold not sent: code 256; codes must be 0 to 255. Press any key"},
-    {"BeyondSixteenBits", "Bold,70000,27", "Bold not sent: code 70000; codes must be 0 to 255. Press any key"},
+    {"JustAboveAByte", "Bold,27,256",
+     "Bold not sent: code 256; codes must be 0 to 255. Press any key"},
+    {"BeyondSixteenBits", "Bold,70000,27",
+     "Bold not sent: code 70000; codes must be 0 to 255. Press any key"},
     {"Negative", "Bold,27,-1", "Bold not sent: code -1; codes must be 0 to 255. Press any key"},
     {"HugeIsShortened", "Bold,99999999999999999999",
      "Bold not sent: code 9999999...; codes must be 0 to 255. Press any key"},
@@ -273,8 +315,8 @@ TEST_P(BadCodeTest, SendsNothingOfTheFunctionAndSaysWhy) {
   b.WriteCodeFile(1, file);
   ASSERT_FALSE(b.Run(1, {"B"}));
   const std::size_t left = (80 - c.message.size()) / 2;
-  EXPECT_EQ(b.h.Row(25), std::string(left, ' ') + c.message +
-                             std::string(80 - left - c.message.size(), ' '));
+  EXPECT_EQ(b.h.Row(25),
+            std::string(left, ' ') + c.message + std::string(80 - left - c.message.size(), ' '));
   EXPECT_TRUE(RunHasColours(b.h.screen(), 25, 1, 80, kLightGrey, kRed));
   EXPECT_EQ(b.Printed(), "");
 
@@ -320,7 +362,8 @@ TEST(PrinterControl, PdfPrintersGetNoCodesAndMakeNoFile) {
   const fs::path folder = b.dir.path() / "pdf";
   fs::create_directory(folder);
   const fs::path piped = b.dir.path() / "piped.pdf";
-  for (const std::string& setting : {"pdf:" + folder.string(), "pdf:|cat > '" + piped.string() + "'"}) {
+  for (const std::string& setting :
+       {"pdf:" + folder.string(), "pdf:|cat > '" + piped.string() + "'"}) {
     Bench run;
     run.h.con.printer = MakePrinter(setting, "", run.h.clock);
     ASSERT_FALSE(run.Run(1, {"B"})) << setting;
