@@ -379,4 +379,8 @@ int PrinterTab(Printer& printer, int column) {
 
 int PrinterColumn(const Printer& printer) { return printer.column; }
 
+bool IsRawPrinter(const Printer& printer) {
+  return printer.target == PrinterTarget::kRawPath || printer.target == PrinterTarget::kRawCommand;
+}
+
 }  // namespace tally

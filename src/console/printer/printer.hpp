@@ -87,5 +87,8 @@ int PrinterTab(Printer& printer, int column);
 // 1-based; counts the printable bytes since the last carriage return, line
 // feed or form feed. A PDF job starts at column 1, as its sheet does.
 int PrinterColumn(const Printer& printer);
+// True for a raw target (a path or a |command), which takes control codes
+// as they are; a PDF would print them as stray text.
+bool IsRawPrinter(const Printer& printer);
 
 }  // namespace tally
