@@ -15,6 +15,7 @@ char WaitForChoice(Console& con, std::string_view allowed);
 
 // Polls until a key, in upper case, is among allowed; redraw, when given,
 // runs before every poll, so a prompt stays written while the screen waits.
-char PollForChoice(Console& con, std::string_view allowed, const std::function<void()>& redraw = {});
+char PollForChoice(Console& con, std::string_view allowed,
+                   const std::function<void()>& redraw = {});
 
 }  // namespace tally

@@ -141,9 +141,9 @@ void Copy(Context& ctx, const CopyMode& mode, char letter) {
     return;
   }
 
-  ShowNote(screen, 17,
-           " TLYPAD3.DAT will be copied " + std::string(mode.direction) + " drive " + letter +
-               ": Y/N");
+  ShowNote(
+      screen, 17,
+      " TLYPAD3.DAT will be copied " + std::string(mode.direction) + " drive " + letter + ": Y/N");
   if (WaitForChoice(ctx.con, "YN") == 'N') return;
 
   ShowNote(screen, 32, "Accessing Drive");
@@ -176,9 +176,9 @@ void CopyFormatFile(Context& ctx, int mode) {
   Screen& screen = ctx.con.screen;
   DrawWindow(screen, 12, 15, 50, 2, kBlue, kCyan);
   ShowEscLine(screen);
-  ShowNote(screen, 23,
-           std::string(words.action) + " data file " + std::string(words.direction) +
-               " which drive ?");
+  ShowNote(
+      screen, 23,
+      std::string(words.action) + " data file " + std::string(words.direction) + " which drive ?");
   const char letter = WaitForChoice(ctx.con, std::string_view("ABCDEFGH\x1b", 9));
   if (letter != kEscChar) Copy(ctx, words, letter);
   ClearRegion(screen, 12, 1, 10, 76);

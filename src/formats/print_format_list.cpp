@@ -69,7 +69,9 @@ struct ListPrinter {
   void Fields(std::span<const TabText> items) {
     for (const TabText& item : items) Field(item.column, item.text);
   }
-  void EndLine() { Send([](Printer& p) { return PrinterEndLine(p); }); }
+  void EndLine() {
+    Send([](Printer& p) { return PrinterEndLine(p); });
+  }
   void Line(std::span<const TabText> items) {
     Fields(items);
     EndLine();

@@ -122,8 +122,7 @@ void DrawSortChoices(Screen& screen) {
   SetColour(screen, kBlack, kCyan);
   Locate(screen, 16, 68);
   Print(screen, "Sort by");
-  for (const auto& [row, letter, rest] :
-       {std::tuple{17, "N", "ame"}, std::tuple{18, "T", "ype"}}) {
+  for (const auto& [row, letter, rest] : {std::tuple{17, "N", "ame"}, std::tuple{18, "T", "ype"}}) {
     Locate(screen, row, 69);
     SetColour(screen, kRed, kCyan);
     Print(screen, letter);

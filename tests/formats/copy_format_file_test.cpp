@@ -84,8 +84,8 @@ const std::vector<WaitCase> kWaitCases = {
      " File TLYPAD3.DAT not found on current drive ", true, "\x1b"},
     {"LoadNoFormats", kLoadMode, kOld, "\r\n\r\n", "A", 28, " No Saved Formats on A ", true,
      "\x1b"},
-    {"BackupNoFormats", kBackupMode, "", kOld, "A", 23, " No Saved Formats on current drive ",
-     true, "\x1b"},
+    {"BackupNoFormats", kBackupMode, "", kOld, "A", 23, " No Saved Formats on current drive ", true,
+     "\x1b"},
     {"LoadConfirm", kLoadMode, std::nullopt, kLoose, "A", 17,
      " TLYPAD3.DAT will be copied from drive A: Y/N", false, "n"},
     {"BackupConfirm", kBackupMode, kLoose, std::nullopt, "A", 17,
@@ -104,11 +104,11 @@ TEST_P(CopyWaitTest, ShowsTheMessageAndLeavesBothFilesAlone) {
   ASSERT_FALSE(Copy(c.mode, c.keys));
   EXPECT_EQ(h.Text(13, c.column, static_cast<int>(c.text.size())), c.text);
   if (c.alert) {
-    EXPECT_TRUE(RunHasColours(h.screen(), 13, c.column, static_cast<int>(c.text.size()),
-                              kLightGrey, kRed));
+    EXPECT_TRUE(
+        RunHasColours(h.screen(), 13, c.column, static_cast<int>(c.text.size()), kLightGrey, kRed));
   } else {
-    EXPECT_TRUE(RunHasColours(h.screen(), 13, c.column, static_cast<int>(c.text.size()), kBlack,
-                              kCyan));
+    EXPECT_TRUE(
+        RunHasColours(h.screen(), 13, c.column, static_cast<int>(c.text.size()), kBlack, kCyan));
   }
   // Nothing else on the message row of the window.
   EXPECT_EQ(h.Text(13, 16, c.column - 16), std::string(c.column - 16, ' '));
@@ -212,15 +212,14 @@ TEST_P(CopyDriveBoxTest, BoxThenEscChangesNothing) {
   ExpectClosed();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Copy, CopyDriveBoxTest,
-    ::testing::Values(
-        DriveBoxCase{"LoadFromMissingFolder", kLoadMode, "B", 18, 6,
-                     "The disk-drive door is open or no"},
-        DriveBoxCase{"BackupToMissingFolder", kBackupMode, "BY", 18, 6,
-                     "The disk-drive door is open or no"},
-        DriveBoxCase{"LoadFromUnsetDrive", kLoadMode, "D", 19, 12, "Device unavailable"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Copy, CopyDriveBoxTest,
+                         ::testing::Values(DriveBoxCase{"LoadFromMissingFolder", kLoadMode, "B", 18,
+                                                        6, "The disk-drive door is open or no"},
+                                           DriveBoxCase{"BackupToMissingFolder", kBackupMode, "BY",
+                                                        18, 6, "The disk-drive door is open or no"},
+                                           DriveBoxCase{"LoadFromUnsetDrive", kLoadMode, "D", 19,
+                                                        12, "Device unavailable"}),
+                         [](const auto& info) { return info.param.name; });
 
 // A stick too small for the new copy: the old file on it stays whole.
 TEST_F(CopyTest, FullDestinationKeepsTheOldFile) {

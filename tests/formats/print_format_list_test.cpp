@@ -43,6 +43,19 @@ const std::string kHeading =
     Cols({{50, "TOP"}, {59, "MIDDLE"}, {70, "BOTTOM"}}) +
     Cols({{47, "min - max"}, {58, "min - max"}, {69, "min - max"}}) + "\r\n";
 
+// A record row as the columns stand: NH, NV, DT and DB one column right of
+// their tabs (a number has a blank before it), MIDDLE only when given; then
+// the empty line that follows every row.
+std::string RowLine(const std::string& name, const std::string& initial, const std::string& nh,
+                    const std::string& nv, const std::string& dt, const std::string& db,
+                    const std::string& top, const std::string& middle, const std::string& bottom) {
+  std::vector<std::pair<int, std::string>> items = {{5, name}, {29, initial}, {32, nh}, {36, nv},
+                                                    {40, dt},  {43, db},      {47, top}};
+  if (!middle.empty()) items.push_back({58, middle});
+  items.push_back({69, bottom});
+  return Cols(items) + "\r\n";
+}
+
 class PrintListTest : public ::testing::Test, public DataFileFixture {
  protected:
   PrintListTest() { FreshPrinter(); }
@@ -63,23 +76,17 @@ TEST_F(PrintListTest, RowsStandUnderTheirTabColumns) {
   Put(Here("TLYPAD3.DAT"),
       // Subtraction: DB prints DT, MIDDLE stays empty.
       Rec("Tens, two digits", "Subtraction") +
-      // Three-number addition: all three ranges.
-      "\"Three\",\"Addition\",10,10,3,1,4,2,0,\"100\",\"999\",\"0\",\"9\",\"1000\",\"9999\",\"\",\"\"\r\n"
-      // Division: its own DB.
-      "\"Div\",\"Division\",3,4,1,0,3,2,3,\"1\",\"9\",\"100\",\"999\",\"\",\"\"\r\n");
+          // Three-number addition: all three ranges.
+          "\"Three\",\"Addition\",10,10,3,1,4,2,0,\"100\",\"999\",\"0\",\"9\",\"1000\",\"9999\","
+          "\"\",\"\"\r\n"
+          // Division: its own DB.
+          "\"Div\",\"Division\",3,4,1,0,3,2,3,\"1\",\"9\",\"100\",\"999\",\"\",\"\"\r\n");
 
   ASSERT_TRUE(Print("y"));
   EXPECT_EQ(Printed(),
-            kHeading +
-                Cols({{5, "Tens, two digits"}, {29, "S"}, {32, "4"}, {36, "5"}, {40, "1"},
-                      {43, "1"}, {47, "10-99"}, {69, "10-99"}}) +
-                "\r\n" +
-                Cols({{5, "Three"}, {29, "A"}, {32, "10"}, {36, "10"}, {40, "2"}, {43, "2"},
-                      {47, "100-999"}, {58, "0-9"}, {69, "1000-9999"}}) +
-                "\r\n" +
-                Cols({{5, "Div"}, {29, "D"}, {32, "3"}, {36, "4"}, {40, "2"}, {43, "3"},
-                      {47, "1-9"}, {69, "100-999"}}) +
-                "\r\n");
+            kHeading + RowLine("Tens, two digits", "S", "4", "5", "1", "1", "10-99", "", "10-99") +
+                RowLine("Three", "A", "10", "10", "2", "2", "100-999", "0-9", "1000-9999") +
+                RowLine("Div", "D", "3", "4", "2", "3", "1-9", "", "100-999"));
   // The finish: dialog row blank, window area cleared, menu hints back.
   EXPECT_EQ(h.Row(22), std::string(80, ' '));
   EXPECT_EQ(h.Row(25).substr(0, 15), "   Arrow keys <");
@@ -91,9 +98,7 @@ TEST_F(PrintListTest, LongListRunsOnWithOneHeadingAndNoFormFeed) {
   for (int i = 0; i < 150; ++i) {
     const std::string name = "Format " + std::to_string(i);
     data += Rec(name, "Multiplication", 3 + i % 8);
-    rows += Cols({{5, name}, {29, "M"}, {32, std::to_string(3 + i % 8)}, {36, "5"}, {40, "1"},
-                  {43, "0"}, {47, "10-99"}, {69, "10-99"}}) +
-            "\r\n";
+    rows += RowLine(name, "M", std::to_string(3 + i % 8), "5", "1", "0", "10-99", "", "10-99");
   }
   Put(Here("TLYPAD3.DAT"), data);
   ASSERT_TRUE(Print("Y"));
@@ -136,13 +141,8 @@ TEST_F(PrintListTest, PrinterNotReadyRetriesOrStopsTheList) {
   FreshPrinter();
   h.con.printer.faults = {{20, kPrinterOutOfPaper}};
   ASSERT_TRUE(Print("Y "));
-  const std::string whole = Printed();
-  EXPECT_EQ(whole, kHeading + Cols({{5, "a"}, {29, "A"}, {32, "4"}, {36, "5"}, {40, "1"},
-                                    {43, "1"}, {47, "10-99"}, {69, "10-99"}}) +
-                       "\r\n" +
-                       Cols({{5, "b"}, {29, "A"}, {32, "4"}, {36, "5"}, {40, "1"}, {43, "1"},
-                             {47, "10-99"}, {69, "10-99"}}) +
-                       "\r\n");
+  EXPECT_EQ(Printed(), kHeading + RowLine("a", "A", "4", "5", "1", "1", "10-99", "", "10-99") +
+                           RowLine("b", "A", "4", "5", "1", "1", "10-99", "", "10-99"));
 
   // Esc: printing stops at once, with no second box, and leaves the heading short.
   FreshPrinter();

@@ -34,29 +34,35 @@ struct SortCase {
 };
 
 const std::vector<SortCase> kSortCases = {
-    {"CapitalsBeforeSmallLetters", "N",
+    {"CapitalsBeforeSmallLetters",
+     "N",
      {Rec("apple", "Addition"), Rec("Banana", "Addition"), Rec("cherry", "Addition")},
      {1, 0, 2}},
     {"PrefixFirst", "N", {Rec("Tens 2", "Addition"), Rec("Tens", "Addition")}, {1, 0}},
-    {"BlankAndDigitsBeforeLetters", "N",
+    {"BlankAndDigitsBeforeLetters",
+     "N",
      {Rec("a", "Addition"), Rec("7s", "Addition"), Rec(" x", "Addition"), Rec("Z", "Addition")},
      {2, 1, 3, 0}},
     // Codes above 127 come after every letter, not before.
-    {"HighCodesLast", "N",
+    {"HighCodesLast",
+     "N",
      {Rec("\xE1lpha", "Addition"), Rec("zebra", "Addition"), Rec("Zoo", "Addition")},
      {2, 1, 0}},
-    {"DoubledNamesKeptInFileOrder", "N",
+    {"DoubledNamesKeptInFileOrder",
+     "N",
      {Rec("b", "Addition", 3), Rec("a", "Division", 4), Rec("c", "Addition", 5),
       Rec("a", "Subtraction", 6), Rec("a", "Addition", 7)},
      {1, 3, 4, 0, 2}},
-    {"TypesInGroupsADMS", "T",
+    {"TypesInGroupsADMS",
+     "T",
      {Rec("s1", "Subtraction"), Rec("a1", "Addition"), Rec("d1", "Division"),
       Rec("a2", "Addition")},
      {1, 3, 2, 0}},
-    {"OtherTypesLastInFileOrder", "T",
+    {"OtherTypesLastInFileOrder",
+     "T",
      {Rec("s", "Subtraction"), Rec("f", "Fractions"), Rec("a1", "Addition"),
-      Rec("lower", "addition"), Rec("m", "Multiplication"), Rec("empty", ""),
-      Rec("d", "Division"), Rec("a2", "Addition")},
+      Rec("lower", "addition"), Rec("m", "Multiplication"), Rec("empty", ""), Rec("d", "Division"),
+      Rec("a2", "Addition")},
      {2, 7, 6, 4, 0, 1, 3, 5}},
 };
 
@@ -89,9 +95,8 @@ const std::string kLooseLines =
 TEST_F(SortTest, RecordsWrittenByOtherMeansComeOutInTheStandardForm) {
   Put(Here("TLYPAD3.DAT"), kLooseLines);
   ASSERT_TRUE(Sort("NY"));
-  EXPECT_EQ(Data(),
-            "\"a\",\"Addition\",3,3,1,0,1,1,0,\"0\",\"9\",\"0\",\"9\",\"\",\"\"\r\n" +
-                Rec("b", "Subtraction"));
+  EXPECT_EQ(Data(), "\"a\",\"Addition\",3,3,1,0,1,1,0,\"0\",\"9\",\"0\",\"9\",\"\",\"\"\r\n" +
+                        Rec("b", "Subtraction"));
 }
 
 TEST_F(SortTest, FileInNameOrderIsLeftAloneButTheTypeSortRewritesIt) {
