@@ -1,0 +1,107 @@
+// A data file of 10,000 formats: the sort by name, the sort by type and the
+// printed list (to a raw file), each run through its real screen with the
+// headless console, as medians of several runs.
+//
+//   build/bench_formats_10k [runs] [formats]
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/headless.hpp"
+#include "console/printer/printer.hpp"
+#include "formats/print_format_list.hpp"
+#include "formats/sort_formats.hpp"
+#include "shell/context.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tally;
+
+std::string DataFile(int formats) {
+  static const char* const kTypes[] = {"Addition", "Subtraction", "Multiplication", "Division"};
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> letter(0, 51);
+  std::uniform_int_distribution<int> length(3, 20);
+  std::string text;
+  for (int i = 0; i < formats; ++i) {
+    std::string name;
+    for (int n = length(random); n > 0; --n) {
+      const int l = letter(random);
+      name += static_cast<char>(l < 26 ? 'A' + l : 'a' + l - 26);
+    }
+    text += "\"" + name + "\",\"" + kTypes[random() % 4] +
+            "\",4,5,2,0,2,1,0,\"10\",\"99\",\"10\",\"99\",\"\",\"\"\r\n";
+  }
+  return text;
+}
+
+// Seconds for one run of screen with the keys typed, from a fresh copy of the data file.
+double TimeScreen(const fs::path& dir, const std::string& data, const std::string& keys,
+                  const std::function<void(Context&)>& screen) {
+  std::ofstream(dir / "TLYPAD3.DAT", std::ios::binary) << data;
+  FakeClock clock;
+  HeadlessBackend backend(&clock);
+  backend.Type(keys);
+  Console con(backend, clock);
+  con.files.drives.current_dir = dir.string();
+  fs::remove(dir / "printer.raw");
+  con.printer = MakePrinter((dir / "printer.raw").string(), "", clock);
+  Context ctx(con);
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    screen(ctx);
+  } catch (const ScriptEnded&) {
+    std::fprintf(stderr, "the screen asked for more keys than \"%s\"\n", keys.c_str());
+    std::exit(1);
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t mid = values.size() / 2;
+  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+  const int formats = argc > 2 ? std::max(2, std::atoi(argv[2])) : 10000;
+  std::string pattern = (fs::temp_directory_path() / "tally-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return 1;
+  const fs::path dir = pattern;
+  const std::string data = DataFile(formats);
+
+  int flag = 0;
+  struct Measure {
+    const char* what;
+    std::string keys;
+    std::function<void(Context&)> screen;
+  };
+  const Measure measures[] = {
+      {"sort by name", "NY", [&](Context& c) { SortFormats(c, flag); }},
+      {"sort by type", "TY", [&](Context& c) { SortFormats(c, flag); }},
+      {"printed list", "Y", [](Context& c) { PrintFormatList(c); }},
+      // The recall list's first and last page are measured here once the
+      // list screen is built: open it, then PgDn to the last page.
+  };
+  std::printf("%d formats (%zu bytes), median of %d runs:\n", formats, data.size(), runs);
+  for (const Measure& m : measures) {
+    std::vector<double> seconds;
+    for (int i = 0; i < runs; ++i) seconds.push_back(TimeScreen(dir, data, m.keys, m.screen));
+    std::printf("  %-14s %8.3f s\n", m.what, Median(seconds));
+  }
+  fs::remove_all(dir);
+  return 0;
+}

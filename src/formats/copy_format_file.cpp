@@ -1,0 +1,190 @@
+#include "formats/copy_format_file.hpp"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "console/keys.hpp"
+#include "formats/choice_keys.hpp"
+#include "formats/format_file.hpp"
+#include "shell/window.hpp"
+
+namespace tally {
+namespace {
+
+constexpr int kMessageRow = 13;
+
+// A message on the window's row that may name the drive letter.
+struct DriveMessage {
+  int column;
+  std::string_view before;
+  bool with_letter;
+  std::string_view after;
+};
+
+struct CopyMode {
+  std::string_view action;
+  std::string_view direction;
+  bool from_drive;  // the drive holds the source, else the destination
+  DriveMessage not_found;
+  DriveMessage no_formats;
+  DriveMessage exists;
+};
+
+// clang-format off
+constexpr CopyMode kLoad{
+    "Load", "from", true,
+    {23, " File TLYPAD3.DAT not found on ", true, " "},
+    {28, " No Saved Formats on ", true, " "},
+    {18, " TLYPAD3.DAT already exists - Overwrite Y/N ", false, ""},
+};
+constexpr CopyMode kBackup{
+    "Backup", "to", false,
+    {17, " File TLYPAD3.DAT not found on current drive ", false, ""},
+    {23, " No Saved Formats on current drive ", false, ""},
+    {17, " TLYPAD3.DAT exists on drive ", true, ": Overwrite Y/N "},
+};
+// clang-format on
+
+// The three files of one copy; the scratch file lies beside the destination,
+// so that it can take the destination's place in one step.
+struct CopyFiles {
+  std::string source;
+  std::string destination;
+  std::string scratch;
+};
+
+CopyFiles FilesFor(const CopyMode& mode, char letter) {
+  const std::string drive = std::string(1, letter) + ":";
+  const std::string on_drive = drive + std::string(kFormatFileName);
+  const std::string here(kFormatFileName);
+  if (mode.from_drive) return {on_drive, here, std::string(kScratchFileName)};
+  return {here, on_drive, drive + std::string(kScratchFileName)};
+}
+
+bool Step(Context& ctx, const std::function<int()>& op) {
+  return GuardedStep(ctx, ErrorBoxSet::kToolSet, op);
+}
+
+void ShowEscLine(Screen& screen) {
+  ShowHintText(screen, kCyan, kBlue, {33, std::string("<Esc> to exit "), 33});
+}
+
+void ShowMessage(Screen& screen, int column, std::string_view text, int fg, int bg) {
+  SetColour(screen, kBlack, kCyan);
+  Locate(screen, kMessageRow, 16);
+  BlankRun(screen, 48);
+  SetColour(screen, fg, bg);
+  Locate(screen, kMessageRow, column);
+  Print(screen, text);
+}
+
+void ShowNote(Screen& screen, int column, std::string_view text) {
+  ShowMessage(screen, column, text, kBlack, kCyan);
+}
+
+void ShowAlert(Screen& screen, const DriveMessage& message, char letter) {
+  std::string text(message.before);
+  if (message.with_letter) text += letter;
+  text += message.after;
+  ShowMessage(screen, message.column, text, kLightGrey, kRed);
+}
+
+// A message that only Esc takes away.
+void AlertUntilEsc(Context& ctx, const DriveMessage& message, char letter) {
+  ShowEscLine(ctx.con.screen);
+  ShowAlert(ctx.con.screen, message, letter);
+  (void)PollForChoice(ctx.con, std::string_view("\x1b", 1));
+}
+
+// Writes the source's records to the scratch file, syncs it and puts it in
+// the destination's place. False when a statement was dropped; the
+// destination is then untouched.
+bool WriteCopy(Context& ctx, const CopyFiles& names) {
+  Files& files = ctx.con.files;
+  if (!Step(ctx, [&] { return OpenFile(files, 1, names.source, FileMode::kInput); }) ||
+      !Step(ctx, [&] { return OpenFile(files, 2, names.scratch, FileMode::kOutput); })) {
+    return false;
+  }
+  ShowNote(ctx.con.screen, 34, "Copying file");
+  WorksheetFormat format;
+  for (;;) {
+    const RecordRead read = ReadNextFormat(ctx, ErrorBoxSet::kToolSet, 1, format);
+    if (read == RecordRead::kDropped) return false;
+    if (read == RecordRead::kEnd) break;
+    if (!Step(ctx, [&] { return WriteFormatRecord(files, 2, format); })) return false;
+  }
+  return Step(ctx, [&] { return SyncFile(files, 2); }) &&
+         Step(ctx, [&] { return CloseFile(files, 2); }) &&
+         Step(ctx, [&] { return CloseFile(files, 1); }) &&
+         Step(ctx, [&] { return ReplaceFile(files, names.scratch, names.destination); });
+}
+
+void Copy(Context& ctx, const CopyMode& mode, char letter) {
+  Screen& screen = ctx.con.screen;
+  Files& files = ctx.con.files;
+  ShowHintText(screen, kCyan, kBlue, {80});
+  const CopyFiles names = FilesFor(mode, letter);
+  ShowNote(screen, 32, "Accessing Drive");
+
+  if (!Step(ctx, [&] { return OpenFile(files, 1, names.source, FileMode::kInput); })) {
+    if (ctx.error_abort_flag == 2) AlertUntilEsc(ctx, mode.not_found, letter);
+    return;
+  }
+  long count = 0;
+  if (!CountFormats(ctx, ErrorBoxSet::kToolSet, 1, count) ||
+      !Step(ctx, [&] { return CloseFile(files, 1); })) {
+    return;
+  }
+  if (count == 0) {
+    AlertUntilEsc(ctx, mode.no_formats, letter);
+    return;
+  }
+
+  ShowNote(
+      screen, 17,
+      " TLYPAD3.DAT will be copied " + std::string(mode.direction) + " drive " + letter + ": Y/N");
+  if (WaitForChoice(ctx.con, "YN") == 'N') return;
+
+  ShowNote(screen, 32, "Accessing Drive");
+  if (Step(ctx, [&] { return OpenFile(files, 1, names.destination, FileMode::kInput); })) {
+    ShowAlert(screen, mode.exists, letter);
+    if (!Step(ctx, [&] { return CloseFile(files, 1); })) return;
+    if (WaitForChoice(ctx.con, "YN") == 'N') return;
+  } else if (ctx.error_abort_flag != 2) {
+    return;
+  }
+
+  // Both names lead to one file when the drive is the current directory:
+  // the file layer's already-open condition, whose box says so.
+  if (SameFile(files, names.source, names.destination)) {
+    (void)Step(ctx, [] { return kFileAlreadyOpen; });
+    return;
+  }
+  if (!WriteCopy(ctx, names)) {
+    (void)CloseAll(files);
+    // A partial copy only takes room on the drive; it is the scratch file,
+    // and the next copy replaces it if it cannot go now.
+    (void)DeleteFile(files, names.scratch);
+  }
+}
+
+}  // namespace
+
+void CopyFormatFile(Context& ctx, int mode) {
+  const CopyMode& words = mode == kLoadMode ? kLoad : kBackup;
+  Screen& screen = ctx.con.screen;
+  DrawWindow(screen, 12, 15, 50, 2, kBlue, kCyan);
+  ShowEscLine(screen);
+  ShowNote(
+      screen, 23,
+      std::string(words.action) + " data file " + std::string(words.direction) + " which drive ?");
+  const char letter = WaitForChoice(ctx.con, std::string_view("ABCDEFGH\x1b", 9));
+  if (letter != kEscChar) Copy(ctx, words, letter);
+  ClearRegion(screen, 12, 1, 10, 76);
+  ShowKeyHints(screen);
+  // Every step closed what it opened; this only covers a dropped statement.
+  (void)CloseAll(ctx.con.files);
+}
+
+}  // namespace tally

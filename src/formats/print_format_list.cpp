@@ -1,0 +1,196 @@
+#include "formats/print_format_list.hpp"
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/keys.hpp"
+#include "console/numtext.hpp"
+#include "formats/choice_keys.hpp"
+#include "formats/format_file.hpp"
+#include "shell/window.hpp"
+
+namespace tally {
+namespace {
+
+// One item of a printed line: the printer column it is tabbed to, and its text.
+struct TabText {
+  int column;
+  std::string_view text;
+};
+
+// clang-format off
+constexpr TabText kLegend[] = {
+    {5, "NH = Number of problems horizontal"},
+    {5, "NV = Number of problems vertical"},
+    {5, "DT = Number of decimal places for the top number (or divisor)"},
+    {5, "DB = Number of decimal places for the bottom number (or dividend)"},
+};
+constexpr TabText kColumnTitles[] = {
+    {5, "NAME"}, {27, "TYPE"}, {32, "NH"}, {36, "NV"}, {39, "DT"}, {42, "DB"},
+    {47, "_____________RANGES____________"},
+};
+// Left open: the first tab of the next line runs past these and starts it.
+constexpr TabText kRangeTitles[] = {{50, "TOP"}, {59, "MIDDLE"}, {70, "BOTTOM"}};
+constexpr TabText kRangeLimits[] = {{47, "min - max"}, {58, "min - max"}, {69, "min - max"}};
+// clang-format on
+
+constexpr int kDateColumn = 5;
+constexpr int kTitleColumn = 33;
+constexpr int kNameColumn = 5;
+constexpr int kTypeColumn = 29;
+constexpr int kAcrossColumn = 31;
+constexpr int kDownColumn = 35;
+constexpr int kTopDecimalsColumn = 39;
+constexpr int kBottomDecimalsColumn = 42;
+constexpr int kTopRangeColumn = 47;
+constexpr int kMiddleRangeColumn = 58;
+constexpr int kBottomRangeColumn = 69;
+
+// Sends the pieces of the list under the list-printing boxes. Once a box is
+// left with Esc nothing more is sent, and the caller stops at its next test
+// of the flag.
+struct ListPrinter {
+  Context& ctx;
+
+  bool Stopped() const { return ctx.error_abort_flag != 0; }
+  void Send(const std::function<int(Printer&)>& piece) {
+    if (Stopped()) return;
+    Guarded(ctx, ErrorBoxSet::kListPrintSet, [&] { return piece(ctx.con.printer); });
+  }
+  void Field(int column, std::string_view text) {
+    Send([&](Printer& p) {
+      if (int condition = PrinterTab(p, column)) return condition;
+      return PrinterWrite(p, text);
+    });
+  }
+  void Fields(std::span<const TabText> items) {
+    for (const TabText& item : items) Field(item.column, item.text);
+  }
+  void EndLine() {
+    Send([](Printer& p) { return PrinterEndLine(p); });
+  }
+  void Line(std::span<const TabText> items) {
+    Fields(items);
+    EndLine();
+  }
+};
+
+std::string RangeText(const WorksheetFormat& format, int row) {
+  return format.min_text[row] + "-" + format.max_text[row];
+}
+
+bool PrintHeading(ListPrinter& out, const std::string& date) {
+  out.EndLine();
+  out.EndLine();
+  if (out.Stopped()) return false;
+  out.Line(std::vector<TabText>{{kDateColumn, date}, {kTitleColumn, "SAVED FORMATS"}});
+  out.EndLine();
+  if (out.Stopped()) return false;
+  for (const TabText& line : kLegend) {
+    out.Line({&line, 1});
+    if (out.Stopped()) return false;
+  }
+  out.EndLine();
+  out.EndLine();
+  out.Line(kColumnTitles);
+  out.Fields(kRangeTitles);
+  out.Line(kRangeLimits);
+  out.EndLine();
+  return !out.Stopped();
+}
+
+void PrintRecordRow(ListPrinter& out, const WorksheetFormat& format) {
+  const bool one_decimal_count =
+      format.problem_type == kAddition || format.problem_type == kSubtraction;
+  const bool has_middle = format.middle_digits != 0;
+  out.Field(kNameColumn, format.name);
+  out.Field(kTypeColumn, format.problem_type.substr(0, 1));
+  out.Field(kAcrossColumn, IntItem(format.nh));
+  out.Field(kDownColumn, IntItem(format.nv));
+  out.Field(kTopDecimalsColumn, IntItem(format.dt));
+  out.Field(kBottomDecimalsColumn, IntItem(one_decimal_count ? format.dt : format.db));
+  out.Field(kTopRangeColumn, RangeText(format, 0));
+  if (has_middle) out.Field(kMiddleRangeColumn, RangeText(format, 1));
+  out.Field(kBottomRangeColumn, RangeText(format, has_middle ? 2 : 1));
+  out.EndLine();
+}
+
+bool Step(Context& ctx, const std::function<int()>& op) {
+  return GuardedStep(ctx, ErrorBoxSet::kListPrintSet, op);
+}
+
+void ShowEscLine(Screen& screen) {
+  ShowHintText(screen, kCyan, kBlue, {33, std::string("<Esc> to exit "), 33});
+}
+
+// The file exists afterwards; false when a statement was dropped.
+bool CountRecords(Context& ctx, long& count) {
+  Files& files = ctx.con.files;
+  return Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kAppend); }) &&
+         Step(ctx, [&] { return CloseFile(files, 1); }) &&
+         Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); }) &&
+         CountFormats(ctx, ErrorBoxSet::kListPrintSet, 1, count) &&
+         Step(ctx, [&] { return CloseFile(files, 1); });
+}
+
+void PrintList(Context& ctx) {
+  Screen& screen = ctx.con.screen;
+  Files& files = ctx.con.files;
+  long count = 0;
+  if (!CountRecords(ctx, count)) return;
+  if (count == 0) {
+    DrawWindow(screen, 10, 15, 20, 2, kBlue, kCyan);
+    SetColour(screen, kLightGrey, kRed);
+    Locate(screen, 11, 17);
+    Print(screen, "No Saved Formats");
+    ShowEscLine(screen);
+    (void)PollForChoice(ctx.con, std::string_view("\x1b", 1));
+    return;
+  }
+  ShowHintText(screen, kBlue, kCyan, {30, std::string("waiting for printer"), 31});
+  Present(ctx.con);
+  if (!Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); })) return;
+
+  ListPrinter out{ctx};
+  ctx.error_abort_flag = 0;
+  out.Send([](Printer& p) { return BeginJob(p); });
+  if (PrintHeading(out, ctx.con.clock.DateText())) {
+    WorksheetFormat format;
+    while (ReadNextFormat(ctx, ErrorBoxSet::kListPrintSet, 1, format) == RecordRead::kRecord) {
+      PrintRecordRow(out, format);
+      if (out.Stopped()) break;
+      out.EndLine();
+      if (out.Stopped()) break;
+      Present(ctx.con);
+    }
+  }
+  // What was printed goes out even when the list was left incomplete.
+  ctx.error_abort_flag = 0;
+  out.Send([](Printer& p) { return EndJob(p); });
+}
+
+}  // namespace
+
+void PrintFormatList(Context& ctx) {
+  Screen& screen = ctx.con.screen;
+  ShowHintText(screen, kCyan, kBlue,
+               {15, std::string("Turn on printer               Set to top of form"), 17});
+  const char answer = PollForChoice(ctx.con, "YN", [&] {
+    SetColour(screen, kBlack, kLightGrey);
+    Locate(screen, 22, 22);
+    Print(screen, "List of formats will be printed Y/N ?");
+  });
+  SetColour(screen, kBlack, kLightGrey);
+  Locate(screen, 22, 1);
+  BlankRun(screen, 78);
+  if (answer == 'Y') PrintList(ctx);
+  ClearRegion(screen, 10, 15, 4, 22);
+  ShowKeyHints(screen);
+  // Every step closed what it opened; this only covers a dropped statement.
+  (void)CloseAll(ctx.con.files);
+}
+
+}  // namespace tally

@@ -1,0 +1,176 @@
+#include "formats/sort_formats.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "console/keys.hpp"
+#include "formats/choice_keys.hpp"
+#include "formats/format_file.hpp"
+#include "shell/window.hpp"
+
+namespace tally {
+namespace {
+
+// The type sort's groups in order; any other type follows them.
+constexpr std::array<std::string_view, 4> kTypeOrder = {kAddition, kDivision, kMultiplication,
+                                                        kSubtraction};
+constexpr int kOtherTypes = static_cast<int>(kTypeOrder.size());
+
+enum class SortKey { kName, kType };
+
+// Where one record starts in the file, and what it sorts by. Only this is
+// held per record; the records themselves are read again from their places.
+struct RecordSpot {
+  long position;
+  std::string name;
+  int type_group;
+};
+
+int TypeGroup(std::string_view type) {
+  for (int group = 0; group < kOtherTypes; ++group) {
+    if (type == kTypeOrder[group]) return group;
+  }
+  return kOtherTypes;
+}
+
+// Character codes as unsigned bytes; a prefix sorts before what it begins.
+bool NameBefore(const RecordSpot& a, const RecordSpot& b) {
+  const std::size_t common = std::min(a.name.size(), b.name.size());
+  const int order = std::memcmp(a.name.data(), b.name.data(), common);
+  return order != 0 ? order < 0 : a.name.size() < b.name.size();
+}
+
+bool GroupBefore(const RecordSpot& a, const RecordSpot& b) { return a.type_group < b.type_group; }
+
+bool Step(Context& ctx, const std::function<int()>& op) {
+  return GuardedStep(ctx, ErrorBoxSet::kFormatSet, op);
+}
+
+// Every record's place, name and type group, in file order; false when a
+// statement was dropped.
+bool ListRecords(Context& ctx, std::vector<RecordSpot>& spots) {
+  Files& files = ctx.con.files;
+  if (!Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); })) {
+    return false;
+  }
+  WorksheetFormat format;
+  for (;;) {
+    const long position = FilePosition(files, 1);
+    const RecordRead read = ReadNextFormat(ctx, ErrorBoxSet::kFormatSet, 1, format);
+    if (read == RecordRead::kDropped) return false;
+    if (read == RecordRead::kEnd) break;
+    spots.push_back({position, std::move(format.name), TypeGroup(format.problem_type)});
+  }
+  return Step(ctx, [&] { return CloseFile(files, 1); });
+}
+
+// Copies the records from channel 1 to channel 2 in the order of spots.
+bool CopyInOrder(Context& ctx, const std::vector<RecordSpot>& spots) {
+  Files& files = ctx.con.files;
+  WorksheetFormat format;
+  for (const RecordSpot& spot : spots) {
+    // A record that follows the last one copied is read on without a seek.
+    if (FilePosition(files, 1) != spot.position &&
+        !Step(ctx, [&] { return SeekFile(files, 1, spot.position); })) {
+      return false;
+    }
+    if (ReadNextFormat(ctx, ErrorBoxSet::kFormatSet, 1, format) != RecordRead::kRecord) {
+      return false;
+    }
+    if (!Step(ctx, [&] { return WriteFormatRecord(files, 2, format); })) return false;
+  }
+  return true;
+}
+
+void BlankMessageRow(Screen& screen) {
+  SetColour(screen, kBlack, kLightGrey);
+  Locate(screen, 22, 1);
+  BlankRun(screen, 50);
+}
+
+void Sort(Context& ctx, SortKey key) {
+  Screen& screen = ctx.con.screen;
+  std::vector<RecordSpot> spots;
+  if (!ListRecords(ctx, spots) || spots.size() <= 1) return;
+  SetColour(screen, kBlack, kLightGrey);
+  Locate(screen, 22, 31);
+  Print(screen, "Sorting in progress");
+  Present(ctx.con);
+
+  if (key == SortKey::kName) {
+    if (std::is_sorted(spots.begin(), spots.end(), NameBefore)) {
+      BlankMessageRow(screen);
+      return;
+    }
+    std::stable_sort(spots.begin(), spots.end(), NameBefore);
+  } else {
+    std::stable_sort(spots.begin(), spots.end(), GroupBefore);
+  }
+  // An abandoned rewrite leaves the data file as it was; the flag tells the
+  // caller, and there is nothing more to do here either way.
+  (void)RewriteFormatFile(ctx, [&](Context& c) { return CopyInOrder(c, spots); });
+  BlankMessageRow(screen);
+}
+
+void DrawSortChoices(Screen& screen) {
+  SetColour(screen, kBlack, kCyan);
+  Locate(screen, 16, 68);
+  Print(screen, "Sort by");
+  for (const auto& [row, letter, rest] : {std::tuple{17, "N", "ame"}, std::tuple{18, "T", "ype"}}) {
+    Locate(screen, row, 69);
+    SetColour(screen, kRed, kCyan);
+    Print(screen, letter);
+    SetColour(screen, kBlack, kCyan);
+    Print(screen, rest);
+  }
+}
+
+// Asks the kind of sort and confirms it; false after Esc or N.
+bool ChooseSort(Context& ctx, int& flag, SortKey& key) {
+  Screen& screen = ctx.con.screen;
+  Locate(screen, 25, 1, false);
+  ShowHintText(screen, kCyan, kBlue,
+               {28, std::string("<N> or <T> to select sort"), 12, std::string("<Esc> to exit"), 2});
+  const char choice =
+      PollForChoice(ctx.con, std::string_view("NT\x1b", 3), [&] { DrawSortChoices(screen); });
+  ShowHintText(screen, kBlack, kBlue, {80});
+  if (choice == kEscChar) {
+    flag = 1;
+    return false;
+  }
+  key = choice == 'N' ? SortKey::kName : SortKey::kType;
+  const std::string word = key == SortKey::kName ? "Name" : "Type";
+  SetColour(screen, kLightGrey, kRed);
+  Locate(screen, key == SortKey::kName ? 17 : 18, 69);
+  Print(screen, word);
+
+  SetColour(screen, kBlack, kLightGrey);
+  Locate(screen, 22, 22);
+  Print(screen, "List will be sorted by <" + word + "> Y/N ?");
+  const char answer = PollForChoice(ctx.con, "YN");
+  SetColour(screen, kBlack, kLightGrey);
+  Locate(screen, 22, 1);
+  BlankRun(screen, 80);
+  return answer == 'Y';
+}
+
+}  // namespace
+
+void SortFormats(Context& ctx, int& flag) {
+  flag = 0;
+  Screen& screen = ctx.con.screen;
+  DrawWindow(screen, 15, 67, 9, 4, kBlue, kCyan);
+  SortKey key = SortKey::kName;
+  if (ChooseSort(ctx, flag, key)) Sort(ctx, key);
+  ClearRegion(screen, 15, 67, 5, 11);
+  // Every step closed what it opened; this only covers a dropped statement.
+  (void)CloseAll(ctx.con.files);
+}
+
+}  // namespace tally

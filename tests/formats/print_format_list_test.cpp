@@ -1,0 +1,158 @@
+#include "formats/print_format_list.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/printer/printer.hpp"
+#include "formats/data_file_fixture.hpp"
+
+namespace tally {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::DataFileFixture;
+using testing::Rec;
+using testing::RunHasColours;
+
+// A printed line: each text starts at its 1-based column.
+std::string Cols(const std::vector<std::pair<int, std::string>>& items) {
+  std::string line;
+  for (const auto& [column, text] : items) {
+    line.append(static_cast<std::size_t>(column - 1) - line.size(), ' ');
+    line += text;
+  }
+  return line + "\r\n";
+}
+
+const std::string kHeading =
+    "\r\n\r\n" + Cols({{5, "12-20-2026"}, {33, "SAVED FORMATS"}}) + "\r\n" +
+    Cols({{5, "NH = Number of problems horizontal"}}) +
+    Cols({{5, "NV = Number of problems vertical"}}) +
+    Cols({{5, "DT = Number of decimal places for the top number (or divisor)"}}) +
+    Cols({{5, "DB = Number of decimal places for the bottom number (or dividend)"}}) + "\r\n\r\n" +
+    Cols({{5, "NAME"},
+          {27, "TYPE"},
+          {32, "NH"},
+          {36, "NV"},
+          {39, "DT"},
+          {42, "DB"},
+          {47, "_____________RANGES____________"}}) +
+    Cols({{50, "TOP"}, {59, "MIDDLE"}, {70, "BOTTOM"}}) +
+    Cols({{47, "min - max"}, {58, "min - max"}, {69, "min - max"}}) + "\r\n";
+
+// A record row as the columns stand: NH, NV, DT and DB one column right of
+// their tabs (a number has a blank before it), MIDDLE only when given; then
+// the empty line that follows every row.
+std::string RowLine(const std::string& name, const std::string& initial, const std::string& nh,
+                    const std::string& nv, const std::string& dt, const std::string& db,
+                    const std::string& top, const std::string& middle, const std::string& bottom) {
+  std::vector<std::pair<int, std::string>> items = {{5, name}, {29, initial}, {32, nh}, {36, nv},
+                                                    {40, dt},  {43, db},      {47, top}};
+  if (!middle.empty()) items.push_back({58, middle});
+  items.push_back({69, bottom});
+  return Cols(items) + "\r\n";
+}
+
+class PrintListTest : public ::testing::Test, public DataFileFixture {
+ protected:
+  PrintListTest() { FreshPrinter(); }
+  // A new printer and paper, as after a run left one standing mid-job.
+  void FreshPrinter() {
+    h.con.printer = MakePrinter(paper.string(), "", h.clock);
+    fs::remove(paper);
+  }
+  bool Print(const std::string& keys) {
+    h.keys.Type(keys);
+    return h.Run([](Context& c) { PrintFormatList(c); });
+  }
+  std::string Printed() const { return Contents(paper); }
+  fs::path paper = root.path() / "printer.raw";
+};
+
+TEST_F(PrintListTest, RowsStandUnderTheirTabColumns) {
+  Put(Here("TLYPAD3.DAT"),
+      // Subtraction: DB prints DT, MIDDLE stays empty.
+      Rec("Tens, two digits", "Subtraction") +
+          // Three-number addition: all three ranges.
+          "\"Three\",\"Addition\",10,10,3,1,4,2,0,\"100\",\"999\",\"0\",\"9\",\"1000\",\"9999\","
+          "\"\",\"\"\r\n"
+          // Division: its own DB.
+          "\"Div\",\"Division\",3,4,1,0,3,2,3,\"1\",\"9\",\"100\",\"999\",\"\",\"\"\r\n");
+
+  ASSERT_TRUE(Print("y"));
+  EXPECT_EQ(Printed(),
+            kHeading + RowLine("Tens, two digits", "S", "4", "5", "1", "1", "10-99", "", "10-99") +
+                RowLine("Three", "A", "10", "10", "2", "2", "100-999", "0-9", "1000-9999") +
+                RowLine("Div", "D", "3", "4", "2", "3", "1-9", "", "100-999"));
+  // The finish: dialog row blank, window area cleared, menu hints back.
+  EXPECT_EQ(h.Row(22), std::string(80, ' '));
+  EXPECT_EQ(h.Row(25).substr(0, 15), "   Arrow keys <");
+}
+
+TEST_F(PrintListTest, LongListRunsOnWithOneHeadingAndNoFormFeed) {
+  std::string data;
+  std::string rows;
+  for (int i = 0; i < 150; ++i) {
+    const std::string name = "Format " + std::to_string(i);
+    data += Rec(name, "Multiplication", 3 + i % 8);
+    rows += RowLine(name, "M", std::to_string(3 + i % 8), "5", "1", "0", "10-99", "", "10-99");
+  }
+  Put(Here("TLYPAD3.DAT"), data);
+  ASSERT_TRUE(Print("Y"));
+  EXPECT_EQ(Printed(), kHeading + rows);
+}
+
+TEST_F(PrintListTest, NoPrintsNothingAndMakesNoFile) {
+  h.keys.Type("x");
+  ASSERT_FALSE(Print(""));
+  EXPECT_EQ(h.Text(22, 22, 37), "List of formats will be printed Y/N ?");
+  EXPECT_EQ(h.Row(25), std::string(15, ' ') + "Turn on printer               Set to top of form" +
+                           std::string(17, ' '));
+  ASSERT_TRUE(Print("n"));
+  EXPECT_FALSE(fs::exists(Here("TLYPAD3.DAT")));
+  EXPECT_FALSE(fs::exists(paper));
+}
+
+TEST_F(PrintListTest, EmptyFileShowsNoSavedFormatsAndPrintsNothing) {
+  ASSERT_FALSE(Print("Y"));
+  EXPECT_EQ(h.Text(11, 17, 16), "No Saved Formats");
+  EXPECT_TRUE(RunHasColours(h.screen(), 11, 17, 16, kLightGrey, kRed));
+  EXPECT_EQ(h.Text(25, 34, 14), "<Esc> to exit ");
+  EXPECT_TRUE(fs::exists(Here("TLYPAD3.DAT")));
+
+  ASSERT_TRUE(Print("Y\x1b"));
+  EXPECT_EQ(h.Text(11, 17, 16), std::string(16, ' '));
+  EXPECT_EQ(Printed(), "");
+}
+
+// The printer fails once at a piece of the heading; the list box decides.
+TEST_F(PrintListTest, PrinterNotReadyRetriesOrStopsTheList) {
+  Put(Here("TLYPAD3.DAT"), Rec("a", "Addition") + Rec("b", "Addition"));
+  h.con.printer.faults.push_back({20, kPrinterOutOfPaper});
+  h.keys.Type("Y");
+  ASSERT_FALSE(Print(""));
+  EXPECT_EQ(h.Text(19, 32, 12), "to  continue");
+  EXPECT_TRUE(RunHasColours(h.screen(), 16, 26, 23, kLightGrey, kRed));
+
+  // Any key: the piece is sent again and the list is whole.
+  FreshPrinter();
+  h.con.printer.faults = {{20, kPrinterOutOfPaper}};
+  ASSERT_TRUE(Print("Y "));
+  EXPECT_EQ(Printed(), kHeading + RowLine("a", "A", "4", "5", "1", "1", "10-99", "", "10-99") +
+                           RowLine("b", "A", "4", "5", "1", "1", "10-99", "", "10-99"));
+
+  // Esc: printing stops at once, with no second box, and leaves the heading short.
+  FreshPrinter();
+  h.con.printer.faults = {{20, kPrinterOutOfPaper}};
+  ASSERT_TRUE(Print("Y\x1b"));
+  const std::string cut = Printed();
+  EXPECT_LT(cut.size(), kHeading.size());
+  EXPECT_EQ(cut, kHeading.substr(0, cut.size()));
+  EXPECT_EQ(h.Text(16, 25, 27), std::string(27, ' '));
+}
+
+}  // namespace
+}  // namespace tally
