@@ -1,7 +1,18 @@
 #include "program/commands.hpp"
 
-namespace tally {
+#include "formats/formats_menu.hpp"
 
-void InstallCommands(Context& ctx) { ctx.commands = Commands{}; }
+namespace tally {
+namespace {
+
+// The Worksheets menu stays open whichever way the Formats menu was left.
+void Recall(Context& ctx, const MenuCall&) { FormatsMenu(ctx); }
+
+}  // namespace
+
+void InstallCommands(Context& ctx) {
+  ctx.commands = Commands{};
+  ctx.commands.recall = Recall;
+}
 
 }  // namespace tally
