@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct RecordCase {
   WorksheetFormat format;
   std::string line;
 };
+
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
 
 class RecordLineTest : public FormatsTest, public ::testing::WithParamInterface<RecordCase> {};
 
@@ -83,6 +86,8 @@ struct ParseCase {
   int dt;
   std::string last_max;  // MaxText of row 3
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class MalformedLineTest : public ::testing::TestWithParam<ParseCase> {};
 

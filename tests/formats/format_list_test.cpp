@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ struct PageCase {
   int first;  // number of the first name shown
   int rows;
 };
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 
 class PagingTest : public ListTest, public ::testing::WithParamInterface<PageCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,8 @@ struct EntryCase {
   Keys keys;
   std::string saved;  // empty: nothing saved
 };
+
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 
 class NameEntryTest : public SaveTest, public ::testing::WithParamInterface<EntryCase> {};
 
