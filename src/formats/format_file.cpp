@@ -121,6 +121,41 @@ bool CountFormats(Context& ctx, ErrorBoxSet set, int channel, long& count) {
   }
 }
 
+std::string TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string ShownName(const WorksheetFormat& record) {
+  std::string name = TrimBlanks(record.name);
+  if (name.empty() && !record.problem_type.empty() && record.nh > 0) return "UnNamed";
+  return name;
+}
+
+bool IsChosenRecord(const FormatChoice& choice, long place, const WorksheetFormat& record) {
+  if (choice.name.empty()) return place == choice.place;
+  return TrimBlanks(record.name) == choice.name;
+}
+
+bool FindFormat(Context& ctx, std::string_view name, bool& found) {
+  found = false;
+  bool read_through = GuardedStep(ctx, ErrorBoxSet::kFormatSet, [&] {
+    return OpenFile(ctx.con.files, 1, kFormatFileName, FileMode::kInput);
+  });
+  WorksheetFormat record;
+  while (read_through && !found) {
+    const RecordRead read = ReadNextFormat(ctx, ErrorBoxSet::kFormatSet, 1, record);
+    if (read == RecordRead::kDropped) read_through = false;
+    if (read != RecordRead::kRecord) break;
+    found = TrimBlanks(record.name) == name;
+  }
+  const bool closed =
+      GuardedStep(ctx, ErrorBoxSet::kFormatSet, [&] { return CloseAll(ctx.con.files); });
+  return read_through && closed;
+}
+
 bool RewriteFormatFile(Context& ctx, const std::function<bool(Context&)>& copy_records) {
   Files& files = ctx.con.files;
   const auto step = [&](const std::function<int()>& op) {
@@ -134,8 +169,29 @@ bool RewriteFormatFile(Context& ctx, const std::function<bool(Context&)>& copy_r
       step([&] { return ReplaceFile(files, kScratchFileName, kFormatFileName); });
   // Whatever stopped the rewrite, no channel stays open; the data file was
   // not touched before the replacement.
-  (void)CloseAll(files);
+  Guarded(ctx, ErrorBoxSet::kFormatSet, [&] { return CloseAll(files); });
   return done;
+}
+
+bool RewriteFormatRecords(Context& ctx, const RecordEdit& edit) {
+  return RewriteFormatFile(ctx, [&](Context& c) {
+    WorksheetFormat record;
+    for (long place = 0;; ++place) {
+      switch (ReadNextFormat(c, ErrorBoxSet::kFormatSet, 1, record)) {
+        case RecordRead::kEnd:
+          return true;
+        case RecordRead::kDropped:
+          return false;
+        case RecordRead::kRecord:
+          break;
+      }
+      const std::optional<WorksheetFormat> kept = edit(place, record);
+      if (kept && !GuardedStep(c, ErrorBoxSet::kFormatSet,
+                               [&] { return WriteFormatRecord(c.con.files, 2, *kept); })) {
+        return false;
+      }
+    }
+  });
 }
 
 }  // namespace tally

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,29 @@ RecordRead ReadNextFormat(Context& ctx, ErrorBoxSet set, int channel, WorksheetF
 // Counts the records from a channel's position to its end; false when a read was dropped.
 bool CountFormats(Context& ctx, ErrorBoxSet set, int channel, long& count);
 
+// The name without the blanks around it, as names are shown and compared.
+std::string TrimBlanks(std::string_view text);
+
+// The name a record is shown by: trimmed, or "UnNamed" for a record that
+// has no name but looks like a format.
+std::string ShownName(const WorksheetFormat& record);
+
+// A record chosen in the list: its name as compared (trimmed) and its place
+// among the records of the file, 0 for the first. A record without a name is
+// known by its place alone, since no name tells it apart.
+struct FormatChoice {
+  std::string name;
+  long place = 0;
+  std::string shown;  // as the list shows it, "UnNamed" for some without a name
+};
+// True when the record at that place is the chosen one.
+bool IsChosenRecord(const FormatChoice& choice, long place, const WorksheetFormat& record);
+
+// Looks for a record whose trimmed name equals the name, case counting, and
+// closes all files. False when a statement was dropped in a box: found is
+// then not to be trusted.
+bool FindFormat(Context& ctx, std::string_view name, bool& found);
+
 // Rewrites the data file: opens it for reading on channel 1 and TEMP.DAT for
 // writing on channel 2, lets copy_records write the new content from the one
 // to the other, then syncs TEMP.DAT and puts it in the data file's place in
@@ -48,5 +72,12 @@ bool CountFormats(Context& ctx, ErrorBoxSet set, int channel, long& count);
 // copy_records, the data file is exactly as it was. Both channels are closed
 // on return.
 bool RewriteFormatFile(Context& ctx, const std::function<bool(Context&)>& copy_records);
+
+// What becomes of one record in a rewrite: the record to write in its place,
+// or nothing to leave it out.
+using RecordEdit = std::function<std::optional<WorksheetFormat>(long place, const WorksheetFormat&)>;
+// RewriteFormatFile copying every record of the file in its order, as edit
+// makes it. Every record that can be read reaches edit.
+bool RewriteFormatRecords(Context& ctx, const RecordEdit& edit);
 
 }  // namespace tally

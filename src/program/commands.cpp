@@ -1,12 +1,15 @@
 #include "program/commands.hpp"
 
 #include "formats/copy_format_file.hpp"
+#include "formats/formats_menu.hpp"
 #include "utilities/calendar.hpp"
 #include "utilities/printer_control.hpp"
 
 namespace tally {
 namespace {
 
+// The Worksheets menu stays open whichever way the Formats menu was left.
+void Recall(Context& ctx, const MenuCall&) { FormatsMenu(ctx); }
 void LoadDataFile(Context& ctx, const MenuCall&) { CopyFormatFile(ctx, kLoadMode); }
 void BackupDataFile(Context& ctx, const MenuCall&) { CopyFormatFile(ctx, kBackupMode); }
 
@@ -14,6 +17,7 @@ void BackupDataFile(Context& ctx, const MenuCall&) { CopyFormatFile(ctx, kBackup
 
 void InstallCommands(Context& ctx) {
   ctx.commands = Commands{};
+  ctx.commands.recall = Recall;
   ctx.commands.load_data_file = LoadDataFile;
   ctx.commands.backup_data_file = BackupDataFile;
   ctx.commands.calendar = CalendarCommand;

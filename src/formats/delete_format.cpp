@@ -1,0 +1,39 @@
+#include "formats/delete_format.hpp"
+
+#include <optional>
+#include <string>
+
+#include "formats/dialog_rows.hpp"
+
+namespace tally {
+namespace {
+
+// The first question takes a single key, Y or N in either case.
+bool AskKey(Context& ctx, const std::string& name) {
+  Screen& s = ctx.con.screen;
+  SetColour(s, kBlack, kLightGrey);
+  Locate(s, 22, 40 - (static_cast<int>(name.size()) + 23) / 2);
+  Print(s, "<" + name + "> will be deleted Y/N ?");
+  for (;;) {
+    const std::string key = UpperKey(PollKey(ctx.con));
+    if (key == "Y" || key == "N") return key == "Y";
+  }
+}
+
+}  // namespace
+
+void DeleteFormat(Context& ctx, const FormatChoice& choice) {
+  Screen& s = ctx.con.screen;
+  ClearQuestionRows(s, 78);
+  if (AskKey(ctx, choice.shown) &&
+      AskYesNoLine(ctx, 22, 32, "Are you sure Y/N ", [&] { ClearQuestionRows(s, 78); })) {
+    RewriteFormatRecords(ctx, [&](long place, const WorksheetFormat& record) {
+      return IsChosenRecord(choice, place, record) ? std::nullopt
+                                                   : std::optional<WorksheetFormat>(record);
+    });
+  }
+  ClearQuestionRows(s, 78);
+  Guarded(ctx, ErrorBoxSet::kFormatSet, [&] { return CloseAll(ctx.con.files); });
+}
+
+}  // namespace tally

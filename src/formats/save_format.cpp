@@ -1,0 +1,93 @@
+#include "formats/save_format.hpp"
+
+#include <optional>
+#include <string>
+
+#include "console/numtext.hpp"
+#include "formats/dialog_rows.hpp"
+#include "formats/format_file.hpp"
+#include "formats/name_entry.hpp"
+
+namespace tally {
+namespace {
+
+constexpr ErrorBoxSet kSet = ErrorBoxSet::kFormatSet;
+
+int Length(const std::string& text) { return static_cast<int>(text.size()); }
+
+void ClearRow23(Screen& s) {
+  BlankCells(s, 23, 1, 80, kBlack, kLightGrey);
+  Locate(s, 23, 1, false);
+}
+
+// Appends the design under a name no record has, or replaces the record that
+// has it. Stops at the first statement dropped in a box.
+void StoreFormat(Context& ctx, const std::string& name, const WorksheetFormat& format) {
+  Files& files = ctx.con.files;
+  // Opening for appending creates a missing file, so the search can read it.
+  if (!GuardedStep(ctx, kSet, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kAppend); }) ||
+      !GuardedStep(ctx, kSet, [&] { return CloseFile(files, 1); })) {
+    return;
+  }
+  bool found = false;
+  if (!FindFormat(ctx, name, found)) return;
+  Screen& s = ctx.con.screen;
+  if (found) {
+    SetColour(s, kBlack, kLightGrey);
+    Locate(s, 22, 40 - (Length(name) + 21) / 2);
+    Print(s, "Name <" + name + "> already exists");
+    ReplaceFormat(ctx, name, format);
+    return;
+  }
+  BlankCells(s, 25, 1, 80, kBlack, kBlue);
+  WorksheetFormat record = format;
+  record.name = name;
+  if (!GuardedStep(ctx, kSet, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kAppend); }) ||
+      !GuardedStep(ctx, kSet, [&] { return WriteFormatRecord(files, 1, record); })) {
+    return;
+  }
+  Guarded(ctx, kSet, [&] { return CloseFile(files, 1); });
+}
+
+}  // namespace
+
+void SaveFormat(Context& ctx, const WorksheetFormat& format) {
+  Screen& s = ctx.con.screen;
+  BlankCells(s, 25, 1, 80, kBlack, kBlue);
+  BlankCells(s, 23, 1, 80, kBlack, kLightGrey);
+  Locate(s, 22, 22);
+  Print(s, "  Input Name (max of" + IntItem(kMaxFormatName) + "characters)");
+  const std::string name = InputFormatName(ctx);
+  ClearQuestionRows(s, 80);
+
+  const bool yes = AskYesNoLine(ctx, 23, 40 - (Length(name) + 27) / 2,
+                                "Format name will be <" + name + "> Y/N ",
+                                [&] { ClearRow23(s); });
+  ClearRow23(s);
+  if (!yes) return;
+  StoreFormat(ctx, name, format);
+  BlankCells(s, 22, 30, 50, kBlack, kLightGrey);
+  BlankCells(s, 23, 30, 50, kBlack, kLightGrey);
+  Locate(s, 23, 30, false);
+  Guarded(ctx, kSet, [&] { return CloseAll(ctx.con.files); });
+}
+
+void ReplaceFormat(Context& ctx, std::string_view name, const WorksheetFormat& format) {
+  Screen& s = ctx.con.screen;
+  const bool yes =
+      AskYesNoLine(ctx, 23, 27, "It will be overwritten Y/N ", [&] { ClearRow23(s); });
+  if (yes) {
+    WorksheetFormat replacement = format;
+    replacement.name = std::string(name);
+    // Names are compared trimmed, as the search that found this one compared them.
+    const bool replaced = RewriteFormatRecords(
+        ctx, [&](long, const WorksheetFormat& record) -> std::optional<WorksheetFormat> {
+          return TrimBlanks(record.name) == name ? replacement : record;
+        });
+    if (replaced) BlankCells(s, 25, 1, 80, kBlack, kBlue);
+  }
+  ClearQuestionRows(s, 80);
+  Guarded(ctx, kSet, [&] { return CloseAll(ctx.con.files); });
+}
+
+}  // namespace tally

@@ -1,0 +1,141 @@
+#include "formats/view_format.hpp"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/numtext.hpp"
+#include "shell/window.hpp"
+
+namespace tally {
+namespace {
+
+constexpr ErrorBoxSet kSet = ErrorBoxSet::kFormatSet;
+constexpr int kTop = 8;
+constexpr int kLeft = 5;
+constexpr int kWidth = 25;
+constexpr int kLastInside = kLeft + kWidth - 2;  // the record is trusted: nothing crosses the frame
+
+// One line of the ranges: a label, or a range row with the suffix of the
+// top or the bottom number.
+struct RangeLine {
+  int screen_row;
+  std::string_view label;  // empty for a range
+  int range_row;           // 0-2
+  bool bottom_suffix;
+};
+
+struct RangeLayout {
+  std::string_view type;
+  bool with_middle;  // Addition only: a middle number
+  std::vector<RangeLine> lines;
+};
+
+// Addition and Subtraction give every number the top number's decimals.
+const std::vector<RangeLayout> kRangeLayouts = {
+    {kDivision, false,
+     {{15, "Divisor", 0, false}, {16, "", 0, false}, {17, "Dividend", 0, false},
+      {18, "", 1, true}}},
+    {kMultiplication, false, {{16, "", 0, false}, {17, "", 1, true}}},
+    {kAddition, true, {{16, "", 0, false}, {17, "", 1, false}, {18, "", 2, false}}},
+    {kAddition, false, {{16, "", 0, false}, {17, "", 1, false}}},
+    {kSubtraction, false, {{16, "", 0, false}, {17, "", 1, false}}},
+};
+
+const RangeLayout* LayoutFor(const WorksheetFormat& f) {
+  for (const RangeLayout& layout : kRangeLayouts) {
+    if (layout.type != f.problem_type) continue;
+    if (layout.type == kAddition && layout.with_middle != (f.middle_digits != 0)) continue;
+    return &layout;
+  }
+  return nullptr;
+}
+
+void PutInside(Screen& s, int row, int col, std::string_view text) {
+  col = std::max(col, kLeft + 1);
+  if (col > kLastInside) return;
+  Locate(s, row, col);
+  Print(s, text.substr(0, static_cast<std::size_t>(kLastInside - col + 1)));
+}
+
+std::string Suffix(int decimals) {
+  return "." + std::string(static_cast<std::size_t>(std::clamp(decimals, 0, kWidth)), '0');
+}
+
+// The first record that is the chosen one; false when a statement was
+// dropped in a box or no record is.
+bool ReadChosen(Context& ctx, const FormatChoice& choice, WorksheetFormat& chosen) {
+  if (!GuardedStep(ctx, kSet, [&] {
+        return OpenFile(ctx.con.files, 1, kFormatFileName, FileMode::kInput);
+      })) {
+    return false;
+  }
+  WorksheetFormat record;
+  for (long place = 0;; ++place) {
+    const RecordRead read = ReadNextFormat(ctx, kSet, 1, record);
+    if (read != RecordRead::kRecord) return false;
+    if (IsChosenRecord(choice, place, record)) break;
+  }
+  chosen = record;
+  return GuardedStep(ctx, kSet, [&] { return CloseFile(ctx.con.files, 1); });
+}
+
+void DrawFormat(Screen& s, const WorksheetFormat& f) {
+  DrawWindow(s, kTop, kLeft, kWidth, 11, kBlue, kCyan);
+  // The middle 25 cells are for " F10 to print worksheets " once printing
+  // from a saved format is built.
+  ShowHintText(s, kCyan, kBlue, {25, 25, 13, std::string("<Esc> to exit"), 4});
+  SetColour(s, kBlack, kCyan);
+  PutInside(s, 14, 14, "Ranges");
+  const std::string_view type = std::string_view(f.problem_type).substr(0, kLastInside - kLeft);
+  const auto half = static_cast<double>(type.size() / 2);
+  PutInside(s, 9, static_cast<int>(RoundHalfEven(kLeft + kWidth / 2.0 - half)), type);
+  PutInside(s, 11, 7, "Problems horiz.: " + IntItem(f.nh));
+  PutInside(s, 12, 7, "Problems vert. : " + IntItem(f.nv));
+
+  const RangeLayout* layout = LayoutFor(f);
+  if (layout == nullptr) return;
+  const std::string top_suffix = Suffix(f.dt);
+  const std::string bottom_suffix = Suffix(f.db);
+  for (const RangeLine& line : layout->lines) {
+    if (!line.label.empty()) {
+      SetColour(s, kBlue, kCyan);
+      PutInside(s, line.screen_row, 7, line.label);
+      continue;
+    }
+    const std::string& suffix = line.bottom_suffix ? bottom_suffix : top_suffix;
+    const auto row = static_cast<std::size_t>(line.range_row);
+    SetColour(s, kBlack, kCyan);
+    PutInside(s, line.screen_row, 6,
+              " " + f.min_text[row] + suffix + " - " + f.max_text[row] + suffix);
+  }
+}
+
+void CloseView(Context& ctx) {
+  Screen& s = ctx.con.screen;
+  ClearRegion(s, 8, 5, 14, 27);
+  // The shadows of the Worksheets and Formats menus ran under the window.
+  SetColour(s, kBlack, kLightGrey);
+  Locate(s, 7, 10);
+  Print(s, std::string(10, static_cast<char>(219)));
+  Locate(s, 8, 23);
+  Print(s, std::string(13, static_cast<char>(219)));
+}
+
+}  // namespace
+
+void ViewFormat(Context& ctx, const FormatChoice& choice) {
+  WorksheetFormat format;
+  if (ReadChosen(ctx, choice, format)) {
+    DrawFormat(ctx.con.screen, format);
+    // F10, printing worksheets from the format, joins Esc here once that
+    // printing is built.
+    while (PollKey(ctx.con) != kKeyEsc) {
+    }
+    CloseView(ctx);
+  }
+  Guarded(ctx, kSet, [&] { return CloseAll(ctx.con.files); });
+}
+
+}  // namespace tally

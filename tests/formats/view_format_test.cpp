@@ -1,0 +1,126 @@
+#include "formats/view_format.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <ostream>
+#include <string>
+
+#include "formats_fixture.hpp"
+
+namespace tally {
+namespace {
+
+using testing::FormatsTest;
+using testing::Keys;
+using testing::Line;
+using testing::RunHasColours;
+using testing::TensLine;
+
+struct ViewCase {
+  const char* name;
+  std::string line;
+  int type_column;
+  std::string type;
+  std::array<std::string, 4> ranges;  // rows 15 to 18 from column 6
+};
+
+void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
+
+class ViewTest : public FormatsTest, public ::testing::WithParamInterface<ViewCase> {
+ protected:
+  bool View(const std::string& name, const Keys& keys) {
+    Script(keys);
+    return h().Run([&](Context& ctx) { ViewFormat(ctx, FormatChoice{name, 0, name}); });
+  }
+};
+
+std::string Inside(const std::string& text) { return (text + std::string(23, ' ')).substr(0, 23); }
+
+TEST_P(ViewTest, ShowsTheTypeTheLayoutAndTheRanges) {
+  const ViewCase& c = GetParam();
+  // A record before the one shown, so that the view must find it.
+  Put(TensLine("Other") + c.line);
+  ASSERT_FALSE(View(c.name, {"x", "Enter", "F10", "Down"}));
+  EXPECT_EQ(h().At(8, 5).ch, 218);
+  EXPECT_EQ(h().At(19, 29).ch, 217);
+  EXPECT_EQ(h().Text(9, 6, 23), Inside(std::string(static_cast<std::size_t>(c.type_column - 6), ' ') + c.type));
+  EXPECT_EQ(h().Text(14, 14, 6), "Ranges");
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(h().Text(15 + i, 6, 23), Inside(c.ranges[static_cast<std::size_t>(i)]))
+        << "row " << 15 + i;
+  }
+  EXPECT_EQ(h().Text(25, 64, 13), "<Esc> to exit");
+  EXPECT_TRUE(RunHasColours(h().screen(), 25, 1, 80, kCyan, kBlue));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, ViewTest,
+    ::testing::Values(
+        ViewCase{"Division",
+                 Line("Division", "Division", 5, 6, 2, 0, 3, 2, 3, {"10", "99", "100", "999"}),
+                 14,
+                 "Division",
+                 {" Divisor", " 10.00 - 99.00", " Dividend", " 100.000 - 999.000"}},
+        ViewCase{"Multiplication",
+                 Line("Multiplication", "Multiplication", 4, 5, 2, 0, 1, 1, 3,
+                      {"10", "99", "1", "9"}),
+                 10,
+                 "Multiplication",
+                 {"", " 10.0 - 99.0", " 1.000 - 9.000", ""}},
+        ViewCase{"AdditionOfThree",
+                 Line("AdditionOfThree", "Addition", 4, 5, 1, 2, 3, 2, 0,
+                      {"0", "9", "10", "99", "100", "999"}),
+                 14,
+                 "Addition",
+                 {"", " 0.00 - 9.00", " 10.00 - 99.00", " 100.00 - 999.00"}},
+        ViewCase{"AdditionOfTwo",
+                 Line("AdditionOfTwo", "Addition", 3, 4, 1, 0, 1, 1, 0, {"0", "9", "0", "9"}), 14,
+                 "Addition",
+                 {"", " 0.0 - 9.0", " 0.0 - 9.0", ""}},
+        ViewCase{"Subtraction", TensLine("Subtraction"), 12, "Subtraction",
+                 {"", " 10.0 - 99.0", " 10.0 - 99.0", ""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ViewScreenTest : public FormatsTest {
+ protected:
+  bool View(const std::string& name, const Keys& keys) {
+    Script(keys);
+    return h().Run([&](Context& ctx) { ViewFormat(ctx, FormatChoice{name, 0, name}); });
+  }
+};
+
+TEST_F(ViewScreenTest, LayoutNumbersAndColours) {
+  Put(Line("D", "Division", 5, 10, 2, 0, 3, 2, 3, {"10", "99", "100", "999"}));
+  ASSERT_FALSE(View("D", {}));
+  EXPECT_EQ(h().Text(11, 7, 20), "Problems horiz.:  5 ");
+  EXPECT_EQ(h().Text(12, 7, 21), "Problems vert. :  10 ");
+  EXPECT_TRUE(RunHasColours(h().screen(), 15, 7, 7, kBlue, kCyan));
+  EXPECT_TRUE(RunHasColours(h().screen(), 16, 6, 14, kBlack, kCyan));
+}
+
+TEST_F(ViewScreenTest, EscClearsTheWindowAndMendsTheMenuShadows) {
+  Put(TensLine("Tens"));
+  ASSERT_TRUE(View("Tens", {"Esc"}));
+  for (int row = 9; row <= 22; ++row) EXPECT_EQ(h().Text(row, 5, 27), std::string(27, ' '));
+  EXPECT_EQ(h().Text(7, 10, 10), std::string(10, static_cast<char>(219)));
+  EXPECT_EQ(h().Text(8, 23, 13), std::string(13, static_cast<char>(219)));
+  EXPECT_EQ(h().Text(8, 5, 18), std::string(18, ' '));
+  EXPECT_TRUE(RunHasColours(h().screen(), 8, 23, 13, kBlack, kLightGrey));
+  EXPECT_EQ(h().con.files.channels[0].fd, -1);
+}
+
+TEST_F(ViewScreenTest, ARecordThatCannotBeReadShowsNothing) {
+  Put(TensLine("Tens"));
+  h().con.files.faults.push_back({FileOp::kRead, 1, kDiskNotReady, 1});
+  ASSERT_TRUE(View("Tens", {"Esc"}));
+  EXPECT_NE(h().At(8, 5).ch, 218);
+  // A name no record has any longer.
+  NewRun();
+  ASSERT_TRUE(View("Gone", {}));
+  EXPECT_NE(h().At(8, 5).ch, 218);
+  EXPECT_EQ(h().con.files.channels[0].fd, -1);
+}
+
+}  // namespace
+}  // namespace tally
