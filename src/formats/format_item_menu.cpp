@@ -6,6 +6,7 @@
 #include "formats/delete_format.hpp"
 #include "formats/format_list.hpp"
 #include "formats/rename_format.hpp"
+#include "formats/sort_formats.hpp"
 #include "formats/view_format.hpp"
 #include "shell/window.hpp"
 
@@ -76,7 +77,8 @@ bool RunEntry(Context& ctx, Entry entry, const FormatChoice& choice) {
       DeleteFormat(ctx, choice);
       return false;
     case Entry::kSort: {
-      const int sort_flag = 1;  // sorting is not built yet: it returns at once, the menu stays
+      int sort_flag = 0;
+      SortFormats(ctx, sort_flag);
       return sort_flag != 0;
     }
   }

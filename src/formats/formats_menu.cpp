@@ -5,6 +5,7 @@
 #include <string>
 
 #include "formats/format_list.hpp"
+#include "formats/print_format_list.hpp"
 #include "shell/window.hpp"
 
 namespace tally {
@@ -16,13 +17,13 @@ constexpr int kItemColumn = kLeft + 2;
 
 struct FormatsItem {
   char letter;
-  void (*run)(Context&);  // nullptr: not built, returns at once
+  void (*run)(Context&);
 };
 
 // Texts from rows 7 and 8 of the Worksheets column of the menu table.
 constexpr std::array<FormatsItem, 2> kItems{{
     {'V', FormatList},
-    {'P', nullptr},  // printing the list is not built yet
+    {'P', PrintFormatList},
 }};
 
 const std::string& ItemText(const Context& ctx, std::size_t index) {
@@ -56,11 +57,7 @@ void BlankHints(Screen& s) {
 
 void RunItem(Context& ctx, std::size_t index) {
   BlankHints(ctx.con.screen);
-  if (kItems[index].run != nullptr) {
-    kItems[index].run(ctx);
-  } else {
-    ShowKeyHints(ctx.con.screen);
-  }
+  kItems[index].run(ctx);
 }
 
 int LetteredItem(const std::string& key) {

@@ -292,9 +292,9 @@ TEST_F(FormatsMenuTest, ItemsAndLetters) {
   EXPECT_TRUE(Highlighted(6, 10));
   EXPECT_FALSE(Highlighted(5, 9));
 
-  // P runs Print List, which returns at once; View List stays highlighted.
+  // P runs Print List; answered N it prints nothing, and View List stays highlighted.
   NewRun();
-  ASSERT_FALSE(Menu({"p", "x", "L"}, exit));
+  ASSERT_FALSE(Menu({"p", "n"}, exit));
   EXPECT_TRUE(Highlighted(5, 9));
   EXPECT_NE(h().Row(25).find("Arrow keys"), std::string::npos);
 
