@@ -1,6 +1,6 @@
-// A data file of 10,000 formats: the sort by name, the sort by type and the
-// printed list (to a raw file), each run through its real screen with the
-// headless console, as medians of several runs.
+// A data file of 10,000 formats: the recall list's first and last page, the
+// sort by name, the sort by type and the printed list (to a raw file), each run
+// through its real screen with the headless console, as medians of several runs.
 //
 //   build/bench_formats_10k [runs] [formats]
 #include <stdlib.h>
@@ -18,6 +18,8 @@
 
 #include "console/headless.hpp"
 #include "console/printer/printer.hpp"
+#include "console/keys.hpp"
+#include "formats/format_list.hpp"
 #include "formats/print_format_list.hpp"
 #include "formats/sort_formats.hpp"
 #include "shell/context.hpp"
@@ -47,10 +49,11 @@ std::string DataFile(int formats) {
 
 // Seconds for one run of screen with the keys typed, from a fresh copy of the data file.
 double TimeScreen(const fs::path& dir, const std::string& data, const std::string& keys,
-                  const std::function<void(Context&)>& screen) {
+                  int page_downs, const std::function<void(Context&)>& screen) {
   std::ofstream(dir / "TLYPAD3.DAT", std::ios::binary) << data;
   FakeClock clock;
   HeadlessBackend backend(&clock);
+  for (int i = 0; i < page_downs; ++i) backend.Press(kKeyPgDn);
   backend.Type(keys);
   Console con(backend, clock);
   con.files.drives.current_dir = dir.string();
@@ -87,20 +90,22 @@ int main(int argc, char** argv) {
   struct Measure {
     const char* what;
     std::string keys;
+    int page_downs;
     std::function<void(Context&)> screen;
   };
+  const int last_page = (formats + 9) / 10;
   const Measure measures[] = {
-      {"sort by name", "NY", [&](Context& c) { SortFormats(c, flag); }},
-      {"sort by type", "TY", [&](Context& c) { SortFormats(c, flag); }},
-      {"printed list", "Y", [](Context& c) { PrintFormatList(c); }},
-      // The recall list's first and last page are measured here once the
-      // list screen is built: open it, then PgDn to the last page.
+      {"list, page 1", "\x1b", 0, [](Context& c) { FormatList(c); }},
+      {"list, last page", "\x1b", last_page - 1, [](Context& c) { FormatList(c); }},
+      {"sort by name", "NY", 0, [&](Context& c) { SortFormats(c, flag); }},
+      {"sort by type", "TY", 0, [&](Context& c) { SortFormats(c, flag); }},
+      {"printed list", "Y", 0, [](Context& c) { PrintFormatList(c); }},
   };
   std::printf("%d formats (%zu bytes), median of %d runs:\n", formats, data.size(), runs);
   for (const Measure& m : measures) {
     std::vector<double> seconds;
-    for (int i = 0; i < runs; ++i) seconds.push_back(TimeScreen(dir, data, m.keys, m.screen));
-    std::printf("  %-14s %8.3f s\n", m.what, Median(seconds));
+    for (int i = 0; i < runs; ++i) seconds.push_back(TimeScreen(dir, data, m.keys, m.page_downs, m.screen));
+    std::printf("  %-16s %8.3f s\n", m.what, Median(seconds));
   }
   fs::remove_all(dir);
   return 0;
