@@ -1,7 +1,21 @@
 #include "program/commands.hpp"
 
-namespace tally {
+#include "design/create_worksheet.hpp"
 
-void InstallCommands(Context& ctx) { ctx.commands = Commands{}; }
+namespace tally {
+namespace {
+
+// Saving and printing plug into the action line here once they are built.
+void RunCreateWorksheet(Context& ctx, const MenuCall& call) {
+  const DesignActions actions{};
+  CreateWorksheet(ctx, call.item, actions);
+}
+
+}  // namespace
+
+void InstallCommands(Context& ctx) {
+  ctx.commands = Commands{};
+  ctx.commands.create_worksheet = RunCreateWorksheet;
+}
 
 }  // namespace tally
