@@ -131,6 +131,7 @@ inline void ExpectRow(const Harness& h, int row, const std::vector<Piece>& piece
 
 // The light-grey desktop the Create screens stand on.
 inline void PaintDesktop(Harness& h) {
+  SelectTextMode(h.con.screen);
   SetColour(h.con.screen, kBlack, kLightGrey);
   ClearScreen(h.con.screen);
 }
