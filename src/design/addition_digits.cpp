@@ -10,14 +10,17 @@ namespace tally {
 namespace {
 
 // One d per digit, six wide so that the digits of every row end in one column.
-constexpr std::array<std::string_view, 5> kDigitPictures{"", "     d", "    dd", "   ddd", "  dddd"};
+constexpr std::array<std::string_view, 5> kDigitPictures{"", "     d", "    dd", "   ddd",
+                                                         "  dddd"};
 // The bottom row and the underline always show the widest bottom number.
 constexpr std::string_view kBottomRow = "+ dddd";
 constexpr std::string_view kUnderline = "  ----";
 constexpr int kSampleCol = 31;
 constexpr int kQuestionCol = 13;
 
-std::string Picture(int digits) { return std::string(kDigitPictures[static_cast<std::size_t>(digits)]); }
+std::string Picture(int digits) {
+  return std::string(kDigitPictures[static_cast<std::size_t>(digits)]);
+}
 
 void SampleRow(Screen& s, int row, const std::string& text) {
   SetColour(s, kBlue, kCyan);

@@ -59,9 +59,9 @@ constexpr int kMinCol = 64;
 constexpr int kLabelWidth = 15;  // label and ":" and blanks put the min at kMinCol
 
 const std::string kEnterFinished = std::string(55, ' ') + "<Enter> - finished";
-const std::string kZeroFirst =
-    std::string(9, ' ') + "Zero cannot be used in the first position (please reselect)" +
-    std::string(9, ' ');
+const std::string kZeroFirst = std::string(9, ' ') +
+                               "Zero cannot be used in the first position (please reselect)" +
+                               std::string(9, ' ');
 
 double Value(const std::string& text) { return TextToNumber(text); }
 
@@ -190,9 +190,8 @@ void RunEditing(Context& ctx, RangeEditor& editor, std::string_view problem_type
   editor.cursor = {};
   editor.first_digit_passed = editor.min_max_passed = editor.rows.size();
   for (;;) {
-    if (cross_check != nullptr &&
-        Value(editor.rows[cross_check->high_row].max) <=
-            Value(editor.rows[cross_check->low_row].min)) {
+    if (cross_check != nullptr && Value(editor.rows[cross_check->high_row].max) <=
+                                      Value(editor.rows[cross_check->low_row].min)) {
       editor.min_max_passed = 0;
       ShowStatusRow(s, kLightGrey, kRed,
                     std::string(static_cast<std::size_t>(cross_check->lead), ' ') +

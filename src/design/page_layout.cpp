@@ -21,8 +21,8 @@ struct AcrossSpacing {
   int gap;
 };
 constexpr int kFirstAcross = 3;
-constexpr std::array<AcrossSpacing, 8> kAcrossSpacing{{
-    {5, 6}, {3, 5}, {2, 4}, {2, 3}, {3, 2}, {1, 2}, {0, 2}, {3, 1}}};
+constexpr std::array<AcrossSpacing, 8> kAcrossSpacing{
+    {{5, 6}, {3, 5}, {2, 4}, {2, 3}, {3, 2}, {1, 2}, {0, 2}, {3, 1}}};
 
 // Down the miniature page, by nv 3 to 10: the screen rows with signs.
 const std::array<std::vector<int>, 8> kDownRows{{
@@ -40,8 +40,8 @@ struct PreviewSign {
   std::string_view problem_type;
   std::string sign;
 };
-const std::array<PreviewSign, 4> kPreviewSigns{{
-    {kAddition, "+"}, {kSubtraction, "-"}, {kMultiplication, "x"}, {kDivision, Chr(246)}}};
+const std::array<PreviewSign, 4> kPreviewSigns{
+    {{kAddition, "+"}, {kSubtraction, "-"}, {kMultiplication, "x"}, {kDivision, Chr(246)}}};
 
 const std::string& PreviewSignFor(std::string_view problem_type) {
   for (const PreviewSign& entry : kPreviewSigns) {
@@ -106,7 +106,8 @@ void SelectPageLayout(Context& ctx, WorksheetFormat& format) {
     ClearRegion(s, 21, 1, 3, 80);
     SetColour(s, kBlue, kCyan);
     for (int row = 7; row <= 17; ++row) PrintAt(s, row, kArrowCol, " ");
-    const AcrossSpacing& spacing = kAcrossSpacing.at(static_cast<std::size_t>(format.nh - kFirstAcross));
+    const AcrossSpacing& spacing =
+        kAcrossSpacing.at(static_cast<std::size_t>(format.nh - kFirstAcross));
     DrawLayoutPreview(s, format.nh, PreviewSignFor(format.problem_type), spacing.lead, spacing.gap,
                       kDownRows.at(static_cast<std::size_t>(format.nv - kMinDown)));
     PrintAt(s, 19, 60, "(" + IntItem(format.nh * format.nv) + ")");

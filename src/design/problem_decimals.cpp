@@ -63,8 +63,8 @@ void SelectProblemDecimals(Context& ctx, const ProblemDigits& digits, int& dt, i
     DrawWindow(s, 16, 15, 45, 2, kBlue, kCyan);
     SetColour(s, kBlack, kCyan);
     for (const DecimalQuestion& q : type.questions) {
-      const int limit = q.target == Target::kTop ? TopDecimalLimit(limits_of)
-                                                 : BottomDecimalLimit(limits_of);
+      const int limit =
+          q.target == Target::kTop ? TopDecimalLimit(limits_of) : BottomDecimalLimit(limits_of);
       if (q.hide_cursor) {
         Locate(s, 17, q.col, false);
       } else {

@@ -22,8 +22,8 @@ struct SampleValues {
 struct SampleMode {
   int window_left;
   int window_width;
-  int point_width;  // X
-  int bar_offset;   // Y, of the division bar
+  int point_width;                                  // X
+  int bar_offset;                                   // Y, of the division bar
   int (*reach)(const SampleValues&);                // K
   int (*addition_col)(const SampleValues&, int k);  // A: Addition, Subtraction
   int (*product_col)(const SampleValues&, int k);   // C: Multiplication
@@ -34,15 +34,23 @@ struct SampleMode {
 int DigitsOnlyColumn(const SampleValues& v, int) { return 8 + (v.g + 2) / 2 + 26; }
 
 const SampleMode kDigitsOnly{
-    26, 17, 0, 4,
+    26,
+    17,
+    0,
+    4,
     [](const SampleValues& v) { return v.g; },
     DigitsOnlyColumn,
     DigitsOnlyColumn,
     [](const SampleValues&) { return 31; },
 };
 const SampleMode kWithDecimals{
-    25, 20, 1, 5,
-    [](const SampleValues& v) { return std::max({v.dt + v.t, v.db + v.b, v.dt + v.m}) + 3; },
+    25,
+    20,
+    1,
+    5,
+    [](const SampleValues& v) {
+      return std::max({v.dt + v.t, v.db + v.b, v.dt + v.m}) + 3;
+    },
     [](const SampleValues& v, int k) { return k / 2 - v.dt + 34; },
     [](const SampleValues&, int k) { return (k + 20) / 2 + 24; },
     [](const SampleValues& v) { return 35 - (v.t + v.m + v.dt + v.db + 4) / 2; },
@@ -83,8 +91,8 @@ void DigitsBefore(Screen& s, int row, int end, int n) {
   Print(s, Letters(n));
 }
 
-void DrawAdditionRows(Screen& s, const ProblemDigits& d, const SampleValues& v, const SampleMode& mode,
-                      int k) {
+void DrawAdditionRows(Screen& s, const ProblemDigits& d, const SampleValues& v,
+                      const SampleMode& mode, int k) {
   const int a = mode.addition_col(v, k);
   const std::string decimals = DecimalText(v.dt);
   auto number_row = [&](int row, int digits) {
@@ -140,7 +148,11 @@ std::optional<SampleChoice> ShowProblemSample(Context& ctx, const ProblemDigits&
   Screen& s = ctx.con.screen;
   const bool digits_only = dt == 0;
   const SampleMode& mode = digits_only ? kDigitsOnly : kWithDecimals;
-  const SampleValues values{digits.top, digits.middle, digits.bottom, dt, db,
+  const SampleValues values{digits.top,
+                            digits.middle,
+                            digits.bottom,
+                            dt,
+                            db,
                             std::max({digits.top, digits.middle, digits.bottom})};
   if (digits_only) {
     ClearRegion(s, 21, 1, 3, 80);

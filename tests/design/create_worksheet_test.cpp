@@ -80,7 +80,8 @@ void ExpectActionLine(const Harness& h) {
 void ExpectEnded(const Harness& h) {
   for (int row = 4; row <= 23; ++row) ExpectRow(h, row, {}, {{1, 'G'}});
   ExpectRow(h, 25,
-            {{1, "   Arrow keys <→ ↑ ↓> to move   "}, {38, " <Enter> to select"},
+            {{1, "   Arrow keys <→ ↑ ↓> to move   "},
+             {38, " <Enter> to select"},
              {61, "    <Esc> to exit   "}},
             {{1, 'H'}});
 }
@@ -94,19 +95,24 @@ struct DesignCase {
 
 // Ranges untouched: Enter to finish and Enter at their closing prompt.
 const DesignCase kDesigns[] = {
-    {"Addition", kAddition, {"2", "x", "2", "Enter", "Enter", "Enter", "1", "Enter", "5", "Enter",
-                             "4", "Enter", "Enter"},
+    {"Addition",
+     kAddition,
+     {"2", "x", "2", "Enter", "Enter", "Enter", "1", "Enter", "5", "Enter", "4", "Enter", "Enter"},
      Record(kAddition, 2, 0, 2, 1, 0, 5, 4, {"10", "10", ""}, {"99", "99", ""})},
-    {"AdditionThreeNumbers", kAddition,
+    {"AdditionThreeNumbers",
+     kAddition,
      {"1", "2", "3", "Enter", "Enter", "Enter", "3", "Enter", "6", "Enter", "3", "Enter", "Enter"},
      Record(kAddition, 1, 2, 3, 3, 0, 6, 3, {"0", "10", "100"}, {"9", "99", "999"})},
-    {"Subtraction", kSubtraction,
+    {"Subtraction",
+     kSubtraction,
      {"2", "2", "Enter", "Enter", "Enter", "2", "Enter", "3", "Enter", "3", "Enter", "Enter"},
      Record(kSubtraction, 2, 0, 2, 2, 0, 3, 3, {"10", "10", ""}, {"99", "99", ""})},
-    {"Multiplication", kMultiplication,
+    {"Multiplication",
+     kMultiplication,
      {"3", "2", "Enter", "Enter", "Enter", "2", "1", "Enter", "4", "Enter", "5", "Enter", "Enter"},
      Record(kMultiplication, 3, 0, 2, 2, 1, 4, 5, {"100", "10", ""}, {"999", "99", ""})},
-    {"Division", kDivision,
+    {"Division",
+     kDivision,
      {"2", "3", "Enter", "Enter", "Enter", "1", "2", "Enter", "3", "Enter", "3", "Enter", "Enter"},
      Record(kDivision, 2, 0, 3, 1, 2, 3, 3, {"10", "100", ""}, {"99", "999", ""})},
 };
@@ -197,10 +203,11 @@ TEST(CreateWorksheetTest, EscAtTheSampleChoosesTheDigitsAgainFromTheStart) {
 }
 
 TEST(CreateWorksheetTest, EscAtTheStepsBeforeTheActionLineNeverLeaves) {
-  Keys keys{"2", "x", "2", "Enter",                       // digits, sample
-            "Enter", "Esc", "Enter", "Enter",             // ranges: Esc at the close edits again
-            "Esc", "1", "Esc", "2", "Enter",              // decimals: Esc counts only at the prompt
-            "5", "Enter", "4", "Enter", "Esc", "Esc"};    // layout: asked again; Esc typed is ignored
+  Keys keys{"2",     "x",     "2",     "Enter",           // digits, sample
+            "Enter", "Esc",   "Enter", "Enter",           // ranges: Esc at the close edits again
+            "Esc",   "1",     "Esc",   "2",     "Enter",  // decimals: Esc counts only at the prompt
+            "5",     "Enter", "4",     "Enter", "Esc",
+            "Esc"};  // layout: asked again; Esc typed is ignored
   Harness asking;
   EXPECT_FALSE(Create(asking, kAddition, keys));
   ExpectRow(asking, 23, {{17, "Input number of problems across page ( 3 to 7 ) "}}, {{1, 'G'}});
@@ -209,8 +216,8 @@ TEST(CreateWorksheetTest, EscAtTheStepsBeforeTheActionLineNeverLeaves) {
   Harness done;
   ASSERT_TRUE(Create(done, kAddition, keys));
   ASSERT_EQ(handed.saved.size(), 1u);
-  EXPECT_EQ(handed.saved[0], Record(kAddition, 2, 0, 2, 2, 0, 3, 3, {"10", "10", ""},
-                                    {"99", "99", ""}));
+  EXPECT_EQ(handed.saved[0],
+            Record(kAddition, 2, 0, 2, 2, 0, 3, 3, {"10", "10", ""}, {"99", "99", ""}));
 }
 
 TEST(CreateWorksheetTest, FromTheCreateMenuAndBackToTheBar) {
@@ -232,7 +239,8 @@ TEST(CreateWorksheetTest, FromTheCreateMenuAndBackToTheBar) {
             {{1, 'G'}, {4, 'B'}, {6, 'R'}, {14, 'B'}, {22, 'G'}});
   EXPECT_EQ(menu.Text(10, 6, 11), "Subtraction");
   ExpectRow(menu, 25,
-            {{1, "   Arrow keys <→ ↑ ↓> to move   "}, {38, " <Enter> to select"},
+            {{1, "   Arrow keys <→ ↑ ↓> to move   "},
+             {38, " <Enter> to select"},
              {61, "    <Esc> to exit   "}},
             {{1, 'H'}});
   for (int row = 4; row <= 23; ++row) {

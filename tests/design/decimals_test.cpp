@@ -65,22 +65,62 @@ struct ProblemDecimalsCase {
 TEST(ProblemDecimalsTest, QuestionsOfferTheLimitsAndTakeNothingElse) {
   const Keys kAlwaysRefused{"0", "Esc", "Enter", "Up", "a"};
   const ProblemDecimalsCase cases[] = {
-      {"AdditionSmallNumbersFour", Design(kAddition, 1, 2, 2), 19,
-       "Number of decimal places: 1 thru 4 ", "", {"5"}, 4, 0},
-      {"AdditionNoMiddleThreeDigitsThree", Design(kAddition, 1, 0, 3), 19,
-       "Number of decimal places: 1 thru 3 ", "", {"4"}, 3, 0},
-      {"SubtractionFourDigitsThree", Design(kSubtraction, 4, 0, 4), 19,
-       "Number of decimal places: 1 thru 3 ", "", {"4"}, 3, 0},
-      {"Multiplication3By2Three", Design(kMultiplication, 3, 0, 2), 18,
-       "Number of decimals in top #: 1 thru 3 ", "Number of decimals in bottom #: 1 thru 3 ",
-       {"4"}, 3, 3},
-      {"Multiplication2By1Four", Design(kMultiplication, 2, 0, 1), 18,
-       "Number of decimals in top #: 1 thru 4 ", "Number of decimals in bottom #: 1 thru 4 ",
-       {"5"}, 4, 4},
-      {"DivisionSmall", Design(kDivision, 1, 0, 1), 18, "Number of decimals in divisor: 1 thru 2",
-       "Number of decimals in dividend: 1 thru 3", {"4"}, 2, 3},
-      {"DivisionLarge", Design(kDivision, 3, 0, 4), 18, "Number of decimals in divisor: 1 thru 2",
-       "Number of decimals in dividend: 1 thru 3", {"4"}, 2, 3},
+      {"AdditionSmallNumbersFour",
+       Design(kAddition, 1, 2, 2),
+       19,
+       "Number of decimal places: 1 thru 4 ",
+       "",
+       {"5"},
+       4,
+       0},
+      {"AdditionNoMiddleThreeDigitsThree",
+       Design(kAddition, 1, 0, 3),
+       19,
+       "Number of decimal places: 1 thru 3 ",
+       "",
+       {"4"},
+       3,
+       0},
+      {"SubtractionFourDigitsThree",
+       Design(kSubtraction, 4, 0, 4),
+       19,
+       "Number of decimal places: 1 thru 3 ",
+       "",
+       {"4"},
+       3,
+       0},
+      {"Multiplication3By2Three",
+       Design(kMultiplication, 3, 0, 2),
+       18,
+       "Number of decimals in top #: 1 thru 3 ",
+       "Number of decimals in bottom #: 1 thru 3 ",
+       {"4"},
+       3,
+       3},
+      {"Multiplication2By1Four",
+       Design(kMultiplication, 2, 0, 1),
+       18,
+       "Number of decimals in top #: 1 thru 4 ",
+       "Number of decimals in bottom #: 1 thru 4 ",
+       {"5"},
+       4,
+       4},
+      {"DivisionSmall",
+       Design(kDivision, 1, 0, 1),
+       18,
+       "Number of decimals in divisor: 1 thru 2",
+       "Number of decimals in dividend: 1 thru 3",
+       {"4"},
+       2,
+       3},
+      {"DivisionLarge",
+       Design(kDivision, 3, 0, 4),
+       18,
+       "Number of decimals in divisor: 1 thru 2",
+       "Number of decimals in dividend: 1 thru 3",
+       {"4"},
+       2,
+       3},
   };
   for (const ProblemDecimalsCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,7 +162,8 @@ TEST(ProblemDecimalsTest, SampleWithDecimalsThenEscAsksBothAgain) {
   // The question window and its shadow are gone; the sample shows the decimals.
   for (int row = 16; row <= 20; ++row) ExpectRow(h, row, {}, {{1, 'G'}});
   ExpectRow(h, 7, {{25, "│"}, {35, "_______"}, {44, "│██"}}, {{1, 'G'}, {25, 'B'}, {45, 'G'}});
-  ExpectRow(h, 8, {{25, "│"}, {29, "dd.d / ddd.dd"}, {44, "│██"}}, {{1, 'G'}, {25, 'B'}, {45, 'G'}});
+  ExpectRow(h, 8, {{25, "│"}, {29, "dd.d / ddd.dd"}, {44, "│██"}},
+            {{1, 'G'}, {25, 'B'}, {45, 'G'}});
   ExpectRow(h, 22, {{31, "<Enter> to continue"}}, {{1, 'G'}});
   ExpectRow(h, 23, {{25, "<Esc> to reselect decimal places"}}, {{1, 'G'}});
 
@@ -164,7 +205,8 @@ TEST(AnswerDecimalsTest, LimitByTypeAndDecimals) {
     Harness h;
     EXPECT_FALSE(RunOnDesktop(h, keys, select));
     ExpectRow(h, 17,
-              {{2, "│"}, {4, "Number of decimals in answer: 1 thru " + std::to_string(c.limit)},
+              {{2, "│"},
+               {4, "Number of decimals in answer: 1 thru " + std::to_string(c.limit)},
                {44, "│██"}},
               {{1, 'G'}, {2, 'B'}, {3, 'K'}, {44, 'B'}, {45, 'G'}});
     keys.insert(keys.end(), {std::to_string(c.limit), "Enter"});
@@ -194,10 +236,10 @@ TEST(AnswerDecimalsTest, WindowByPrintOriginAndEscAsksAgain) {
     const int right = c.left + 42;
     const std::vector<testing::Ink> window{{1, 'G'}, {c.left, 'B'}, {right + 1, 'G'}};
     ExpectRow(h, c.top, {{c.left, "┌" + line + "┐"}}, window);
-    ExpectRow(h, c.top + 1,
-              {{c.left, "│"}, {c.left + 2, "Number of decimals in answer: 1 thru 2"},
-               {right, "│██"}},
-              {{1, 'G'}, {c.left, 'B'}, {c.left + 1, 'K'}, {right, 'B'}, {right + 1, 'G'}});
+    ExpectRow(
+        h, c.top + 1,
+        {{c.left, "│"}, {c.left + 2, "Number of decimals in answer: 1 thru 2"}, {right, "│██"}},
+        {{1, 'G'}, {c.left, 'B'}, {c.left + 1, 'K'}, {right, 'B'}, {right + 1, 'G'}});
     ExpectRow(h, c.top + 2, {{c.left, "└" + line + "┘"}, {right + 1, "██"}}, window);
     std::string shadow;
     for (int i = 0; i < 43; ++i) shadow += "█";

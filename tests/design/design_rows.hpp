@@ -62,12 +62,18 @@ inline std::string Join(const std::vector<std::string>& cells) {
 
 inline char BackgroundLetter(int bg) {
   switch (bg) {
-    case kLightGrey: return 'g';
-    case kCyan: return 'c';
-    case kRed: return 'r';
-    case kBlue: return 'u';
-    case kBlack: return 'k';
-    default: return '?';
+    case kLightGrey:
+      return 'g';
+    case kCyan:
+      return 'c';
+    case kRed:
+      return 'r';
+    case kBlue:
+      return 'u';
+    case kBlack:
+      return 'k';
+    default:
+      return '?';
   }
 }
 
@@ -88,11 +94,20 @@ inline char PairLetter(int fg, int bg) {
 
 inline int BackgroundOfPair(char pair) {
   switch (pair) {
-    case 'G': return kLightGrey;
-    case 'B': case 'K': case 'L': return kCyan;
-    case 'R': return kRed;
-    case 'H': case 'U': case 'W': return kBlue;
-    default: return -1;
+    case 'G':
+      return kLightGrey;
+    case 'B':
+    case 'K':
+    case 'L':
+      return kCyan;
+    case 'R':
+      return kRed;
+    case 'H':
+    case 'U':
+    case 'W':
+      return kBlue;
+    default:
+      return -1;
   }
 }
 

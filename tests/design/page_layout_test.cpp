@@ -120,14 +120,30 @@ TEST(PageLayoutTest, PreviewGridAndTotal) {
     std::string total;
   };
   const Case cases[] = {
-      {"FiveByFour", Design(kAddition, 2, 0, 2, 1, 0), "5\r4\r", {8, 11, 14, 17},
-       {52, "+    +    +    +    +"}, "( 20 )"},
-      {"TenByTen", Design(kSubtraction, 1, 0, 1, 1, 0), "10\r10\r",
-       {7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, {53, "- - - - - - - - - -"}, "( 100 )"},
-      {"ThreeByThreeDivision", Design(kDivision, 1, 0, 1, 1, 1), "3\r3\r", {8, 12, 16},
-       {55, "÷      ÷      ÷"}, "( 9 )"},
-      {"EightBySevenMultiplication", Design(kMultiplication, 1, 0, 1, 1, 1), "8\r7\r",
-       {6, 8, 10, 12, 14, 16, 18}, {51, "x  x  x  x  x  x  x  x"}, "( 56 )"},
+      {"FiveByFour",
+       Design(kAddition, 2, 0, 2, 1, 0),
+       "5\r4\r",
+       {8, 11, 14, 17},
+       {52, "+    +    +    +    +"},
+       "( 20 )"},
+      {"TenByTen",
+       Design(kSubtraction, 1, 0, 1, 1, 0),
+       "10\r10\r",
+       {7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+       {53, "- - - - - - - - - -"},
+       "( 100 )"},
+      {"ThreeByThreeDivision",
+       Design(kDivision, 1, 0, 1, 1, 1),
+       "3\r3\r",
+       {8, 12, 16},
+       {55, "÷      ÷      ÷"},
+       "( 9 )"},
+      {"EightBySevenMultiplication",
+       Design(kMultiplication, 1, 0, 1, 1, 1),
+       "8\r7\r",
+       {6, 8, 10, 12, 14, 16, 18},
+       {51, "x  x  x  x  x  x  x  x"},
+       "( 56 )"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -150,12 +166,15 @@ TEST(PageLayoutTest, EscAsksBothAgainOnAnEmptyWindowEnterKeepsThePreview) {
   ExpectRow(again, 23, {{17, "Input number of problems across page ( 3 to 9 ) "}}, {{1, 'G'}});
 
   Harness done;
-  ASSERT_TRUE(Layout(done, format, "5\r4\r\x1b" "9\r3\r\r"));
+  ASSERT_TRUE(Layout(done, format,
+                     "5\r4\r\x1b"
+                     "9\r3\r\r"));
   EXPECT_EQ(format.nh, 9);
   EXPECT_EQ(format.nv, 3);
-  ExpectWindow(done, {{8, {50, "+  +  +  +  +  +  +  +  +"}, 'B'},
-                      {12, {50, "+  +  +  +  +  +  +  +  +"}, 'B'},
-                      {16, {50, "+  +  +  +  +  +  +  +  +"}, 'B'}},
+  ExpectWindow(done,
+               {{8, {50, "+  +  +  +  +  +  +  +  +"}, 'B'},
+                {12, {50, "+  +  +  +  +  +  +  +  +"}, 'B'},
+                {16, {50, "+  +  +  +  +  +  +  +  +"}, 'B'}},
                "( 27 )");
   for (int row = 21; row <= 24; ++row) ExpectRow(done, row, {}, {{1, 'G'}});
 }
