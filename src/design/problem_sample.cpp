@@ -34,26 +34,27 @@ struct SampleMode {
 int DigitsOnlyColumn(const SampleValues& v, int) { return 8 + (v.g + 2) / 2 + 26; }
 
 const SampleMode kDigitsOnly{
-    26,
-    17,
-    0,
-    4,
-    [](const SampleValues& v) { return v.g; },
-    DigitsOnlyColumn,
-    DigitsOnlyColumn,
-    [](const SampleValues&) { return 31; },
+    .window_left = 26,
+    .window_width = 17,
+    .point_width = 0,
+    .bar_offset = 4,
+    .reach = [](const SampleValues& v) { return v.g; },
+    .addition_col = DigitsOnlyColumn,
+    .product_col = DigitsOnlyColumn,
+    .division_col = [](const SampleValues&) { return 31; },
 };
 const SampleMode kWithDecimals{
-    25,
-    20,
-    1,
-    5,
-    [](const SampleValues& v) {
-      return std::max({v.dt + v.t, v.db + v.b, v.dt + v.m}) + 3;
-    },
-    [](const SampleValues& v, int k) { return k / 2 - v.dt + 34; },
-    [](const SampleValues&, int k) { return (k + 20) / 2 + 24; },
-    [](const SampleValues& v) { return 35 - (v.t + v.m + v.dt + v.db + 4) / 2; },
+    .window_left = 25,
+    .window_width = 20,
+    .point_width = 1,
+    .bar_offset = 5,
+    .reach =
+        [](const SampleValues& v) {
+          return std::max({v.dt + v.t, v.db + v.b, v.dt + v.m}) + 3;
+        },
+    .addition_col = [](const SampleValues& v, int k) { return k / 2 - v.dt + 34; },
+    .product_col = [](const SampleValues&, int k) { return (k + 20) / 2 + 24; },
+    .division_col = [](const SampleValues& v) { return 35 - (v.t + v.m + v.dt + v.db + 4) / 2; },
 };
 
 // Division: the bar's and the problem's shift by divisor and dividend digits.
