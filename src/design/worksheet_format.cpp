@@ -1,6 +1,7 @@
 #include "design/worksheet_format.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tally {
 namespace {
@@ -25,6 +26,35 @@ constexpr std::array<int, 9> kDivisionAcrossLimits{6, 5, 5, 5, 4, 4, 4, 3, 3};
 
 constexpr std::array<std::string_view, 5> kFloors{"", "0", "10", "100", "1000"};
 constexpr std::array<std::string_view, 5> kCeilings{"", "9", "99", "999", "9999"};
+
+// Decimal places of the operands and the answers, by problem type. P is 4 when
+// no operand has more than 2 digits and 3 otherwise, which keeps every operand
+// within 7 characters of digits.
+int WidthDecimals(const WorksheetFormat& f) { return LargestDigits(f) <= 2 ? 4 : 3; }
+
+struct DecimalLimits {
+  std::string_view problem_type;
+  int (*top)(const WorksheetFormat&);
+  int (*bottom)(const WorksheetFormat&);  // 0: not asked
+  int (*answer)(const WorksheetFormat&);
+};
+const std::array<DecimalLimits, 4> kDecimalLimits{{
+    {kAddition, WidthDecimals, [](const WorksheetFormat&) { return 0; },
+     [](const WorksheetFormat& f) { return f.dt; }},
+    {kSubtraction, WidthDecimals, [](const WorksheetFormat&) { return 0; },
+     [](const WorksheetFormat& f) { return f.dt; }},
+    {kMultiplication, WidthDecimals, WidthDecimals,
+     [](const WorksheetFormat& f) { return std::min(f.dt + f.db, 4); }},
+    {kDivision, [](const WorksheetFormat&) { return 2; }, [](const WorksheetFormat&) { return 3; },
+     [](const WorksheetFormat&) { return 4; }},
+}};
+
+const DecimalLimits& LimitsOf(const WorksheetFormat& f) {
+  for (const DecimalLimits& limits : kDecimalLimits) {
+    if (limits.problem_type == f.problem_type) return limits;
+  }
+  throw std::invalid_argument("unknown problem type: " + f.problem_type);
+}
 
 bool ValidDigits(int digits) { return digits >= 1 && digits <= 4; }
 
@@ -51,22 +81,11 @@ int WidestDigits(const WorksheetFormat& f) {
   return f.middle_digits > 0 ? std::max(widest, f.middle_digits) : widest;
 }
 
-int TopDecimalLimit(const WorksheetFormat& f) {
-  if (f.problem_type == kDivision) return 2;
-  return LargestDigits(f) <= 2 ? 4 : 3;
-}
+int TopDecimalLimit(const WorksheetFormat& f) { return LimitsOf(f).top(f); }
 
-int BottomDecimalLimit(const WorksheetFormat& f) {
-  if (f.problem_type == kDivision) return 3;
-  if (f.problem_type == kMultiplication) return TopDecimalLimit(f);
-  return 0;
-}
+int BottomDecimalLimit(const WorksheetFormat& f) { return LimitsOf(f).bottom(f); }
 
-int AnswerDecimalLimit(const WorksheetFormat& f) {
-  if (f.problem_type == kDivision) return 4;
-  if (f.problem_type == kMultiplication) return std::min(f.dt + f.db, 4);
-  return f.dt;
-}
+int AnswerDecimalLimit(const WorksheetFormat& f) { return LimitsOf(f).answer(f); }
 
 int ProblemWidth(const WorksheetFormat& f) {
   if (f.problem_type == kDivision) return f.top_digits + f.dt + f.bottom_digits + f.db;

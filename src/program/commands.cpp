@@ -1,12 +1,21 @@
 #include "program/commands.hpp"
 
+#include "design/create_worksheet.hpp"
 #include "formats/copy_format_file.hpp"
 #include "formats/formats_menu.hpp"
+#include "formats/save_format.hpp"
 #include "utilities/calendar.hpp"
 #include "utilities/printer_control.hpp"
 
 namespace tally {
 namespace {
+
+// F10 at the action line saves the design; printing plugs in beside it.
+void RunCreateWorksheet(Context& ctx, const MenuCall& call) {
+  DesignActions actions;
+  actions.save_format = SaveFormat;
+  CreateWorksheet(ctx, call.item, actions);
+}
 
 // The Worksheets menu stays open whichever way the Formats menu was left.
 void Recall(Context& ctx, const MenuCall&) { FormatsMenu(ctx); }
@@ -17,6 +26,7 @@ void BackupDataFile(Context& ctx, const MenuCall&) { CopyFormatFile(ctx, kBackup
 
 void InstallCommands(Context& ctx) {
   ctx.commands = Commands{};
+  ctx.commands.create_worksheet = RunCreateWorksheet;
   ctx.commands.recall = Recall;
   ctx.commands.load_data_file = LoadDataFile;
   ctx.commands.backup_data_file = BackupDataFile;

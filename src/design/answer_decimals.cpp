@@ -1,0 +1,43 @@
+#include "design/answer_decimals.hpp"
+
+#include <array>
+#include <string>
+
+#include "console/keys.hpp"
+#include "console/numtext.hpp"
+#include "design/design_screen.hpp"
+#include "shell/window.hpp"
+
+namespace tally {
+namespace {
+
+struct WindowPlace {
+  int top, left;
+};
+// By print origin 1 and 2.
+constexpr std::array<WindowPlace, 2> kAnswerWindows{{{16, 2}, {18, 33}}};
+
+}  // namespace
+
+int SelectAnswerDecimals(Context& ctx, const WorksheetFormat& format, int print_origin) {
+  Screen& s = ctx.con.screen;
+  const WindowPlace place = kAnswerWindows.at(static_cast<std::size_t>(print_origin - 1));
+  ShowHintText(s, kBlack, kBlue, {kCols});
+  const int limit = AnswerDecimalLimit(format);
+  for (;;) {
+    ClearRegion(s, 21, 1, 3, 80);
+    DrawWindow(s, place.top, place.left, 43, 2, kBlue, kCyan);
+    SetColour(s, kBlack, kCyan);
+    Locate(s, place.top + 1, place.left + 2);
+    PrintLine(s, "Number of decimals in answer: 1 thru" + IntItem(limit));
+    const int answer = KeyValue(WaitAnswerKey(ctx.con, 1, limit));
+    ClearRegion(s, place.top, place.left, 4, 45);
+    ShowContinuePrompt(s, 25, "<Esc> to reselect decimal places");
+    if (PollForKey(ctx.con, {kKeyEnter, kKeyEsc}) == kKeyEnter) {
+      ClearRegion(s, 21, 1, 3, 80);
+      return answer;
+    }
+  }
+}
+
+}  // namespace tally

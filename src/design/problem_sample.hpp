@@ -1,0 +1,31 @@
+// One sample problem of the shape being designed, with a d for every digit.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "design/worksheet_format.hpp"
+#include "shell/context.hpp"
+
+namespace tally {
+
+// The shape as the sample and the decimal questions take it. A division
+// counts its dividend as both the middle and the bottom number.
+struct ProblemDigits {
+  std::string_view problem_type;
+  std::string_view sign;  // empty for Division, which draws "/" itself
+  int top = 0;
+  int middle = 0;
+  int bottom = 0;
+};
+ProblemDigits DigitsOf(const WorksheetFormat& format);
+
+enum class SampleChoice { kReselect = 1, kContinue = 2 };
+
+// With dt 0 the sample shows whole numbers, then waits for Enter (continue)
+// or Esc (reselect the digits). With decimals it only draws, over the
+// decimal question's window, and gives no choice.
+std::optional<SampleChoice> ShowProblemSample(Context& ctx, const ProblemDigits& digits, int dt,
+                                              int db);
+
+}  // namespace tally
