@@ -1,0 +1,38 @@
+#include "printing/answers.hpp"
+
+#include <algorithm>
+
+#include "console/numtext.hpp"
+
+namespace tally {
+
+double ProblemAnswer(const WorksheetFormat& f, const ProblemSet& problems, int column, int row,
+                     int page) {
+  const double first = problems.tables[0].At(column, row, page);
+  const double second = problems.tables[1].At(column, row, page);
+  const std::string_view op = OperatorText(f.problem_type);
+  if (op == "+") {
+    if (f.middle_digits == 0) return first + second;
+    return first + second + problems.tables[2].At(column, row, page);
+  }
+  if (op == "-") return first - second;
+  if (op == "x") return first * second;
+  return second / first;
+}
+
+std::string AnswerPicture(const WorksheetFormat& f, int answer_decimals) {
+  int whole = 6;  // Division
+  if (f.problem_type == kAddition || f.problem_type == kSubtraction) {
+    whole = (72 - (f.dt + 1) * f.nh) / f.nh;
+  } else if (f.problem_type == kMultiplication) {
+    whole = 2 * std::max(f.top_digits, f.bottom_digits) + 2;
+  }
+  return std::string(static_cast<std::size_t>(whole), '#') + "." +
+         std::string(static_cast<std::size_t>(answer_decimals), '#');
+}
+
+std::string AnswerText(std::string_view picture, double answer) {
+  return FieldPicture(picture, TextToNumber(NumberText(answer)));
+}
+
+}  // namespace tally
