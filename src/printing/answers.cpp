@@ -5,6 +5,11 @@
 #include "console/numtext.hpp"
 
 namespace tally {
+namespace {
+
+constexpr int kLineWidth = 80;
+
+}  // namespace
 
 double ProblemAnswer(const WorksheetFormat& f, const ProblemSet& problems, int column, int row,
                      int page) {
@@ -25,7 +30,11 @@ std::string AnswerPicture(const WorksheetFormat& f, int answer_decimals) {
   if (f.problem_type == kAddition || f.problem_type == kSubtraction) {
     whole = (72 - (f.dt + 1) * f.nh) / f.nh;
   } else if (f.problem_type == kMultiplication) {
-    whole = 2 * std::max(f.top_digits, f.bottom_digits) + 2;
+    // Twice the wider operand's digits and 2 spare, but no more than lets NH
+    // answers share an 80-column line (a 4-digit top number with many answer
+    // decimals at NH 6 would wrap); that still leaves room for every product.
+    const int fitting = kLineWidth / f.nh - 1 - answer_decimals;
+    whole = std::min(2 * std::max(f.top_digits, f.bottom_digits) + 2, fitting);
   }
   return std::string(static_cast<std::size_t>(whole), '#') + "." +
          std::string(static_cast<std::size_t>(answer_decimals), '#');

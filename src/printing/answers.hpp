@@ -15,7 +15,8 @@ namespace tally {
 double ProblemAnswer(const WorksheetFormat& format, const ProblemSet& problems, int column,
                      int row, int page);
 
-// The job's answer picture: "#" positions, ".", answer_decimals "#".
+// The job's answer picture: "#" positions, ".", answer_decimals "#". A row
+// of NH answers never passes column 80.
 std::string AnswerPicture(const WorksheetFormat& format, int answer_decimals);
 
 // The answer as it is printed: first taken to its 16-significant-digit text
