@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "console/keys.hpp"
@@ -334,6 +335,47 @@ TEST_F(PrintJobTest, AbandonOnTheAnswerSheetEndsAfterTheCurrentAnswer) {
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[2], "     ANSWER SHEET  A-1");
   EXPECT_EQ(lines[4], AnswerText(AnswerPicture(addition, 1), ProblemAnswer(addition, job.problems, 1, 1, 1)));
+}
+
+}  // namespace
+}  // namespace tally
+
+namespace tally {
+namespace {
+
+std::string PdfPageText(const fs::path& pdf, int page) {
+  const std::string command = "pdftotext -layout -f " + std::to_string(page) + " -l " +
+                              std::to_string(page) + " '" + pdf.string() + "' - 2>/dev/null";
+  std::string text;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return text;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) text.append(buf, n);
+  pclose(pipe);
+  return text;
+}
+
+TEST(PdfJobTest, OnePdfHoldsTheWorksheetsThenTheAnswerSheet) {
+  testing::TempDir dir;
+  Harness h;
+  h.con.printer = MakePrinter("pdf:" + dir.string(), "", h.clock);
+  const testing::GoldenJob job = testing::GoldenJobs().back();  // NV 10, three pages
+  h.keys.Type(Keys(job.pages)).Press("Enter").Press("Enter");
+  ASSERT_TRUE(h.Run([&](Context& c) { PrepareProblems(c, job.format, job.answer_decimals, 1); }));
+  const fs::path pdf = dir.path() / "TALLYPAD-2026-12-20-090500.pdf";
+  ASSERT_TRUE(fs::exists(pdf));
+  // Three worksheet pages of 66 lines, then three answer blocks of 22 lines on one sheet.
+  for (int page = 1; page <= 3; ++page) {
+    const std::string text = PdfPageText(pdf, page);
+    EXPECT_NE(text.find("S-" + std::to_string(page) + " "), std::string::npos) << page;
+    EXPECT_EQ(text.find("ANSWER"), std::string::npos) << page;
+  }
+  const std::string answers = PdfPageText(pdf, 4);
+  for (int block = 1; block <= 3; ++block) {
+    const std::regex header("ANSWER SHEET +S-" + std::to_string(block));
+    EXPECT_TRUE(std::regex_search(answers, header)) << block;
+  }
+  EXPECT_EQ(PdfPageText(pdf, 5), "");
 }
 
 }  // namespace
