@@ -7,8 +7,22 @@
 
 namespace tally {
 
-// Left margin before the first column, by NH 3-10.
-inline constexpr std::array<int, 8> kMarginByAcross{0, 0, 3, 3, 4, 0, 4, 5};
+// By NH 3-10: the width of one problem column (72 / NH) and the left margin
+// before the first column.
+struct AcrossColumns {
+  int width;
+  int margin;
+};
+inline constexpr std::array<AcrossColumns, 8> kColumnsByAcross{{
+    {24, 0},
+    {18, 0},
+    {14, 3},
+    {12, 3},
+    {10, 4},
+    {9, 0},
+    {8, 4},
+    {7, 5},
+}};
 
 // Blank lines by NV 3-10. With them every worksheet page body is 61 lines.
 struct BlankLines {
@@ -29,7 +43,9 @@ inline constexpr std::array<BlankLines, 8> kBlankLinesByDown{{
     {3, 2, 4, 1, 8},
 }};
 
-inline int MarginFor(int nh) { return kMarginByAcross.at(static_cast<std::size_t>(nh - 3)); }
+inline const AcrossColumns& ColumnsFor(int nh) {
+  return kColumnsByAcross.at(static_cast<std::size_t>(nh - 3));
+}
 inline const BlankLines& BlankLinesFor(int nv) {
   return kBlankLinesByDown.at(static_cast<std::size_t>(nv - 3));
 }

@@ -28,8 +28,8 @@ struct Layout {
 
 Layout LayoutFor(const WorksheetFormat& f) {
   Layout l{};
-  l.c = kGridWidth / f.nh;
-  l.g = MarginFor(f.nh);
+  l.c = ColumnsFor(f.nh).width;
+  l.g = ColumnsFor(f.nh).margin;
   l.h = (kGridWidth - (f.dt + 1) * f.nh) / f.nh;
   l.h2 = (kGridWidth - (f.db + 1) * f.nh) / f.nh;
   l.w = WidestDigits(f);
