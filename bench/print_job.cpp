@@ -1,6 +1,8 @@
 // Cost of a whole print job in process: a 5-page worksheet job with its
 // answer sheet, its problems drawn, its pages built and sent, once to a PDF
 // file and once to a raw file. Prints the median and the spread of many runs.
+#include "printing/print_job.hpp"
+
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -16,7 +18,6 @@
 #include "console/printer/printer.hpp"
 #include "design/worksheet_format.hpp"
 #include "printing/job_sender.hpp"
-#include "printing/print_job.hpp"
 #include "printing/problem_random.hpp"
 
 namespace {

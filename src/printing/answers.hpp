@@ -12,8 +12,8 @@ namespace tally {
 // The answer of the problem at [column][row][page], in double precision on
 // the operands as they were cut: the sum, the difference, the product, or
 // the dividend divided by the divisor.
-double ProblemAnswer(const WorksheetFormat& format, const ProblemSet& problems, int column,
-                     int row, int page);
+double ProblemAnswer(const WorksheetFormat& format, const ProblemSet& problems, int column, int row,
+                     int page);
 
 // The job's answer picture: "#" positions, ".", answer_decimals "#". A row
 // of NH answers never passes column 80.

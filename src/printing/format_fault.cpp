@@ -52,7 +52,8 @@ struct RangeRow {
 
 // The rows in use, as the number ranges screen names them.
 std::vector<RangeRow> RowsInUse(const WorksheetFormat& f) {
-  if (f.problem_type == kDivision) return {{"divisor", f.top_digits}, {"dividend", f.bottom_digits}};
+  if (f.problem_type == kDivision)
+    return {{"divisor", f.top_digits}, {"dividend", f.bottom_digits}};
   if (f.middle_digits > 0) {
     return {{"top number", f.top_digits},
             {"middle number", f.middle_digits},
@@ -67,7 +68,8 @@ bool AllDigits(std::string_view text) {
 
 // A range of the operand's digit count that starts at its floor or above;
 // a divisor's floor is 1, so no divisor is 0.
-std::optional<std::string> RangeFault(const WorksheetFormat& f, std::size_t k, const RangeRow& row) {
+std::optional<std::string> RangeFault(const WorksheetFormat& f, std::size_t k,
+                                      const RangeRow& row) {
   const std::string& min = f.min_text[k];
   const std::string& max = f.max_text[k];
   const auto length = static_cast<std::size_t>(row.digits);

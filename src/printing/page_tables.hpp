@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstddef>
-#include <stdexcept>
 
 namespace tally {
 

@@ -58,10 +58,11 @@ void PrepareProblems(Context& ctx, const WorksheetFormat& format, int answer_dec
   SetColour(screen, kBlack, kLightGrey);
   Locate(screen, 23, 18);
   BlankRun(screen, 62);
-  ShowHintText(screen, kBlue, kCyan, {21, std::string("PLEASE WAIT WHILE PROBLEMS ARE PREPARED"), 20});
+  ShowHintText(screen, kBlue, kCyan,
+               {21, std::string("PLEASE WAIT WHILE PROBLEMS ARE PREPARED"), 20});
   Present(ctx.con);
-  std::optional<PrintJob> job = MakePrintJob(format, answer_decimals, page_count,
-                                             ctx.problem_random_state, ctx.con.clock);
+  std::optional<PrintJob> job =
+      MakePrintJob(format, answer_decimals, page_count, ctx.problem_random_state, ctx.con.clock);
   if (!job) {
     RefusePrinting(ctx.con, kNoProblemsFault);
     return;

@@ -22,6 +22,7 @@ constexpr PromptLine kWorksheetLines[] = {
 };
 constexpr PromptLine kTurnOnPrinter{2, 4, "*TURN ON PRINTER*"};
 
+// clang-format off
 constexpr PromptLine kAnswerLines[] = {
     {1, 4, "To print answers"},
     {2, 4, "Set to top of form"},
@@ -29,6 +30,7 @@ constexpr PromptLine kAnswerLines[] = {
     {5, 4, "<Esc> to exit"},
     {3, 4, "                 "},
 };
+// clang-format on
 
 void PrintAt(Screen& screen, const PromptWindow& w, const PromptLine& line) {
   Locate(screen, w.top + line.row, w.left + line.col);

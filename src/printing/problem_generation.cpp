@@ -84,9 +84,8 @@ std::optional<ProblemSet> GenerateProblems(const WorksheetFormat& format, int pa
         for (std::size_t t = 0; t < 3; ++t) {
           const OperandSource& source = sources[t];
           if (source.range_row == 0) continue;
-          set.tables[t].At(column, row, page) =
-              CutOperand(raw[static_cast<std::size_t>(source.range_row - 1)], source.digits,
-                         source.decimals);
+          set.tables[t].At(column, row, page) = CutOperand(
+              raw[static_cast<std::size_t>(source.range_row - 1)], source.digits, source.decimals);
         }
       }
     }

@@ -111,8 +111,8 @@ void MultiplicationRow(PageWriter& out, const WorksheetFormat& f, const Layout& 
   const std::string top = Picture("", l.h, f.dt);
   // The "x" stands two columns left of the wider operand's first digit.
   const bool top_wider = f.top_digits + f.dt >= f.bottom_digits + f.db;
-  const std::string lead = top_wider ? Blanks(l.h - f.top_digits - 2) + "x"
-                                     : Blanks(l.h2 - f.bottom_digits - 2) + "x";
+  const std::string lead =
+      top_wider ? Blanks(l.h - f.top_digits - 2) + "x" : Blanks(l.h2 - f.bottom_digits - 2) + "x";
   const std::string bottom = top_wider ? Picture("", f.top_digits + f.dt - f.db + 1, f.db)
                                        : Picture(" ", f.bottom_digits, f.db);
   out.Line(l, f.nh, Checks::kAfterMarginAndLaterProblems,

@@ -352,7 +352,8 @@ TEST_F(PrinterTest, PdfHas66LinesOfEightyColumnsAtElevenPointOnEachPage) {
 // Every glyph of a full page, on the sheets of both papers.
 std::vector<Box> AllWordBoxes(const fs::path& pdf) {
   std::string html = Run("pdftotext -bbox " + Quoted(pdf) + " -");
-  std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">)re");
+  std::regex word(
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">)re");
   std::vector<Box> boxes;
   for (std::sregex_iterator it(html.begin(), html.end(), word), end; it != end; ++it) {
     const std::smatch& m = *it;
@@ -371,7 +372,8 @@ TEST_F(PrinterTest, FullPageStaysTenMillimetresInsideEverySheetEdge) {
   std::string page;
   const std::string glyphs = "W@M_gjpqy|[]{}()#$%&QO0123456789";
   for (int line = 0; line < 66; ++line) {
-    for (int col = 0; col < 80; ++col) page += glyphs[static_cast<size_t>(line + col) % glyphs.size()];
+    for (int col = 0; col < 80; ++col)
+      page += glyphs[static_cast<size_t>(line + col) % glyphs.size()];
     page += "\r\n";
   }
   for (const Case& c : {Case{"", 612, 792}, Case{"a4", 595, 842}}) {

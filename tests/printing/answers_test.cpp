@@ -44,7 +44,8 @@ TEST(AnswerTest, AnswersAsPrinted) {
   };
   const Case cases[] = {
       {"10.0 div 3.0 at 2 places is 3.33 in 9 places",
-       testing::FullSpanFormat(kDivision, 2, 0, 2, 1, 1, 3, 3), 2, OneProblem(3.0, 10.0), "     3.33"},
+       testing::FullSpanFormat(kDivision, 2, 0, 2, 1, 1, 3, 3), 2, OneProblem(3.0, 10.0),
+       "     3.33"},
       {"equal subtraction operands give 0 with d zeros",
        testing::FullSpanFormat(kSubtraction, 2, 0, 2, 2, 0, 4, 3), 2, OneProblem(12.34, 12.34),
        "              0.00"},

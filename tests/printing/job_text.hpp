@@ -53,8 +53,8 @@ inline std::vector<std::string> JobLines(const std::string& text) {
 }
 
 // A format with every range at the full span of its digits.
-inline WorksheetFormat FullSpanFormat(std::string_view type, int top, int middle, int bottom, int dt,
-                                      int db, int nh, int nv) {
+inline WorksheetFormat FullSpanFormat(std::string_view type, int top, int middle, int bottom,
+                                      int dt, int db, int nh, int nv) {
   WorksheetFormat f;
   f.problem_type = type;
   f.top_digits = top;

@@ -1,3 +1,5 @@
+#include "printing/print_job.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,12 +10,11 @@
 
 #include "console/keys.hpp"
 #include "console/printer/printer.hpp"
-#include "printing/golden_jobs.hpp"
 #include "printing/answers.hpp"
+#include "printing/golden_jobs.hpp"
 #include "printing/job_text.hpp"
 #include "printing/page_notice.hpp"
 #include "printing/prepare_problems.hpp"
-#include "printing/print_job.hpp"
 #include "printing/problem_random.hpp"
 #include "support/harness.hpp"
 #include "support/temp_dir.hpp"
@@ -111,8 +112,8 @@ TEST(GoldenJobTest, WholeJobsByteForByte) {
       ASSERT_FALSE(golden.empty()) << job.name;
       EXPECT_EQ(ReadFile(out), golden) << job.name << " from origin " << origin;
       // Worksheets, then the answer sheet laid out by line count.
-      const std::size_t blocks = static_cast<std::size_t>(job.pages) *
-                                 (job.format.nv <= 8 ? 4 + job.format.nv : 22);
+      const std::size_t blocks =
+          static_cast<std::size_t>(job.pages) * (job.format.nv <= 8 ? 4 + job.format.nv : 22);
       EXPECT_EQ(JobLines(golden).size(), 66u * job.pages + blocks) << job.name;
     }
   }
@@ -290,8 +291,8 @@ TEST_F(PrintJobTest, AbandonEndsTheJobAtTheNextCheck) {
     const char* name;
     WorksheetFormat format;
     int pages;
-    int dropped;             // printer operation; BeginJob is the first
-    std::size_t last_line;   // characters after the output's last CR LF
+    int dropped;            // printer operation; BeginJob is the first
+    std::size_t last_line;  // characters after the output's last CR LF
   };
   const WorksheetFormat middle = FullSpanFormat(kAddition, 2, 2, 2, 1, 0, 5, 3);
   const int page_ops = PrinterOps(WorksheetPieces(SameJob(addition, 1, 1)));
@@ -334,7 +335,8 @@ TEST_F(PrintJobTest, AbandonOnTheAnswerSheetEndsAfterTheCurrentAnswer) {
   const std::vector<std::string> lines = JobLines(answers);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[2], "     ANSWER SHEET  A-1");
-  EXPECT_EQ(lines[4], AnswerText(AnswerPicture(addition, 1), ProblemAnswer(addition, job.problems, 1, 1, 1)));
+  EXPECT_EQ(lines[4],
+            AnswerText(AnswerPicture(addition, 1), ProblemAnswer(addition, job.problems, 1, 1, 1)));
 }
 
 }  // namespace

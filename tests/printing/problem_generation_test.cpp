@@ -100,7 +100,8 @@ TEST(GenerationTest, ValuesStayInsideTheirRangesAndDecimals) {
   WorksheetFormat equal = testing::FullSpanFormat(kMultiplication, 2, 0, 2, 1, 2, 6, 10);
   equal.min_text[0] = equal.max_text[0] = "42";
   const Case cases[] = {
-      {"one digit, one place: 0.1 to 8.9", testing::FullSpanFormat(kAddition, 1, 0, 1, 1, 0, 9, 10)},
+      {"one digit, one place: 0.1 to 8.9",
+       testing::FullSpanFormat(kAddition, 1, 0, 1, 1, 0, 9, 10)},
       {"two digits, two places: 10.00 to 98.99",
        testing::FullSpanFormat(kAddition, 2, 2, 2, 2, 0, 6, 10)},
       {"min equal to max gives that value", equal},
@@ -143,7 +144,8 @@ TEST(GenerationTest, OrderRuleHoldsForSubtractionAndDivision) {
 }
 
 TEST(GenerationTest, PagesOfOneJobDifferEvenWithTheSameSeed) {
-  std::optional<ProblemSet> set = Generate(testing::FullSpanFormat(kAddition, 2, 0, 2, 1, 0, 3, 3), 2);
+  std::optional<ProblemSet> set =
+      Generate(testing::FullSpanFormat(kAddition, 2, 0, 2, 1, 0, 3, 3), 2);
   ASSERT_TRUE(set);
   EXPECT_NE(set->tables[0].At(1, 1, 1), set->tables[0].At(1, 1, 2));
 }

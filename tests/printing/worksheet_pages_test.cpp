@@ -23,19 +23,26 @@ PrintJob MakeJob(const WorksheetFormat& f, int answer_decimals, int pages) {
   return *job;
 }
 
-// Every design the Create screens allow, with full-span ranges.
+// Every design the Create screens allow, with full-span ranges: every digit
+// count, decimals and NH. The narrowest design of each type (with 1-digit
+// numbers it allows every NH) gets every NV; the others take the NVs in turn,
+// since NV changes only the blank lines.
 std::vector<WorksheetFormat> EveryDesign() {
   std::vector<WorksheetFormat> designs;
+  int turn = 0;
   auto add = [&](std::string_view type, int top, int middle, int bottom) {
     WorksheetFormat probe = FullSpanFormat(type, top, middle, bottom, 1, 0, 3, 3);
     const bool two_decimals = type == kMultiplication || type == kDivision;
     for (int dt = 1; dt <= TopDecimalLimit(probe); ++dt) {
       for (int db = two_decimals ? 1 : 0; db <= BottomDecimalLimit(probe); ++db) {
+        const bool narrowest = top == 1 && middle <= 1 && bottom == 1 && dt == 1 && db <= 1;
         WorksheetFormat f = FullSpanFormat(type, top, middle, bottom, dt, db, 3, 3);
         for (int nh = 3; nh <= AcrossLimit(f); ++nh) {
           for (int nv = 3; nv <= 10; ++nv) {
+            if (!narrowest && nv != 3 + turn % 8) continue;
             designs.push_back(FullSpanFormat(type, top, middle, bottom, dt, db, nh, nv));
           }
+          ++turn;
         }
       }
     }
@@ -71,7 +78,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 TEST(WorksheetPagesTest, EveryDesignFillsWholePagesWithAlignedNumbers) {
   const std::vector<WorksheetFormat> designs = EveryDesign();
-  ASSERT_GT(designs.size(), 1000u);
+  ASSERT_GT(designs.size(), 1500u);
   for (const WorksheetFormat& f : designs) {
     const std::string name = Name(f);
     ASSERT_EQ(FormatFault(f), std::nullopt) << name;
