@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,8 @@ struct Context {
   ErrorBoxGeometry error_box{};
   // A printer box that Esc left up until the printing ends.
   std::optional<ErrorBoxGeometry> lingering_error_box;
+  // The problem generator's 24-bit state: kept from job to job for the whole run.
+  std::uint32_t problem_random_state = 0x50000;
 };
 
 }  // namespace tally

@@ -307,7 +307,7 @@ std::string Numbered(int line) {
   return text;
 }
 
-TEST_F(PrinterTest, PdfHas66LinesOfTenCharactersPerInchOnEachPage) {
+TEST_F(PrinterTest, PdfHas66LinesOfEightyColumnsAtElevenPointOnEachPage) {
   struct Case {
     std::string paper;
     std::string size;
@@ -343,9 +343,61 @@ TEST_F(PrinterTest, PdfHas66LinesOfTenCharactersPerInchOnEachPage) {
     const Box last = words["LINE66"];
     EXPECT_GE(first.y_min, 0);
     EXPECT_LE(last.y_max, c.height);
-    EXPECT_NEAR(last.y_min - first.y_min, 65 * 12.0, 0.01);        // 6 lines per inch
-    EXPECT_NEAR(words["TABBED"].x_min - first.x_min, 72.0, 0.01);  // column 11: one inch in
-    EXPECT_NEAR(first.x_max - first.x_min, 6 * 7.2, 0.01);
+    EXPECT_NEAR(last.y_min - first.y_min, 65 * 11.0, 0.01);
+    EXPECT_NEAR(words["TABBED"].x_min - first.x_min, 10 * 6.6, 0.01);  // column 11
+    EXPECT_NEAR(first.x_max - first.x_min, 6 * 6.6, 0.01);
+  }
+}
+
+// Every glyph of a full page, on the sheets of both papers.
+std::vector<Box> AllWordBoxes(const fs::path& pdf) {
+  std::string html = Run("pdftotext -bbox " + Quoted(pdf) + " -");
+  std::regex word(
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">)re");
+  std::vector<Box> boxes;
+  for (std::sregex_iterator it(html.begin(), html.end(), word), end; it != end; ++it) {
+    const std::smatch& m = *it;
+    boxes.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+  }
+  return boxes;
+}
+
+TEST_F(PrinterTest, FullPageStaysTenMillimetresInsideEverySheetEdge) {
+  struct Case {
+    std::string paper;
+    double width, height;
+  };
+  constexpr double kMargin = 10 / 25.4 * 72;
+  // 80 characters on each of the 66 lines, tall, wide and low glyphs among them.
+  std::string page;
+  const std::string glyphs = "W@M_gjpqy|[]{}()#$%&QO0123456789";
+  for (int line = 0; line < 66; ++line) {
+    for (int col = 0; col < 80; ++col)
+      page += glyphs[static_cast<size_t>(line + col) % glyphs.size()];
+    page += "\r\n";
+  }
+  for (const Case& c : {Case{"", 612, 792}, Case{"a4", 595, 842}}) {
+    SCOPED_TRACE(c.paper.empty() ? "letter" : c.paper);
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    Printer printer = PdfPrinter(c.paper);
+    ASSERT_EQ(PrinterWrite(printer, page), 0);
+    ASSERT_EQ(EndJob(printer), 0);
+    ASSERT_EQ(PdfInfo(JobPdf(), "Pages"), "1");
+    const std::vector<Box> boxes = AllWordBoxes(JobPdf());
+    ASSERT_EQ(boxes.size(), 66u);  // one word of 80 glyphs a line
+    Box all = boxes.front();
+    for (const Box& b : boxes) {
+      all = {std::min(all.x_min, b.x_min), std::min(all.y_min, b.y_min),
+             std::max(all.x_max, b.x_max), std::max(all.y_max, b.y_max)};
+    }
+    EXPECT_GE(all.x_min, kMargin);
+    EXPECT_GE(all.y_min, kMargin);
+    EXPECT_LE(all.x_max, c.width - kMargin);
+    EXPECT_LE(all.y_max, c.height - kMargin);
+    // Centred across, and about 11 pt Courier.
+    EXPECT_NEAR(all.x_min, c.width - all.x_max, 0.5);
+    EXPECT_NEAR(all.x_max - all.x_min, 80 * 6.6, 0.5);
   }
 }
 

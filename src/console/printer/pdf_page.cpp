@@ -10,13 +10,17 @@ namespace {
 
 constexpr int kPageLines = 66;
 constexpr int kPageColumns = 80;
-constexpr double kPointsPerColumn = 7.2;  // Courier 12 pt: 10 characters per inch
-constexpr double kPointsPerLine = 12.0;   // 6 lines per inch
-constexpr double kFontSize = 12.0;
-// From the top of a line's 12 pt cell down to its baseline: Courier's ascent
-// (7.5 pt) and descent (1.9 pt) both stay inside the cell, so line 1 and
-// line 66 are whole even when the 66 lines fill the sheet exactly.
-constexpr double kBaselineDrop = 9.0;
+// Most printers cannot print the outer 4 to 6 mm of a sheet, and a spooler
+// that fits a Letter page onto A4 shrinks whatever reaches the edge, so the
+// 66 x 80 grid is drawn smaller than a line printer's 12 pt and centred: at
+// 11 pt it leaves at least 10 mm on every side of Letter and of A4.
+constexpr double kFontSize = 11.0;
+constexpr double kPointsPerColumn = 0.6 * kFontSize;  // Courier's advance
+constexpr double kPointsPerLine = kFontSize;          // the 12 pt : 6 lines per inch ratio
+// From the top of a line's cell down to its baseline: Courier's ascent and
+// descent both stay inside the cell, so a line's glyphs never cross into the
+// margin or into the next line.
+constexpr double kBaselineDrop = 0.75 * kFontSize;
 
 // Code page 437 from 128 up, as WinAnsi bytes the built-in Courier can show.
 // Frames become + - | =, shades and blocks #, what has no likeness ?.

@@ -1,6 +1,7 @@
 // Turns the byte stream of one print job into a PDF that looks like the page
-// a line printer would give: 66 lines of 80 columns at 10 characters and
-// 6 lines per inch, no margins beyond what centres that area on the sheet.
+// a line printer would give: 66 lines of 80 columns in Courier at 11 pt and
+// 11 pt per line, centred, which keeps a margin of at least 10 mm on every
+// side of a Letter or an A4 sheet.
 #pragma once
 
 #include <optional>

@@ -1,0 +1,87 @@
+// Cost of a whole print job in process: a 5-page worksheet job with its
+// answer sheet, its problems drawn, its pages built and sent, once to a PDF
+// file and once to a raw file. Prints the median and the spread of many runs.
+#include "printing/print_job.hpp"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/clock.hpp"
+#include "console/printer/printer.hpp"
+#include "design/worksheet_format.hpp"
+#include "printing/job_sender.hpp"
+#include "printing/problem_random.hpp"
+
+namespace {
+
+using namespace tally;
+namespace fs = std::filesystem;
+
+WorksheetFormat BenchFormat() {
+  WorksheetFormat f;
+  f.problem_type = kAddition;  // three numbers: the most lines a page has
+  f.top_digits = 2;
+  f.middle_digits = 3;
+  f.bottom_digits = 3;
+  f.dt = 2;
+  f.nh = 6;
+  f.nv = 10;
+  f.min_text = {"10", "100", "100"};
+  f.max_text = {"99", "999", "999"};
+  return f;
+}
+
+struct Figures {
+  double median_ms;
+  double min_ms;
+  double max_ms;
+};
+
+Figures Measure(int runs, const fs::path& folder, const std::string& setting) {
+  FakeClock clock;
+  std::uint32_t state = kProblemRandomStart;
+  const WorksheetFormat format = BenchFormat();
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    Printer printer = MakePrinter(setting, "", clock);
+    const auto start = std::chrono::steady_clock::now();
+    std::optional<PrintJob> job = MakePrintJob(format, 2, 5, state, clock);
+    const int condition = job ? SendJob(printer, *job, true) : -1;
+    const auto end = std::chrono::steady_clock::now();
+    if (condition != 0) {
+      std::fprintf(stderr, "print job failed: %d\n", condition);
+      std::exit(1);
+    }
+    times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
+  }
+  std::sort(times.begin(), times.end());
+  return {times[times.size() / 2], times.front(), times.back()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+  std::string pattern = (fs::temp_directory_path() / "tally-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return 1;
+  const fs::path folder = pattern;
+
+  const Figures pdf = Measure(runs, folder, "pdf:" + folder.string());
+  const Figures raw = Measure(runs, folder, (folder / "job.prn").string());
+  std::printf("5-page job with answers (330 + 110 lines), median of %d runs:\n", runs);
+  std::printf("  to PDF:      %.2f ms (min %.2f, max %.2f)\n", pdf.median_ms, pdf.min_ms,
+              pdf.max_ms);
+  std::printf("  to raw file: %.2f ms (min %.2f, max %.2f)\n", raw.median_ms, raw.min_ms,
+              raw.max_ms);
+  fs::remove_all(folder);
+  return 0;
+}

@@ -1,0 +1,79 @@
+#include "printing/prepare_problems.hpp"
+
+#include <optional>
+#include <string>
+
+#include "console/numtext.hpp"
+#include "printing/format_fault.hpp"
+#include "printing/print_dialogue.hpp"
+#include "printing/print_job.hpp"
+#include "printing/print_worksheets.hpp"
+#include "printing/printer_prompts.hpp"
+#include "shell/window.hpp"
+
+namespace tally {
+namespace {
+
+constexpr int kMaxPages = 5;
+
+// One key without echo, asked again in the same place until it is 1 to 5.
+int AskPageCount(Console& con) {
+  Screen& screen = con.screen;
+  for (;;) {
+    SetColour(screen, kBlack, kLightGrey);
+    Locate(screen, 23, 18);
+    Print(screen, "Input the number of pages to print (max of 5): ");
+    const std::string key = NextKey(con);
+    if (key.size() == 1 && key[0] >= '1' && key[0] <= '0' + kMaxPages) return key[0] - '0';
+  }
+}
+
+std::optional<std::string> PrintFault(const WorksheetFormat& format, int answer_decimals) {
+  if (auto fault = FormatFault(format)) return fault;
+  return AnswerDecimalsFault(format, answer_decimals);
+}
+
+}  // namespace
+
+void ShowPagesBox(Screen& screen, int page_count) {
+  DrawWindow(screen, 18, 33, 11, 3, kBlue, kCyan);
+  SetColour(screen, kBlack, kCyan);
+  Locate(screen, 19, 36);
+  Print(screen, "Pages");
+  SetColour(screen, kBlue, kCyan);
+  Locate(screen, 20, 37);
+  Print(screen, IntText(page_count));
+}
+
+void PrepareProblems(Context& ctx, const WorksheetFormat& format, int answer_decimals,
+                     int print_origin) {
+  Screen& screen = ctx.con.screen;
+  ShowHintText(screen, kBlack, kBlue, {80});
+  if (auto fault = PrintFault(format, answer_decimals)) {
+    RefusePrinting(ctx.con, *fault);
+    return;
+  }
+  const int page_count = AskPageCount(ctx.con);
+  ShowPagesBox(screen, page_count);
+  SetColour(screen, kBlack, kLightGrey);
+  Locate(screen, 23, 18);
+  BlankRun(screen, 62);
+  ShowHintText(screen, kBlue, kCyan,
+               {21, std::string("PLEASE WAIT WHILE PROBLEMS ARE PREPARED"), 20});
+  Present(ctx.con);
+  std::optional<PrintJob> job =
+      MakePrintJob(format, answer_decimals, page_count, ctx.problem_random_state, ctx.con.clock);
+  if (!job) {
+    RefusePrinting(ctx.con, kNoProblemsFault);
+    return;
+  }
+  ShowHintText(screen, kCyan, kBlue, {80});
+  PromptForWorksheets(screen, PrinterPromptWindow(print_origin));
+  if (EnterOrEsc(ctx.con)) {
+    PrintWorksheets(ctx, *job, print_origin);
+  } else {
+    RestorePrintArea(screen, print_origin);
+  }
+}
+
+}  // namespace tally

@@ -1,0 +1,55 @@
+#include "printing/print_dialogue.hpp"
+
+#include <algorithm>
+
+#include "console/keys.hpp"
+#include "printing/job_sender.hpp"
+#include "shell/window.hpp"
+
+namespace tally {
+namespace {
+
+constexpr int kFullBlock = 219;
+
+}  // namespace
+
+std::string NextKey(Console& con) {
+  for (;;) {
+    std::string key = PollKey(con);
+    if (!key.empty()) return key;
+  }
+}
+
+bool EnterOrEsc(Console& con) {
+  for (;;) {
+    const std::string key = NextKey(con);
+    if (key == kKeyEnter) return true;
+    if (key == kKeyEsc) return false;
+  }
+}
+
+void RestorePrintArea(Screen& screen, int print_origin) {
+  if (print_origin != kOriginRecall) {
+    ClearRegion(screen, 16, 3, 8, 25);
+    return;
+  }
+  ClearRegion(screen, 16, 3, 7, 74);
+  ClearRegion(screen, 8, 4, 8, 28);
+  SetColour(screen, kBlack, kLightGrey);
+  Locate(screen, 8, 23);
+  Print(screen, std::string(9, static_cast<char>(kFullBlock)));
+  Locate(screen, 16, 39);
+  Print(screen, std::string(27, static_cast<char>(kFullBlock)));
+}
+
+void RefusePrinting(Console& con, std::string_view reason) {
+  std::string text = "Cannot print: " + std::string(reason) + " - press a key";
+  text.resize(std::min<std::size_t>(text.size(), kCols));
+  const int lead = (kCols - static_cast<int>(text.size())) / 2;
+  ShowHintText(con.screen, kLightGrey, kRed,
+               {lead, text, kCols - lead - static_cast<int>(text.size())});
+  NextKey(con);
+  BlankHintRow(con.screen);
+}
+
+}  // namespace tally

@@ -1,0 +1,25 @@
+// Screen steps shared by the page question and the printing of a job.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/console.hpp"
+
+namespace tally {
+
+// Polls until a key arrives and returns it (an extended key as 0 and its scan code).
+std::string NextKey(Console& con);
+// Polls until Enter or Esc; true for Enter. Every other key is ignored.
+bool EnterOrEsc(Console& con);
+
+// Clears the printer prompt area when a job ends or is left. From a recalled
+// format this also removes the recall view's window and draws back the two
+// pieces of the recall list's shadows that the clearing took.
+void RestorePrintArea(Screen& screen, int print_origin);
+
+// A job that cannot be printed: the reason in light grey on red on row 25
+// until a key is pressed, then row 25 blank on blue.
+void RefusePrinting(Console& con, std::string_view reason);
+
+}  // namespace tally

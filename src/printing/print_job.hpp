@@ -1,0 +1,58 @@
+// A print job as the pieces the printer is sent, in order: the text of every
+// worksheet page and of the answer sheet, the page notices for the screen and
+// the points where a statement dropped in an error box ends the job. The
+// pieces are a pure function of the job; the senders (job_sender.hpp) run them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/clock.hpp"
+#include "design/worksheet_format.hpp"
+#include "printing/problem_set.hpp"
+
+namespace tally {
+
+struct PrintJob {
+  WorksheetFormat format;
+  int answer_decimals = 1;
+  int page_count = 1;
+  ProblemSet problems;
+};
+
+enum class PieceKind {
+  kText,       // bytes on the current line
+  kTab,        // blanks up to printer column `value`
+  kLineEnd,    // ends the line; on its own an empty line
+  kReadyTest,  // the empty line that starts a page: dropped, it ends the job there
+  kNotice,     // the screen's notice for page `value`; nothing is printed
+  kCheck,      // a statement dropped since the page began ends the job here
+};
+
+struct PrintPiece {
+  PieceKind kind;
+  std::string text;
+  int value = 0;
+  bool operator==(const PrintPiece&) const = default;
+};
+
+// Lines of one worksheet page and of one answer block's header.
+inline constexpr int kPageLines = 66;
+inline constexpr int kWorksheetHeaderLines = 5;
+inline constexpr int kAnswerHeaderLines = 4;
+
+// Every worksheet page, 66 lines each; none for a type no layout fits.
+std::vector<PrintPiece> WorksheetPieces(const PrintJob& job);
+// The answer sheet: one block per page, 4 header lines, a line per row of
+// problems and the block's closing blank lines.
+std::vector<PrintPiece> AnswerPieces(const PrintJob& job);
+
+// Draws the problems of a job; nothing when they cannot be drawn (see
+// GenerateProblems). The format and decimals must have passed the checks of
+// format_fault.hpp.
+std::optional<PrintJob> MakePrintJob(const WorksheetFormat& format, int answer_decimals,
+                                     int page_count, std::uint32_t& random_state, Clock& clock);
+
+}  // namespace tally

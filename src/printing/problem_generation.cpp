@@ -1,0 +1,96 @@
+#include "printing/problem_generation.hpp"
+
+#include <string>
+#include <utility>
+
+#include "console/numtext.hpp"
+#include "printing/problem_random.hpp"
+
+namespace tally {
+namespace {
+
+// Tested in this order; each test that holds multiplies the value.
+constexpr std::pair<float, double> kLifts[] = {
+    {0.000001f, 1000000}, {0.00001f, 100000}, {0.0001f, 10000},
+    {0.001f, 1000},       {0.01f, 100},       {0.1f, 10},
+};
+
+struct RangeValues {
+  std::array<double, 3> min{};
+  std::array<double, 3> max{};
+};
+
+RangeValues ReadRanges(const WorksheetFormat& format) {
+  RangeValues ranges;
+  for (std::size_t k = 0; k < 3; ++k) {
+    ranges.min[k] = TextToNumber(format.min_text[k]);  // an empty text is 0
+    ranges.max[k] = TextToNumber(format.max_text[k]);
+  }
+  return ranges;
+}
+
+double DrawRow(const RangeValues& ranges, std::size_t k, std::uint32_t& state) {
+  const double r = ProblemRandom(state);
+  return LiftRaw(ranges.min[k] + r * (ranges.max[k] - ranges.min[k]));
+}
+
+// True while range row 1 must be drawn again.
+bool BreaksOrder(std::string_view type, const std::array<double, 3>& raw) {
+  if (type == kSubtraction) return raw[0] < raw[1];
+  if (type == kDivision) return raw[0] > raw[1];
+  return false;
+}
+
+}  // namespace
+
+double LiftRaw(double raw) {
+  for (const auto& [limit, factor] : kLifts) {
+    if (raw < static_cast<double>(limit)) raw *= factor;
+  }
+  return raw;
+}
+
+double CutOperand(double raw, int digits, int decimals) {
+  const std::string text = NumberText(raw);
+  const int keep = digits + decimals + (raw < 1 ? 1 : 2);
+  return TextToNumber(text.substr(0, static_cast<std::size_t>(keep)));
+}
+
+std::array<OperandSource, 3> OperandSources(const WorksheetFormat& f) {
+  const int bottom_decimals =
+      f.problem_type == kMultiplication || f.problem_type == kDivision ? f.db : f.dt;
+  if (f.middle_digits > 0) {
+    return {{{1, f.top_digits, f.dt}, {2, f.middle_digits, f.dt}, {3, f.bottom_digits, f.dt}}};
+  }
+  return {{{1, f.top_digits, f.dt}, {2, f.bottom_digits, bottom_decimals}, {}}};
+}
+
+std::optional<ProblemSet> GenerateProblems(const WorksheetFormat& format, int page_count,
+                                           std::uint32_t& random_state, Clock& clock) {
+  ProblemSet set = MakeProblemSet(format.nh, format.nv, page_count);
+  const RangeValues ranges = ReadRanges(format);
+  const std::array<OperandSource, 3> sources = OperandSources(format);
+  for (int page = 1; page <= page_count; ++page) {
+    const float seconds = static_cast<float>(clock.SecondsSinceMidnight());
+    ReseedProblemRandom(random_state, seconds);
+    for (int row = 1; row <= format.nv; ++row) {
+      for (int column = 1; column <= format.nh; ++column) {
+        std::array<double, 3> raw{};
+        for (std::size_t k = 3; k-- > 0;) raw[k] = DrawRow(ranges, k, random_state);
+        for (int redraws = 0; BreaksOrder(format.problem_type, raw); ++redraws) {
+          if (redraws == kMaxRedraws) return std::nullopt;
+          raw[0] = DrawRow(ranges, 0, random_state);
+        }
+        for (std::size_t t = 0; t < 3; ++t) {
+          const OperandSource& source = sources[t];
+          if (source.range_row == 0) continue;
+          set.tables[t].At(column, row, page) = CutOperand(
+              raw[static_cast<std::size_t>(source.range_row - 1)], source.digits, source.decimals);
+        }
+      }
+    }
+  }
+  return set;
+}
+
+}  // namespace tally

@@ -1,0 +1,43 @@
+// Random problems for every page of a job, inside the format's ranges,
+// digit counts and decimal places.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "console/clock.hpp"
+#include "design/worksheet_format.hpp"
+#include "printing/problem_set.hpp"
+
+namespace tally {
+
+// A problem whose order rule (subtraction top not below bottom, divisor not
+// above dividend) still fails after this many redraws has ranges in which it
+// cannot hold; a valid design needs a few at most.
+inline constexpr int kMaxRedraws = 100000;
+
+// Brings a positive value below 0.1 up between 0.1 and 1 by powers of ten,
+// tested against the single-precision limits: a double 0.1 counts as below.
+double LiftRaw(double raw);
+
+// Drops the decimals of a raw value past `decimals` through its text form,
+// without rounding; a value below 1 keeps digits + decimals - 1 of them.
+double CutOperand(double raw, int digits, int decimals);
+
+// Where each table's operand comes from: range row (1-3; 0 when the table
+// is not set), its digits and its decimal places.
+struct OperandSource {
+  int range_row = 0;
+  int digits = 0;
+  int decimals = 0;
+};
+std::array<OperandSource, 3> OperandSources(const WorksheetFormat& format);
+
+// Every problem of pages 1..page_count. Each page is first reseeded from the
+// clock's seconds since midnight, taken in single precision. Nothing when a
+// problem reaches kMaxRedraws. The format must have passed FormatFault.
+std::optional<ProblemSet> GenerateProblems(const WorksheetFormat& format, int page_count,
+                                           std::uint32_t& random_state, Clock& clock);
+
+}  // namespace tally

@@ -1,0 +1,75 @@
+// Test helpers: a job's pieces as the printer would get them, and formats
+// filled in the way the Create screens fill them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "design/worksheet_format.hpp"
+#include "printing/print_job.hpp"
+
+namespace tally::testing {
+
+// The bytes the pieces put on the paper, every piece sent once.
+inline std::string JobText(const std::vector<PrintPiece>& pieces) {
+  std::string out;
+  int column = 1;
+  for (const PrintPiece& piece : pieces) {
+    switch (piece.kind) {
+      case PieceKind::kText:
+        out += piece.text;
+        column += static_cast<int>(piece.text.size());
+        break;
+      case PieceKind::kTab:
+        if (column > piece.value) {
+          out += "\r\n";
+          column = 1;
+        }
+        out.append(static_cast<std::size_t>(piece.value - column), ' ');
+        column = piece.value;
+        break;
+      case PieceKind::kLineEnd:
+      case PieceKind::kReadyTest:
+        out += "\r\n";
+        column = 1;
+        break;
+      case PieceKind::kNotice:
+      case PieceKind::kCheck:
+        break;
+    }
+  }
+  return out;
+}
+
+// The lines of a text, split at CR LF.
+inline std::vector<std::string> JobLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+// A format with every range at the full span of its digits.
+inline WorksheetFormat FullSpanFormat(std::string_view type, int top, int middle, int bottom,
+                                      int dt, int db, int nh, int nv) {
+  WorksheetFormat f;
+  f.problem_type = type;
+  f.top_digits = top;
+  f.middle_digits = middle;
+  f.bottom_digits = bottom;
+  f.dt = dt;
+  f.db = db;
+  f.nh = nh;
+  f.nv = nv;
+  const int digits[3] = {top, middle > 0 ? middle : bottom, middle > 0 ? bottom : 0};
+  for (int k = 0; k < 3; ++k) {
+    f.min_text[k] = RangeFloor(digits[k], type);
+    f.max_text[k] = RangeCeiling(digits[k]);
+  }
+  return f;
+}
+
+}  // namespace tally::testing

@@ -1,0 +1,384 @@
+#include "printing/print_job.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "console/keys.hpp"
+#include "console/printer/printer.hpp"
+#include "printing/answers.hpp"
+#include "printing/golden_jobs.hpp"
+#include "printing/job_text.hpp"
+#include "printing/page_notice.hpp"
+#include "printing/prepare_problems.hpp"
+#include "printing/problem_random.hpp"
+#include "support/harness.hpp"
+#include "support/temp_dir.hpp"
+
+namespace tally {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FullSpanFormat;
+using testing::Harness;
+using testing::JobLines;
+using testing::JobText;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+fs::path GoldenPath(const std::string& name) {
+  return fs::path(__FILE__).parent_path() / "golden" / (name + ".prn");
+}
+
+std::string Keys(int pages) { return std::string(1, static_cast<char>('0' + pages)); }
+
+// The job PrepareProblems draws in a fresh run at the harness's fixed time.
+PrintJob SameJob(const WorksheetFormat& f, int answer_decimals, int pages) {
+  FakeClock clock;
+  std::uint32_t state = kProblemRandomStart;
+  return *MakePrintJob(f, answer_decimals, pages, state, clock);
+}
+
+bool IsPrinterOp(const PrintPiece& piece) {
+  return piece.kind != PieceKind::kNotice && piece.kind != PieceKind::kCheck;
+}
+
+int PrinterOps(const std::vector<PrintPiece>& pieces) {
+  return static_cast<int>(std::count_if(pieces.begin(), pieces.end(), IsPrinterOp));
+}
+
+// What reaches the paper when printer operation `dropped` (BeginJob being
+// the first) is abandoned: everything before it, then the pieces up to the
+// next check.
+std::string TextAfterDrop(const std::vector<PrintPiece>& pieces, int dropped) {
+  std::vector<PrintPiece> sent;
+  int op = 1;
+  bool gone = false;
+  for (const PrintPiece& piece : pieces) {
+    if (gone && piece.kind == PieceKind::kCheck) break;
+    if (IsPrinterOp(piece) && ++op == dropped) {
+      gone = true;
+      continue;
+    }
+    sent.push_back(piece);
+  }
+  return JobText(sent);
+}
+
+class PrintJobTest : public ::testing::Test {
+ protected:
+  void SetUp() override { h.con.printer = MakePrinter(out.string(), "", h.clock); }
+
+  bool Print(const WorksheetFormat& f, int answer_decimals, int origin = 1) {
+    return h.Run([&](Context& c) { PrepareProblems(c, f, answer_decimals, origin); });
+  }
+  std::string Printed() const { return ReadFile(out); }
+  // The printer prompt area of origin 1, shadow included, is desktop again.
+  bool PromptAreaCleared() const {
+    for (int row = 16; row <= 24; ++row) {
+      if (!testing::RunHasColours(h.con.screen, row, 3, 25, kBlack, kLightGrey)) return false;
+      if (h.Text(row, 3, 25) != std::string(25, ' ')) return false;
+    }
+    return true;
+  }
+
+  testing::TempDir dir;
+  fs::path out = dir.path() / "out.prn";
+  Harness h;
+  const WorksheetFormat addition = FullSpanFormat(kAddition, 2, 0, 2, 1, 0, 5, 3);
+};
+
+TEST(GoldenJobTest, WholeJobsByteForByte) {
+  for (const testing::GoldenJob& job : testing::GoldenJobs()) {
+    for (int origin : {1, 2}) {
+      testing::TempDir dir;
+      Harness h;
+      const fs::path out = dir.path() / "out.prn";
+      h.con.printer = MakePrinter(out.string(), "", h.clock);
+      h.keys.Type(Keys(job.pages)).Press("Enter").Press("Enter");
+      ASSERT_TRUE(h.Run([&](Context& c) {
+        PrepareProblems(c, job.format, job.answer_decimals, origin);
+      })) << job.name;
+      const std::string golden = ReadFile(GoldenPath(job.name));
+      ASSERT_FALSE(golden.empty()) << job.name;
+      EXPECT_EQ(ReadFile(out), golden) << job.name << " from origin " << origin;
+      // Worksheets, then the answer sheet laid out by line count.
+      const std::size_t blocks =
+          static_cast<std::size_t>(job.pages) * (job.format.nv <= 8 ? 4 + job.format.nv : 22);
+      EXPECT_EQ(JobLines(golden).size(), 66u * job.pages + blocks) << job.name;
+    }
+  }
+}
+
+TEST(GoldenJobTest, TheGeneratorStateCarriesFromJobToJob) {
+  Harness h;
+  testing::TempDir dir;
+  h.con.printer = MakePrinter((dir.path() / "out.prn").string(), "", h.clock);
+  const WorksheetFormat f = testing::GoldenJobs()[0].format;
+  h.keys.Type("1").Press("Esc");
+  ASSERT_TRUE(h.Run([&](Context& c) { PrepareProblems(c, f, 2, 1); }));
+  EXPECT_NE(h.ctx.problem_random_state, kProblemRandomStart);
+  const std::uint32_t after_first = h.ctx.problem_random_state;
+  h.keys.Type("1").Press("Esc");
+  ASSERT_TRUE(h.Run([&](Context& c) { PrepareProblems(c, f, 2, 1); }));
+  EXPECT_NE(h.ctx.problem_random_state, after_first);
+}
+
+TEST_F(PrintJobTest, PageQuestionTakesOnlyOneToFive) {
+  h.keys.Type("06x").Press("Esc").Press("Enter").Press("Down").Type("3");
+  EXPECT_FALSE(Print(addition, 1));
+  // The question is gone; the prompt window's shadow now takes row 23 up to column 29.
+  EXPECT_EQ(h.Text(23, 30, 50), std::string(50, ' '));
+  EXPECT_EQ(h.Text(19, 36, 5), "Pages");
+  EXPECT_EQ(h.Text(20, 37, 2), " 3");
+  EXPECT_TRUE(testing::RunHasColours(h.con.screen, 25, 1, 80, kCyan, kBlue));
+  EXPECT_EQ(h.Row(25), std::string(80, ' '));
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(PrintJobTest, WorksheetPromptStandsByOrigin) {
+  for (int origin : {1, 2}) {
+    Harness run;
+    run.keys.Type("1");
+    EXPECT_FALSE(run.Run([&](Context& c) { PrepareProblems(c, addition, 1, origin); }));
+    const int shift = origin == 1 ? 0 : 47;
+    EXPECT_EQ(run.Text(17, 6 + shift, 19), "To print worksheets") << origin;
+    EXPECT_EQ(run.Text(18, 7 + shift, 17), "*TURN ON PRINTER*") << origin;
+    EXPECT_EQ(run.At(18, 7 + shift).fg, kRed) << origin;
+    EXPECT_EQ(run.Text(19, 6 + shift, 18), "Set to top of form") << origin;
+    EXPECT_EQ(run.Text(20, 7 + shift, 16), "<Enter> to print") << origin;
+    EXPECT_EQ(run.Text(21, 7 + shift, 13), "<Esc> to exit") << origin;
+  }
+}
+
+TEST_F(PrintJobTest, EscAtTheWorksheetPromptPrintsNothing) {
+  h.keys.Type("2").Press("Esc");
+  EXPECT_TRUE(Print(addition, 1));
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_TRUE(PromptAreaCleared());
+}
+
+TEST_F(PrintJobTest, FromARecalledFormatTheEndRedrawsTheRecallListShadows) {
+  h.keys.Type("1").Press("Esc");
+  EXPECT_TRUE(Print(addition, 1, 2));
+  EXPECT_EQ(h.Text(8, 23, 9), std::string(9, '\xDB'));
+  EXPECT_EQ(h.Text(16, 39, 27), std::string(27, '\xDB'));
+  EXPECT_EQ(h.Text(17, 3, 74), std::string(74, ' '));
+  EXPECT_TRUE(testing::RunHasColours(h.con.screen, 16, 39, 27, kBlack, kLightGrey));
+}
+
+TEST_F(PrintJobTest, AnswerPromptAfterTheWorksheets) {
+  h.keys.Type("1").Press("Enter");
+  EXPECT_FALSE(Print(addition, 1));
+  EXPECT_EQ(JobLines(Printed()).size(), 66u);
+  EXPECT_EQ(h.Text(17, 7, 16), "To print answers");
+  EXPECT_EQ(h.Text(18, 7, 18), "Set to top of form");
+  EXPECT_EQ(h.Text(19, 4, 23), std::string(23, ' '));
+  EXPECT_EQ(h.Text(20, 7, 16), "<Enter> to print");
+  EXPECT_EQ(h.Row(25), std::string(80, ' '));
+  EXPECT_TRUE(testing::RunHasColours(h.con.screen, 25, 1, 80, kBlue, kCyan));
+}
+
+TEST_F(PrintJobTest, EscAtTheAnswerPromptEndsTheJobAfterTheWorksheets) {
+  h.keys.Type("2").Press("Enter").Press("Esc");
+  EXPECT_TRUE(Print(addition, 1));
+  EXPECT_EQ(Printed(), JobText(WorksheetPieces(SameJob(addition, 1, 2))));
+  EXPECT_TRUE(PromptAreaCleared());
+}
+
+TEST_F(PrintJobTest, AfterTheAnswersRowTwentyFiveStillWaitsForThePrinter) {
+  h.keys.Type("1").Press("Enter").Press("Enter");
+  EXPECT_TRUE(Print(addition, 1));
+  EXPECT_EQ(h.Text(25, 31, 19), "waiting for printer");
+  EXPECT_TRUE(testing::RunHasColours(h.con.screen, 25, 1, 80, kBlue, kCyan));
+  EXPECT_TRUE(PromptAreaCleared());
+}
+
+TEST(PageNoticeTest, DownloadingNoticeInsideThePromptWindow) {
+  for (int origin : {1, 2}) {
+    Harness h;
+    ShowPageNotice(h.con, origin, 4);
+    const int b = origin == 1 ? 3 : 50;
+    EXPECT_EQ(h.Text(18, b + 5, 14), "Downloading to") << origin;
+    EXPECT_EQ(h.Text(19, b + 5, 14), "   printer    ") << origin;
+    EXPECT_EQ(h.Text(20, b + 5, 10), "   Page  4") << origin;
+    EXPECT_EQ(h.At(20, b + 14).fg, kBlue) << origin;
+    EXPECT_TRUE(testing::RunHasColours(h.con.screen, 17, b + 1, 23, kBlack, kCyan)) << origin;
+  }
+}
+
+TEST_F(PrintJobTest, FormatsThatCannotBePrintedAreRefusedOnRowTwentyFive) {
+  struct Case {
+    const char* name;
+    WorksheetFormat format;
+    const char* keys;
+    const char* message;
+  };
+  WorksheetFormat bad_nv = addition;
+  bad_nv.nv = 0;
+  WorksheetFormat no_order = FullSpanFormat(kSubtraction, 2, 0, 2, 1, 0, 3, 3);
+  no_order.min_text = {"10", "50", ""};
+  no_order.max_text = {"20", "99", ""};
+  const Case cases[] = {
+      {"a format that fails the check, before the page question", bad_nv, "",
+       "Cannot print: problems down must be 3 to 10 - press a key"},
+      {"ranges where the order rule reaches the redraw bound", no_order, "1",
+       "Cannot print: no problems fit these ranges - press a key"},
+  };
+  for (const Case& c : cases) {
+    Harness run;
+    run.con.printer = MakePrinter(out.string(), "", run.clock);
+    run.keys.Type(c.keys);
+    EXPECT_FALSE(run.Run([&](Context& ctx) { PrepareProblems(ctx, c.format, 1, 1); })) << c.name;
+    EXPECT_NE(run.Row(25).find(c.message), std::string::npos) << c.name << ": " << run.Row(25);
+    EXPECT_TRUE(testing::RunHasColours(run.con.screen, 25, 1, 80, kLightGrey, kRed)) << c.name;
+    run.keys.Type(c.keys).Type("x");
+    EXPECT_TRUE(run.Run([&](Context& ctx) { PrepareProblems(ctx, c.format, 1, 1); })) << c.name;
+    EXPECT_FALSE(fs::exists(out)) << c.name;
+  }
+}
+
+TEST_F(PrintJobTest, AnswerDecimalsOutsideTheLimitAreRefused) {
+  h.keys.Type("x");
+  EXPECT_TRUE(Print(addition, 2));
+  EXPECT_EQ(h.Text(23, 18, 10), std::string(10, ' '));
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(PrintJobTest, FullPrinterGivesTheOutOfPaperBoxAtTheFirstHeader) {
+  h.con.printer = MakePrinter("/dev/full", "", h.clock);
+  h.keys.Type("1").Press("Enter");
+  EXPECT_FALSE(Print(addition, 1));
+  EXPECT_EQ(h.Text(17, 7, 17), "PRINTER NOT READY");
+  EXPECT_EQ(h.Text(21, 9, 13), "<Esc> to exit");
+  EXPECT_TRUE(testing::RunHasColours(h.con.screen, 16, 3, 25, kLightGrey, kRed));
+}
+
+TEST_F(PrintJobTest, EscAtTheFirstHeaderEndsTheJobWithNoAnswerPrompt) {
+  h.con.printer = MakePrinter("/dev/full", "", h.clock);
+  h.keys.Type("1").Press("Enter").Press("Esc");
+  EXPECT_TRUE(Print(addition, 1));
+  EXPECT_TRUE(PromptAreaCleared());
+  EXPECT_EQ(h.Text(17, 28, 2), "  ");  // the box's shadow too
+  EXPECT_FALSE(h.con.printer.in_job);
+}
+
+TEST_F(PrintJobTest, RetriesCompleteTheJobWithEveryLineOnce) {
+  const testing::GoldenJob job = testing::GoldenJobs()[0];
+  const int worksheet_ops = PrinterOps(WorksheetPieces(SameJob(job.format, 2, 1)));
+  // The first header's readiness test, a field mid-page, and an answer; the
+  // second fails twice.
+  h.con.printer.faults = {{2, kPrinterOutOfPaper, 1},
+                          {20, kPrinterFault, 2},
+                          {1 + worksheet_ops + 12, kPrinterFault, 1}};
+  h.keys.Type("1").Press("Enter").Type("x").Type("y").Type("z").Press("Enter").Type("w");
+  EXPECT_TRUE(Print(job.format, 2));
+  EXPECT_EQ(Printed(), ReadFile(GoldenPath(job.name)));
+  EXPECT_TRUE(PromptAreaCleared());
+}
+
+TEST_F(PrintJobTest, AbandonEndsTheJobAtTheNextCheck) {
+  struct Case {
+    const char* name;
+    WorksheetFormat format;
+    int pages;
+    int dropped;            // printer operation; BeginJob is the first
+    std::size_t last_line;  // characters after the output's last CR LF
+  };
+  const WorksheetFormat middle = FullSpanFormat(kAddition, 2, 2, 2, 1, 0, 5, 3);
+  const int page_ops = PrinterOps(WorksheetPieces(SameJob(addition, 1, 1)));
+  // Page 1: 1 BeginJob; 2-9 the header; 10 the top line's margin, 11-15 its
+  // problems, 16 its end; 17 the next line's margin, 18-22 its problems.
+  const Case cases[] = {
+      {"a header line, at the check after the top line's margin", addition, 1, 4, 3},
+      {"the first top problem, at the check after the second", addition, 1, 11, 3 + 14},
+      {"the last top problem, at once", addition, 1, 15, 3 + 4 * 14},
+      {"the unexamined bottom line, after the underline's margin", addition, 1, 19, 3},
+      {"a middle problem, at once", middle, 1, 18, 3},
+      {"the last blank line of a page, before the next page", addition, 2, 1 + page_ops, 0},
+  };
+  for (const Case& c : cases) {
+    Harness run;
+    testing::TempDir folder;
+    const fs::path file = folder.path() / "out.prn";
+    run.con.printer = MakePrinter(file.string(), "", run.clock);
+    run.con.printer.faults = {{c.dropped, kPrinterFault, 1}};
+    run.keys.Type(Keys(c.pages)).Press("Enter").Press("Esc");
+    // No answer prompt follows: the run ends without waiting again.
+    EXPECT_TRUE(run.Run([&](Context& ctx) { PrepareProblems(ctx, c.format, 1, 1); })) << c.name;
+    const std::string printed = ReadFile(file);
+    EXPECT_EQ(printed, TextAfterDrop(WorksheetPieces(SameJob(c.format, 1, c.pages)), c.dropped))
+        << c.name;
+    ASSERT_NE(printed.rfind("\r\n"), std::string::npos) << c.name;
+    EXPECT_EQ(printed.size() - printed.rfind("\r\n") - 2, c.last_line) << c.name;
+  }
+}
+
+TEST_F(PrintJobTest, AbandonOnTheAnswerSheetEndsAfterTheCurrentAnswer) {
+  const PrintJob job = SameJob(addition, 1, 1);
+  const std::string worksheets = JobText(WorksheetPieces(job));
+  const int dropped = 7;  // of the sheet: 5 for the header, then the second answer
+  h.con.printer.faults = {{1 + PrinterOps(WorksheetPieces(job)) + dropped, kPrinterFault, 1}};
+  h.keys.Type("1").Press("Enter").Press("Enter").Press("Esc");
+  EXPECT_TRUE(Print(addition, 1));
+  const std::string answers = Printed().substr(worksheets.size());
+  // Four header lines, then the first answer; the second was dropped.
+  const std::vector<std::string> lines = JobLines(answers);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[2], "     ANSWER SHEET  A-1");
+  EXPECT_EQ(lines[4],
+            AnswerText(AnswerPicture(addition, 1), ProblemAnswer(addition, job.problems, 1, 1, 1)));
+}
+
+}  // namespace
+}  // namespace tally
+
+namespace tally {
+namespace {
+
+std::string PdfPageText(const fs::path& pdf, int page) {
+  const std::string command = "pdftotext -layout -f " + std::to_string(page) + " -l " +
+                              std::to_string(page) + " '" + pdf.string() + "' - 2>/dev/null";
+  std::string text;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return text;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) text.append(buf, n);
+  pclose(pipe);
+  return text;
+}
+
+TEST(PdfJobTest, OnePdfHoldsTheWorksheetsThenTheAnswerSheet) {
+  testing::TempDir dir;
+  Harness h;
+  h.con.printer = MakePrinter("pdf:" + dir.string(), "", h.clock);
+  const testing::GoldenJob job = testing::GoldenJobs().back();  // NV 10, three pages
+  h.keys.Type(Keys(job.pages)).Press("Enter").Press("Enter");
+  ASSERT_TRUE(h.Run([&](Context& c) { PrepareProblems(c, job.format, job.answer_decimals, 1); }));
+  const fs::path pdf = dir.path() / "TALLYPAD-2026-12-20-090500.pdf";
+  ASSERT_TRUE(fs::exists(pdf));
+  // Three worksheet pages of 66 lines, then three answer blocks of 22 lines on one sheet.
+  for (int page = 1; page <= 3; ++page) {
+    const std::string text = PdfPageText(pdf, page);
+    EXPECT_NE(text.find("S-" + std::to_string(page) + " "), std::string::npos) << page;
+    EXPECT_EQ(text.find("ANSWER"), std::string::npos) << page;
+  }
+  const std::string answers = PdfPageText(pdf, 4);
+  for (int block = 1; block <= 3; ++block) {
+    const std::regex header("ANSWER SHEET +S-" + std::to_string(block));
+    EXPECT_TRUE(std::regex_search(answers, header)) << block;
+  }
+  EXPECT_EQ(PdfPageText(pdf, 5), "");
+}
+
+}  // namespace
+}  // namespace tally
