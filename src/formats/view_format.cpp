@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "console/numtext.hpp"
+#include "design/answer_decimals.hpp"
+#include "printing/format_fault.hpp"
+#include "printing/prepare_problems.hpp"
+#include "printing/print_dialogue.hpp"
 #include "shell/window.hpp"
 
 namespace tally {
@@ -52,6 +56,20 @@ const RangeLayout* LayoutFor(const WorksheetFormat& f) {
   return nullptr;
 }
 
+// Worksheets from the saved format, as at the end of a design but from the
+// recall screens. A format edited by hand may hold values no design has: it
+// is refused before the answer question, whose limit could otherwise be 0.
+void PrintFromView(Context& ctx, const WorksheetFormat& format) {
+  constexpr int kRecallOrigin = 2;
+  ShowHintText(ctx.con.screen, kBlack, kBlue, {80});
+  if (const auto fault = FormatFault(format)) {
+    RefusePrinting(ctx.con, *fault);
+    return;
+  }
+  const int answer_decimals = SelectAnswerDecimals(ctx, format, kRecallOrigin);
+  PrepareProblems(ctx, format, answer_decimals, kRecallOrigin);
+}
+
 void PutInside(Screen& s, int row, int col, std::string_view text) {
   col = std::max(col, kLeft + 1);
   if (col > kLastInside) return;
@@ -83,9 +101,10 @@ bool ReadChosen(Context& ctx, const FormatChoice& choice, WorksheetFormat& chose
 
 void DrawFormat(Screen& s, const WorksheetFormat& f) {
   DrawWindow(s, kTop, kLeft, kWidth, 11, kBlue, kCyan);
-  // The middle 25 cells are for " F10 to print worksheets " once printing
-  // from a saved format is built.
   ShowHintText(s, kCyan, kBlue, {25, 25, 13, std::string("<Esc> to exit"), 4});
+  SetColour(s, kLightGrey, kRed);
+  Locate(s, kRows, 26);
+  Print(s, " F10 to print worksheets ");
   SetColour(s, kBlack, kCyan);
   PutInside(s, 14, 14, "Ranges");
   const std::string_view type = std::string_view(f.problem_type).substr(0, kLastInside - kLeft);
@@ -129,11 +148,16 @@ void ViewFormat(Context& ctx, const FormatChoice& choice) {
   WorksheetFormat format;
   if (ReadChosen(ctx, choice, format)) {
     DrawFormat(ctx.con.screen, format);
-    // F10, printing worksheets from the format, joins Esc here once that
-    // printing is built.
-    while (PollKey(ctx.con) != kKeyEsc) {
+    std::string key;
+    do {
+      key = PollKey(ctx.con);
+    } while (key != kKeyEsc && key != kKeyF10);
+    if (key == kKeyF10) {
+      // The screen is left as the printing leaves it; the item menu redraws itself.
+      PrintFromView(ctx, format);
+    } else {
+      CloseView(ctx);
     }
-    CloseView(ctx);
   }
   Guarded(ctx, kSet, [&] { return CloseAll(ctx.con.files); });
 }

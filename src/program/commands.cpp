@@ -4,16 +4,18 @@
 #include "formats/copy_format_file.hpp"
 #include "formats/formats_menu.hpp"
 #include "formats/save_format.hpp"
+#include "printing/prepare_problems.hpp"
 #include "utilities/calendar.hpp"
 #include "utilities/printer_control.hpp"
 
 namespace tally {
 namespace {
 
-// F10 at the action line saves the design; printing plugs in beside it.
+// F10 at the action line saves the design, Enter prints it.
 void RunCreateWorksheet(Context& ctx, const MenuCall& call) {
   DesignActions actions;
   actions.save_format = SaveFormat;
+  actions.prepare_problems = PrepareProblems;
   CreateWorksheet(ctx, call.item, actions);
 }
 

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "console/printer/printer.hpp"
 #include "formats_fixture.hpp"
 
 namespace tally {
@@ -41,7 +42,7 @@ TEST_P(ViewTest, ShowsTheTypeTheLayoutAndTheRanges) {
   const ViewCase& c = GetParam();
   // A record before the one shown, so that the view must find it.
   Put(TensLine("Other") + c.line);
-  ASSERT_FALSE(View(c.name, {"x", "Enter", "F10", "Down"}));
+  ASSERT_FALSE(View(c.name, {"x", "Enter", "Down"}));
   EXPECT_EQ(h().At(8, 5).ch, 218);
   EXPECT_EQ(h().At(19, 29).ch, 217);
   EXPECT_EQ(h().Text(9, 6, 23), Inside(std::string(static_cast<std::size_t>(c.type_column - 6), ' ') + c.type));
@@ -50,8 +51,11 @@ TEST_P(ViewTest, ShowsTheTypeTheLayoutAndTheRanges) {
     EXPECT_EQ(h().Text(15 + i, 6, 23), Inside(c.ranges[static_cast<std::size_t>(i)]))
         << "row " << 15 + i;
   }
-  EXPECT_EQ(h().Text(25, 64, 13), "<Esc> to exit");
-  EXPECT_TRUE(RunHasColours(h().screen(), 25, 1, 80, kCyan, kBlue));
+  EXPECT_EQ(h().Row(25), std::string(25, ' ') + " F10 to print worksheets " +
+                            std::string(13, ' ') + "<Esc> to exit    ");
+  EXPECT_TRUE(RunHasColours(h().screen(), 25, 1, 25, kCyan, kBlue));
+  EXPECT_TRUE(RunHasColours(h().screen(), 25, 26, 25, kLightGrey, kRed));
+  EXPECT_TRUE(RunHasColours(h().screen(), 25, 51, 30, kCyan, kBlue));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,6 +112,35 @@ TEST_F(ViewScreenTest, EscClearsTheWindowAndMendsTheMenuShadows) {
   EXPECT_EQ(h().Text(8, 5, 18), std::string(18, ' '));
   EXPECT_TRUE(RunHasColours(h().screen(), 8, 23, 13, kBlack, kLightGrey));
   EXPECT_EQ(h().con.files.channels[0].fd, -1);
+}
+
+TEST_F(ViewScreenTest, F10PrintsWorksheetsBesideTheRecallWindows) {
+  Put(TensLine("Tens"));
+  const std::string raw = Path("printer.raw");
+  h().con.printer = MakePrinter(raw, "", h().clock);
+  // Answer decimals 1, one page, print it, then no answer sheet.
+  ASSERT_TRUE(View("Tens", {"F10", "1", "Enter", "1", "Enter", "Esc"}));
+  const std::string printed = Contents("printer.raw");
+  std::size_t lines = 0;
+  for (std::size_t at = printed.find("\r\n"); at != std::string::npos;
+       at = printed.find("\r\n", at + 2)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 66u);
+  EXPECT_NE(printed.find("     S-1"), std::string::npos);
+  // The end of a recall job clears the view and mends the recall windows' shadows.
+  EXPECT_NE(h().At(8, 5).ch, 218);
+  EXPECT_EQ(h().Text(8, 23, 9), std::string(9, static_cast<char>(219)));
+  EXPECT_EQ(h().Text(16, 39, 27), std::string(27, static_cast<char>(219)));
+  EXPECT_EQ(h().con.files.channels[0].fd, -1);
+}
+
+TEST_F(ViewScreenTest, F10RefusesAFormatNoDesignCouldMake) {
+  // Addition with no decimal places: the answer question would accept no key.
+  Put(Line("Bad", "Addition", 4, 5, 2, 0, 2, 0, 0, {"10", "99", "10", "99"}));
+  ASSERT_FALSE(View("Bad", {"F10"}));
+  EXPECT_NE(h().Row(25).find("Cannot print"), std::string::npos);
+  EXPECT_TRUE(RunHasColours(h().screen(), 25, 1, 10, kLightGrey, kRed));
 }
 
 TEST_F(ViewScreenTest, ARecordThatCannotBeReadShowsNothing) {
