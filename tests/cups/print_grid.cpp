@@ -1,0 +1,51 @@
+// Prints a two-page job through the printer that TALLYPAD_PRINTER and
+// TALLYPAD_PAPER choose. Page 1 fills all 66 lines of 80 columns; page 2 has
+// text on lines 1, 2, 33, 65 and 66 only. Every line with text has a "#" in
+// columns 1 and 80, so a sheet that cuts an edge loses a mark.
+#include <cstdio>
+#include <string>
+
+#include "console/clock.hpp"
+#include "console/printer/printer.hpp"
+
+namespace {
+
+constexpr int kPageLines = 66;
+constexpr int kColumns = 80;
+
+// "# P1L07-9012...78 #": the page and line, then each column's last digit.
+std::string GridLine(int page, int line) {
+  char label[16];
+  std::snprintf(label, sizeof label, "P%dL%02d-", page, line);
+  std::string text = std::string("# ") + label;
+  while (text.size() < kColumns - 2) text += static_cast<char>('0' + (text.size() + 1) % 10);
+  return text + " #";
+}
+
+bool SecondPageHasText(int line) {
+  return line == 1 || line == 2 || line == 33 || line == 65 || line == 66;
+}
+
+int Check(int condition, const char* what) {
+  if (condition != 0)
+    std::fprintf(stderr, "print_grid: %s failed with condition %d\n", what, condition);
+  return condition;
+}
+
+}  // namespace
+
+int main() {
+  tally::SystemClock clock;
+  tally::Printer printer = tally::PrinterFromEnvironment(clock);
+  if (Check(tally::BeginJob(printer), "BeginJob")) return 1;
+  for (int page = 1; page <= 2; ++page) {
+    for (int line = 1; line <= kPageLines; ++line) {
+      if ((page == 1 || SecondPageHasText(line)) &&
+          Check(tally::PrinterWrite(printer, GridLine(page, line)), "PrinterWrite")) {
+        return 1;
+      }
+      if (Check(tally::PrinterEndLine(printer), "PrinterEndLine")) return 1;
+    }
+  }
+  return Check(tally::EndJob(printer), "EndJob") ? 1 : 0;
+}
