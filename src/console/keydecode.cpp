@@ -1,6 +1,7 @@
 #include "console/keydecode.hpp"
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <optional>
 
@@ -15,6 +16,8 @@ constexpr char kEsc = '\x1b';
 // Longer than any key sequence; a run this long without its final byte is
 // noise, dropped up to its final byte without being held.
 constexpr std::size_t kMaxSequence = 32;
+constexpr int kDefaultEscDelayMs = 100;
+constexpr int kMaxEscDelayMs = 10000;
 // How long after an Esc that timed out its sequence's tail may still come.
 constexpr KeyTime kTailWindow{1000};
 
@@ -205,6 +208,18 @@ ParseResult ParseKey(std::string_view bytes) {
 }
 
 }  // namespace
+
+int EscDelayFrom(const char* setting) {
+  if (setting == nullptr) return kDefaultEscDelayMs;
+  std::string_view text = setting;
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
+      value > kMaxEscDelayMs) {
+    return kDefaultEscDelayMs;
+  }
+  return value;
+}
 
 void KeyDecoder::Feed(std::string_view bytes, KeyTime now, std::deque<char>& keys) {
   if (bytes.empty()) return;

@@ -26,6 +26,12 @@ namespace tally {
 // When bytes arrived, on any steady clock; tests pass made-up times.
 using KeyTime = std::chrono::milliseconds;
 
+// How long to wait for the rest of a sequence after an Esc, from an ESCDELAY
+// setting in milliseconds: a number from 0 to 10000, else (unset, empty, not
+// a number, out of range) the default of 100, long enough for an arrow key
+// over ssh or on a loaded machine.
+int EscDelayFrom(const char* setting);
+
 class KeyDecoder {
  public:
   // Appends the DOS characters of every key complete in the bytes; a sequence

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -39,10 +38,6 @@ using std::chrono::milliseconds;
 
 // A Present closer than this to the last flush is skipped unless forced.
 constexpr milliseconds kPresentGap{30};
-// Long enough for an arrow key over ssh or on a loaded machine; short enough
-// that Esc does not feel slow.
-constexpr int kDefaultEscDelayMs = 100;
-constexpr int kMaxEscDelayMs = 10000;
 // A wait for the rest of nothing: a backend given back draws and reads no more.
 constexpr int kGivenBackWaitMs = 1000;
 
@@ -134,18 +129,6 @@ std::vector<std::string> WrapWords(std::string_view text, int width) {
 }  // namespace
 
 bool IsTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
-
-int EscDelayFrom(const char* setting) {
-  if (setting == nullptr) return kDefaultEscDelayMs;
-  std::string_view text = setting;
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
-      value > kMaxEscDelayMs) {
-    return kDefaultEscDelayMs;
-  }
-  return value;
-}
 
 TerminalBackend::TerminalBackend() {
   if (g_screen != nullptr) throw std::logic_error("the terminal backend is already running");

@@ -24,10 +24,6 @@ bool IsTerminal();
 // was ever made; a backend whose terminal was given back draws nothing more.
 void RestoreTerminal();
 
-// The Esc delay in milliseconds from an ESCDELAY setting: a number from 0 to
-// 10000, else (unset, empty, not a number, out of range) the default of 100.
-int EscDelayFrom(const char* setting);
-
 // One per process. Construction takes the terminal into full-screen raw mode,
 // with Ctrl+C, Ctrl+\ and Ctrl+Z left to the tty driver as signals, and throws
 // std::runtime_error when it cannot, or when the terminal type cannot place the
