@@ -4,6 +4,8 @@
 // (72 up, 75 left, 77 right, 80 down), and Shift+Tab is 15.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -62,8 +64,7 @@ inline constexpr NamedKey kNamedKeys[] = {
     {"F9", 0, kScanF9},            {"F10", 0, kScanF10},       {"F12", 0, kScanF12},
 };
 
-// The named key; naming one that is not in the table fails the build where
-// it is used in a constant expression, and returns nullptr elsewhere.
+// The named key, or nullptr.
 constexpr const NamedKey* FindNamedKey(std::string_view name) {
   for (const NamedKey& key : kNamedKeys) {
     if (key.name == name) return &key;
@@ -71,10 +72,13 @@ constexpr const NamedKey* FindNamedKey(std::string_view name) {
   return nullptr;
 }
 
-constexpr const NamedKey& Named(std::string_view name) {
-  const NamedKey* key = FindNamedKey(name);
-  if (key == nullptr) throw "no key of that name";
-  return *key;
+// The position of a named key in kNamedKeys; naming one that is not there
+// fails the build where it is used in a constant expression.
+constexpr std::size_t NamedIndex(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kNamedKeys); ++i) {
+    if (kNamedKeys[i].name == name) return i;
+  }
+  throw "no key of that name";
 }
 
 inline std::string ExtendedKey(unsigned char scan) {
