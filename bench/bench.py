@@ -33,10 +33,18 @@ def drain(fd, quiet=0.5, limit=5.0):
     return data
 
 
-def cpu_ticks(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])  # utime + stime
+def cpu_seconds(pid):
+    """CPU time used so far, to the nanosecond: the scheduler's own count,
+    where the tick counts of /proc/PID/stat would round a quiet program to 0
+    or to one whole 10 ms tick."""
+    with open(f"/proc/{pid}/schedstat") as f:
+        return int(f.read().split()[0]) / 1e9
+
+
+def wakeups(pid):
+    """Times the program has been scheduled in (voluntary and involuntary)."""
+    with open(f"/proc/{pid}/schedstat") as f:
+        return int(f.read().split()[2])
 
 
 def main():
@@ -48,7 +56,7 @@ def main():
     os.kill(pid, signal.SIGWINCH)
     drain(fd, quiet=1.0)
 
-    start_ticks, start = cpu_ticks(pid), time.time()
+    start_cpu, start_wakeups, start = cpu_seconds(pid), wakeups(pid), time.time()
     end = start + IDLE_SECONDS
     while time.time() < end:  # keep reading so the program never blocks on output
         ready, _, _ = select.select([fd], [], [], max(0.0, end - time.time()))
@@ -57,9 +65,11 @@ def main():
                 os.read(fd, 65536)
             except OSError:
                 pass
-    used = (cpu_ticks(pid) - start_ticks) / os.sysconf("SC_CLK_TCK")
+    used = cpu_seconds(pid) - start_cpu
+    woken = wakeups(pid) - start_wakeups
     elapsed = time.time() - start
-    print(f"idle at the bar: {100.0 * used / elapsed:.2f} % of one core over {elapsed:.1f} s")
+    print(f"idle at the bar: {100.0 * used / elapsed:.4f} % of one core over {elapsed:.1f} s "
+          f"({used * 1e6:.0f} us of CPU, {woken} wake-ups)")
 
     drain(fd)
     os.write(fd, b"\x1b[C")

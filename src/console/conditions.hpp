@@ -1,15 +1,8 @@
-// The numbered failures of printer, file and program operations, as the
-// error boxes know them.
+// The numbered failures of printer and file operations, as the error boxes
+// know them.
 #pragma once
 
 namespace tally {
-
-// Program faults, shown in the unanticipated-error box.
-inline constexpr int kOverflow = 6;
-inline constexpr int kOutOfMemory = 7;
-inline constexpr int kSubscriptOutOfRange = 9;
-inline constexpr int kDivisionByZero = 11;
-inline constexpr int kInternalError = 51;
 
 // Printer.
 inline constexpr int kPrinterFault = 25;

@@ -1,90 +1,21 @@
 #include "console/console.hpp"
 
-#include "console/numtext.hpp"
-
 namespace tally {
-namespace {
-
-void Fill(Console& con, int wait_ms) {
-  if (con.keys.empty()) con.backend.WaitForKeys(con.screen, wait_ms, con.keys);
-}
-
-char Take(Console& con) {
-  char ch = con.keys.front();
-  con.keys.pop_front();
-  return ch;
-}
-
-}  // namespace
-
-std::string PollKey(Console& con) {
-  Fill(con, kPollWaitMs);
-  if (con.keys.empty()) return {};
-  std::string key(1, Take(con));
-  if (key[0] == '\0') {
-    Fill(con, kPollWaitMs);
-    if (!con.keys.empty()) key += Take(con);
-  }
-  return key;
-}
-
-char WaitChar(Console& con) {
-  while (con.keys.empty()) con.backend.WaitForKeys(con.screen, kWaitForever, con.keys);
-  return Take(con);
-}
-
-std::string LineInput(Console& con) {
-  std::string text;
-  bool was_visible = con.screen.cursor_visible;
-  Locate(con.screen, con.screen.row, CursorColumn(con.screen), true);
-  for (;;) {
-    char ch = WaitChar(con);
-    if (ch == kEnterChar) break;
-    if (ch == '\0') {  // extended keys do not edit the line
-      WaitChar(con);
-      continue;
-    }
-    if (ch == kBackspaceChar) {
-      if (text.empty()) continue;
-      text.pop_back();
-      // The cell of the removed character, which may be the row's last one.
-      int col = con.screen.col > kCols ? kCols : con.screen.col - 1;
-      Locate(con.screen, con.screen.row, col);
-      Print(con.screen, " ");
-      Locate(con.screen, con.screen.row, col);
-      continue;
-    }
-    if (static_cast<unsigned char>(ch) < 32 || con.screen.col > kCols) continue;
-    // The row's last cell is written without moving on to the next row.
-    int row = con.screen.row;
-    int col = con.screen.col;
-    Print(con.screen, std::string_view(&ch, 1));
-    text += ch;
-    if (col == kCols) {
-      con.screen.row = row;
-      con.screen.col = kCols + 1;
-    }
-  }
-  if (con.screen.col > kCols) con.screen.col = kCols;
-  Locate(con.screen, con.screen.row, con.screen.col, was_visible);
-  return text;
-}
-
-double InputNumber(Console& con, std::string_view prompt) {
-  for (;;) {
-    Print(con.screen, prompt);
-    std::string line = LineInput(con);
-    if (IsNumberText(line)) return TextToNumber(line);
-    PrintLine(con.screen);
-    PrintLine(con.screen, "Redo from start");
-  }
-}
 
 void Pause(Console& con, int seconds) {
-  con.backend.Present(con.screen, true);
+  ShowNow(con);
   con.clock.Sleep(seconds);
 }
 
 void Present(Console& con) { con.backend.Present(con.screen, false); }
+
+void ShowNow(Console& con) { con.backend.Present(con.screen, true); }
+
+void EndConsole(Console& con) {
+  con.backend.GiveBack();
+  // Nobody is left to show a failure to: the program is ending either way.
+  [[maybe_unused]] int printed = EndJob(con.printer);
+  [[maybe_unused]] int closed = CloseAll(con.files);
+}
 
 }  // namespace tally

@@ -4,19 +4,18 @@
 #pragma once
 
 #include <deque>
-#include <string>
-#include <string_view>
 
 #include "console/backend.hpp"
 #include "console/clock.hpp"
 #include "console/files.hpp"
+#include "console/keyboard.hpp"
 #include "console/keys.hpp"
 #include "console/printer/printer.hpp"
 #include "console/screen.hpp"
 
 namespace tally {
 
-// How long an idle poll may sleep in the backend's input wait.
+// How long a poll waits for the scan code of an extended key whose 0 came alone.
 inline constexpr int kPollWaitMs = 100;
 
 struct Console {
@@ -29,20 +28,16 @@ struct Console {
   Printer printer;  // unusable until set, e.g. from the environment
 };
 
-// The waiting key: one character, or 0 and a scan code; empty when none is
-// waiting. With nothing waiting the backend may sleep briefly in its input wait.
-std::string PollKey(Console& con);
-// Blocks for one character; an extended key gives 0 now and its scan code next.
-char WaitChar(Console& con);
-// Entry at the cursor with echo and Backspace, ended by Enter (not returned).
-// It takes no characters past column 80, so it never wraps or scrolls.
-std::string LineInput(Console& con);
-// Writes the prompt and reads a number; a line that is not one is answered
-// with "Redo from start" on the next line and asked again.
-double InputNumber(Console& con, std::string_view prompt);
 // Shows the screen, then waits whole seconds.
 void Pause(Console& con, int seconds);
 // Shows the screen during long output (the backend limits how often).
 void Present(Console& con);
+// Shows the screen now, however recently it was last shown.
+void ShowNow(Console& con);
+
+// The end of a run, on every way out: the terminal is given back first, then
+// an open print job is ended, so that what was printed reaches its output
+// (a print command gets a limited time to finish), and every file is closed.
+void EndConsole(Console& con);
 
 }  // namespace tally

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "console/utf8.hpp"
+
 namespace tally {
 namespace {
 
@@ -27,19 +29,14 @@ constexpr std::array<std::string_view, 256> kCp437Utf8{{
 }};
 // clang-format on
 
-// Decodes the one code point of a table entry; the table is checked to hold
-// exactly one, so a broken entry fails the build rather than the screen.
+// The one code point of a table entry; the table is checked to hold exactly
+// one each, so a broken entry fails the build rather than the screen.
 constexpr char32_t DecodeSingle(std::string_view utf8) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
-  std::size_t length = byte(0) < 0x80 ? 1 : byte(0) < 0xE0 ? 2 : byte(0) < 0xF0 ? 3 : 4;
-  if (utf8.size() != length) throw "not one code point";
-  if (length == 1) return byte(0);
-  char32_t value = byte(0) & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) throw "bad continuation byte";
-    value = (value << 6) | (byte(i) & 0x3F);
+  const Utf8Char decoded = DecodeUtf8(utf8);
+  if (decoded.status != Utf8Status::kComplete || decoded.length != utf8.size()) {
+    throw "not one code point";
   }
-  return value;
+  return decoded.code_point;
 }
 
 constexpr std::array<char32_t, 256> kCp437CodePoints = [] {

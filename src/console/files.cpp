@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 
 #include "console/numtext.hpp"
 
@@ -101,6 +102,16 @@ int Peek(Channel& c, int& error) {
   return byte == kDosEndOfFile ? kEnd : byte;
 }
 
+// At the start of the file, steps over a UTF-8 byte-order mark. A failed
+// look ahead is left for the read that follows to report.
+void SkipByteOrderMark(Channel& c) {
+  static constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  if (Position(c) != 0) return;
+  int error = 0;
+  if (Peek(c, error) < 0) return;
+  if (std::string_view(c.buffer).substr(c.next).starts_with(kMark)) c.next += kMark.size();
+}
+
 // A failed read gives back what it consumed, so the same read can be retried.
 class ReadGuard {
  public:
@@ -135,6 +146,7 @@ bool TakeDelimiter(Channel& c, int& error) {
 }
 
 int ReadField(Channel& c, std::string& out) {
+  SkipByteOrderMark(c);
   ReadGuard guard(c);
   int error = 0;
   int ch;
@@ -206,7 +218,7 @@ std::string QuotedText(const std::string& text) {
   for (char c : text) {
     if (c == '"') {
       quoted += '\'';
-    } else if (c == '\r' || c == '\n') {
+    } else if (c == '\r' || c == '\n' || c == kDosEndOfFile) {
       quoted += ' ';
     } else {
       quoted += c;
@@ -251,6 +263,7 @@ int ConditionFromErrno(int error) {
     case ENOTDIR:
       return kPathNotFound;
     case EISDIR:
+      return kDiskWriteProtected;
     case ELOOP:
     case EBUSY:
       return kPathAccessError;
@@ -286,7 +299,7 @@ int OpenFile(Files& files, int channel, std::string_view name, FileMode mode) {
   if (fstat(fd, &st) != 0) {
     condition = ConditionFromErrno(errno);
   } else if (S_ISDIR(st.st_mode)) {
-    condition = kPathAccessError;
+    condition = kDiskWriteProtected;
   } else if (mode != FileMode::kInput && IsOpenOnAChannel(files, st)) {
     condition = kFileAlreadyOpen;
   } else if (mode == FileMode::kOutput && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) {
@@ -367,6 +380,7 @@ int ReadLine(Files& files, int channel, std::string& line) {
   if (int fault = Injected(files, FileOp::kRead)) return fault;
   Channel* c;
   if (int condition = CheckReadable(files, channel, c)) return condition;
+  SkipByteOrderMark(*c);
   ReadGuard guard(*c);
   int error = 0;
   std::string text;
@@ -388,6 +402,7 @@ int ReadLine(Files& files, int channel, std::string& line) {
 bool EndOfFile(Files& files, int channel) {
   Channel* c;
   if (CheckReadable(files, channel, c) != 0) return true;
+  SkipByteOrderMark(*c);
   int error = 0;
   return Peek(*c, error) == kEnd;
 }

@@ -69,40 +69,45 @@ struct Files {
 using RecordField = std::variant<std::string, long>;
 
 // The failure number of a system error: ENOENT 53; ENOSPC, EDQUOT 61; EACCES,
-// EPERM, EROFS 70; ENXIO, ENODEV 68; others as near as DOS had one, else 57.
+// EPERM, EROFS, EISDIR 70; ENXIO, ENODEV 68; others as near as DOS had one,
+// else 57.
 int ConditionFromErrno(int error);
 
 // Opens a file on channel 1 or 2. kOutput replaces an existing file, kAppend
 // creates a missing one empty. A channel that is already open is closed
 // first, as a CLOSE before the OPEN would. Opening for kOutput or kAppend a
 // file that is open on the other channel, under any name, fails with 55 and
-// leaves the file untouched; reading a file open elsewhere is allowed.
-int OpenFile(Files& files, int channel, std::string_view name, FileMode mode);
+// leaves the file untouched; reading a file open elsewhere is allowed. A
+// folder where the file should be gives 70, as a disk that cannot be written.
+[[nodiscard]] int OpenFile(Files& files, int channel, std::string_view name, FileMode mode);
 // Closing a channel that is not open does nothing and succeeds.
-int CloseFile(Files& files, int channel);
-int CloseAll(Files& files);
+[[nodiscard]] int CloseFile(Files& files, int channel);
+[[nodiscard]] int CloseAll(Files& files);
 
 // One record line: texts in double quotes, integers as bare digits with "-"
 // when negative, commas between, CR LF after. A text cannot hold a double
-// quote or a line end, so a double quote is written as a single quote and a
-// CR or LF as a blank.
-int WriteRecord(Files& files, int channel, const std::vector<RecordField>& fields);
+// quote, a line end or a DOS end-of-file mark, so a double quote is written as
+// a single quote and a CR, LF or character 26 as a blank.
+[[nodiscard]] int WriteRecord(Files& files, int channel, const std::vector<RecordField>& fields);
 // The text as it is, then CR LF.
-int WriteLine(Files& files, int channel, std::string_view text);
+[[nodiscard]] int WriteLine(Files& files, int channel, std::string_view text);
 
+// The line and field reads skip a UTF-8 byte-order mark at the start of the
+// file, as editors may write one.
+//
 // The next field, across commas and line ends. Leading blanks are skipped, and
 // so are empty lines between records. A quoted field is returned without its
 // quotes, commas included; it ends at its closing quote (or at a line end if
 // it has none), and whatever stands between that and the next comma or line
 // end is dropped. An unquoted field ends at a comma or line end, with its
 // trailing blanks removed. At the end of the file: 62.
-int ReadTextField(Files& files, int channel, std::string& text);
+[[nodiscard]] int ReadTextField(Files& files, int channel, std::string& text);
 // The next field as ReadTextField finds it, read by text-to-number (a field
 // that is not a number gives 0).
-int ReadNumberField(Files& files, int channel, double& value);
+[[nodiscard]] int ReadNumberField(Files& files, int channel, double& value);
 // The rest of the current line without its line end (CR LF, LF or a lone CR).
 // At the end of the file: 62.
-int ReadLine(Files& files, int channel, std::string& line);
+[[nodiscard]] int ReadLine(Files& files, int channel, std::string& line);
 // True at the end of the file or at a DOS end-of-file mark (character 26),
 // and for a channel that is not open for reading. False when the look ahead
 // fails, so that the read which follows reports the failure.
@@ -112,21 +117,21 @@ bool EndOfFile(Files& files, int channel);
 long FilePosition(Files& files, int channel);
 // Moves a reading channel to a position from FilePosition. Past the end is
 // allowed and reads as the end of the file. Below 1: 63; writing channel: 54.
-int SeekFile(Files& files, int channel, long position);
+[[nodiscard]] int SeekFile(Files& files, int channel, long position);
 
 // Deleting or renaming a file that is open on a channel fails with 55.
-int DeleteFile(Files& files, std::string_view name);
+[[nodiscard]] int DeleteFile(Files& files, std::string_view name);
 // A target name that already exists fails with 58 and changes nothing.
-int RenameFile(Files& files, std::string_view from, std::string_view to);
+[[nodiscard]] int RenameFile(Files& files, std::string_view from, std::string_view to);
 
 // Writes what a writing channel holds through to the disk (a write, to the
 // fault list), so that a rename after it cannot expose a half-written file.
-int SyncFile(Files& files, int channel);
+[[nodiscard]] int SyncFile(Files& files, int channel);
 // Puts the file from in the place of to in one step: at every moment to is
 // either the old file or the new one. The folder is then synced, so the
 // replacement survives a power cut. A rename, to the fault list; both names
 // must lie on one drive.
-int ReplaceFile(Files& files, std::string_view from, std::string_view to);
+[[nodiscard]] int ReplaceFile(Files& files, std::string_view from, std::string_view to);
 // True when both names lead to one existing file, whatever the names (device
 // and inode compared); false when either is missing or cannot be resolved.
 bool SameFile(const Files& files, std::string_view a, std::string_view b);

@@ -1,47 +1,11 @@
 #include "console/headless.hpp"
 
-#include <array>
 #include <stdexcept>
 #include <utility>
 
 #include "console/keys.hpp"
 
 namespace tally {
-namespace {
-
-struct NamedKey {
-  std::string_view name;
-  std::string_view dos;
-};
-
-const std::array<NamedKey, 24> kNamedKeys{{
-    {"Enter", "\r"},
-    {"Esc", "\x1b"},
-    {"Backspace", "\b"},
-    {"Tab", "\t"},
-    {"Up", std::string_view("\0H", 2)},
-    {"Down", std::string_view("\0P", 2)},
-    {"Left", std::string_view("\0K", 2)},
-    {"Right", std::string_view("\0M", 2)},
-    {"PgUp", std::string_view("\0I", 2)},
-    {"PgDn", std::string_view("\0Q", 2)},
-    {"Home", std::string_view("\0G", 2)},
-    {"End", std::string_view("\0O", 2)},
-    {"Ins", std::string_view("\0R", 2)},
-    {"Del", std::string_view("\0S", 2)},
-    {"F1", std::string_view("\0;", 2)},
-    {"F2", std::string_view("\0<", 2)},
-    {"F3", std::string_view("\0=", 2)},
-    {"F4", std::string_view("\0>", 2)},
-    {"F5", std::string_view("\0?", 2)},
-    {"F6", std::string_view("\0@", 2)},
-    {"F7", std::string_view("\0A", 2)},
-    {"F8", std::string_view("\0B", 2)},
-    {"F9", std::string_view("\0C", 2)},
-    {"F10", std::string_view("\0D", 2)},
-}};
-
-}  // namespace
 
 HeadlessBackend& HeadlessBackend::Type(std::string_view text) {
   for (char ch : text) steps_.emplace_back(std::string(1, ch));
@@ -49,11 +13,9 @@ HeadlessBackend& HeadlessBackend::Type(std::string_view text) {
 }
 
 HeadlessBackend& HeadlessBackend::Press(std::string_view name) {
-  for (const NamedKey& key : kNamedKeys) {
-    if (key.name == name) {
-      steps_.emplace_back(std::string(key.dos));
-      return *this;
-    }
+  if (const NamedKey* key = FindNamedKey(name)) {
+    steps_.emplace_back(KeyText(*key));
+    return *this;
   }
   if (name.size() == 2 && name[0] == '\0') {
     steps_.emplace_back(std::string(name));
@@ -82,8 +44,9 @@ HeadlessBackend& HeadlessBackend::Raise(std::exception_ptr error) {
   return *this;
 }
 
-void HeadlessBackend::WaitForKeys(const Screen&, int, std::deque<char>& keys) {
+void HeadlessBackend::WaitForKeys(const Screen&, int wait_ms, std::deque<char>& keys) {
   ++waits_;
+  last_wait_ms_ = wait_ms;
   if (steps_.empty()) throw ScriptEnded{};
   Step step = std::move(steps_.front());
   steps_.pop_front();

@@ -23,8 +23,8 @@ class HeadlessBackend final : public Backend {
 
   // Characters as typed, one key each ("abc", "\r").
   HeadlessBackend& Type(std::string_view text);
-  // A key by name: Enter, Esc, Backspace, Tab, Up, Down, Left, Right, PgUp,
-  // PgDn, Home, End, Ins, Del, F1 to F10; or a DOS key text such as kKeyUp.
+  // A key by its name in kNamedKeys (Enter, Esc, Up, PgDn, F10 ...), or a DOS
+  // key text such as kKeyUp.
   HeadlessBackend& Press(std::string_view name);
   // Clock steps, taken when the program next asks for keys: that ask sees no key.
   HeadlessBackend& SetTime(std::string hh_mm_ss);
@@ -36,10 +36,14 @@ class HeadlessBackend final : public Backend {
 
   void WaitForKeys(const Screen& screen, int wait_ms, std::deque<char>& keys) override;
   void Present(const Screen& screen, bool force) override;
+  void GiveBack() override { given_back_ = true; }
 
   bool script_done() const { return steps_.empty(); }
   int waits() const { return waits_; }
+  // What the last wait for keys was allowed to take (kWaitForever: no limit).
+  int last_wait_ms() const { return last_wait_ms_; }
   int presents() const { return presents_; }
+  bool given_back() const { return given_back_; }
 
  private:
   struct TimeStep {
@@ -56,7 +60,9 @@ class HeadlessBackend final : public Backend {
   FakeClock* clock_;
   std::deque<Step> steps_;
   int waits_ = 0;
+  int last_wait_ms_ = 0;
   int presents_ = 0;
+  bool given_back_ = false;
 };
 
 }  // namespace tally

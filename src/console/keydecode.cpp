@@ -1,25 +1,32 @@
 #include "console/keydecode.hpp"
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <optional>
 
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
+#include "console/utf8.hpp"
 
 namespace tally {
 namespace {
 
 constexpr char kEsc = '\x1b';
-constexpr unsigned char kScanShiftTab = 15;
-// Longer than any key sequence; a run this long without its final byte is noise.
+// Longer than any key sequence; a run this long without its final byte is
+// noise, dropped up to its final byte without being held.
 constexpr std::size_t kMaxSequence = 32;
+constexpr int kDefaultEscDelayMs = 100;
+constexpr int kMaxEscDelayMs = 10000;
+// How long after an Esc that timed out its sequence's tail may still come.
+constexpr KeyTime kTailWindow{1000};
 
 // A key found at the start of the bytes: how many bytes it took and its DOS
 // characters, empty when the key is dropped. No value: the bytes end too soon.
 struct Parsed {
   std::size_t length;
   std::string dos;
+  bool overlong = false;  // a sequence cut off at kMaxSequence: drop on to its end
 };
 using ParseResult = std::optional<Parsed>;
 
@@ -55,8 +62,7 @@ constexpr std::array<TildeKey, 19> kTildeKeys{{
     {1, kScanHome}, {2, kScanIns},  {3, kScanDel},  {4, kScanEnd},  {5, kScanPgUp},
     {6, kScanPgDn}, {7, kScanHome}, {8, kScanEnd},  {11, kScanF1},  {12, kScanF2},
     {13, kScanF3},  {14, kScanF4},  {15, kScanF5},  {17, kScanF6},  {18, kScanF7},
-    {19, kScanF8},  {20, kScanF9},  {21, kScanF10}, {24, kScanF10},  // F12: the terminal may keep
-                                                                     // F10 for itself
+    {19, kScanF8},  {20, kScanF9},  {21, kScanF10}, {24, kScanF12},
 }};
 
 // The keypad in application mode (SS3 p-y and friends) types what it shows.
@@ -148,10 +154,8 @@ ParseResult ParseSequence(std::string_view bytes, bool csi) {
     return Parsed{4, {}};
   }
   while (i < bytes.size() && IsParameterByte(static_cast<unsigned char>(bytes[i]))) ++i;
-  if (i == bytes.size()) {
-    if (i >= kMaxSequence) return Parsed{i, {}};
-    return std::nullopt;
-  }
+  if (i >= kMaxSequence) return Parsed{i, {}, true};
+  if (i == bytes.size()) return std::nullopt;
   auto last = static_cast<unsigned char>(bytes[i]);
   // Keyboards send no intermediate bytes; rxvt ends its shifted keys with '$'.
   if (IsIntermediateByte(last)) return Parsed{i + 1, {}};
@@ -178,22 +182,12 @@ std::string ControlKey(char c) {
 // One UTF-8 character: its CP437 code where there is one, else dropped.
 // A byte that cannot start or continue a character is dropped alone.
 ParseResult ParseUtf8(std::string_view bytes) {
-  auto lead = static_cast<unsigned char>(bytes[0]);
-  std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                       : lead >= 0xE0 && lead <= 0xEF ? 3
-                       : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                      : 0;
-  if (length == 0) return Parsed{1, {}};
-  char32_t code_point = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i == bytes.size()) return std::nullopt;
-    auto next = static_cast<unsigned char>(bytes[i]);
-    if ((next & 0xC0) != 0x80) return Parsed{i, {}};
-    code_point = (code_point << 6) | (next & 0x3F);
-  }
-  int code = Cp437FromCodePoint(code_point);
-  if (code < 0) return Parsed{length, {}};
-  return Parsed{length, std::string(1, static_cast<char>(code))};
+  const Utf8Char decoded = DecodeUtf8(bytes);
+  if (decoded.status == Utf8Status::kIncomplete) return std::nullopt;
+  if (decoded.status == Utf8Status::kInvalid) return Parsed{decoded.length, {}};
+  int code = Cp437FromCodePoint(decoded.code_point);
+  if (code < 0) return Parsed{decoded.length, {}};
+  return Parsed{decoded.length, std::string(1, static_cast<char>(code))};
 }
 
 ParseResult ParseKey(std::string_view bytes) {
@@ -215,27 +209,76 @@ ParseResult ParseKey(std::string_view bytes) {
 
 }  // namespace
 
-void KeyDecoder::Feed(std::string_view bytes, std::deque<char>& keys) {
+int EscDelayFrom(const char* setting) {
+  if (setting == nullptr) return kDefaultEscDelayMs;
+  std::string_view text = setting;
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
+      value > kMaxEscDelayMs) {
+    return kDefaultEscDelayMs;
+  }
+  return value;
+}
+
+void KeyDecoder::Feed(std::string_view bytes, KeyTime now, std::deque<char>& keys) {
+  if (bytes.empty()) return;
+  if (esc_timed_out_ && pending_.empty() && now - esc_time_ <= kTailWindow &&
+      (bytes[0] == '[' || bytes[0] == 'O')) {
+    // The Esc was taken alone because the rest came late: what follows is
+    // its tail, not keys.
+    pending_.push_back(kEsc);
+    dropping_tail_ = true;
+  }
+  esc_timed_out_ = false;
   pending_.append(bytes);
   std::size_t start = 0;
   while (start < pending_.size()) {
+    if (discarding_) {
+      start += SkipDiscarded(std::string_view(pending_).substr(start));
+      continue;
+    }
     ParseResult parsed = ParseKey(std::string_view(pending_).substr(start));
     if (!parsed) break;
-    keys.insert(keys.end(), parsed->dos.begin(), parsed->dos.end());
+    if (!dropping_tail_) keys.insert(keys.end(), parsed->dos.begin(), parsed->dos.end());
+    dropping_tail_ = false;
+    discarding_ = parsed->overlong;
     start += parsed->length;
   }
   pending_.erase(0, start);
 }
 
-void KeyDecoder::FeedKey(std::string_view dos_key, std::deque<char>& keys) {
+std::size_t KeyDecoder::SkipDiscarded(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    auto c = static_cast<unsigned char>(bytes[i]);
+    if (IsParameterByte(c) || IsIntermediateByte(c)) {
+      ++i;
+      continue;
+    }
+    discarding_ = false;
+    if (IsFinalByte(c)) ++i;  // the end of the long sequence, dropped with it
+    break;
+  }
+  return i;
+}
+
+void KeyDecoder::FeedKey(std::string_view dos_key, KeyTime now, std::deque<char>& keys) {
   // Curses decodes a key only from a sequence of its own, so a lone ESC before
   // it was the Esc key; anything else unfinished is dropped.
-  Expire(keys);
+  Expire(now, keys);
+  esc_timed_out_ = false;
+  discarding_ = false;
   keys.insert(keys.end(), dos_key.begin(), dos_key.end());
 }
 
-void KeyDecoder::Expire(std::deque<char>& keys) {
-  if (pending_ == std::string_view(&kEsc, 1)) keys.push_back(kEscChar);
+void KeyDecoder::Expire(KeyTime now, std::deque<char>& keys) {
+  dropping_tail_ = false;
+  if (pending_ == std::string_view(&kEsc, 1)) {
+    keys.push_back(kEscChar);
+    esc_timed_out_ = true;
+    esc_time_ = now;
+  }
   pending_.clear();
 }
 

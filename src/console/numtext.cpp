@@ -1,10 +1,9 @@
 #include "console/numtext.hpp"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
+#include <string_view>
 #include <stdexcept>
 
 namespace tally {
@@ -21,13 +20,19 @@ Decimal SixteenDigits(double value) {
   // Infinity and NaN have no digits: only a division by zero or an overflow
   // upstream makes them, and that is a fault of the program.
   if (!std::isfinite(value)) throw std::overflow_error("number out of range");
+  // to_chars ignores the locale: no LC_NUMERIC can turn the point into a comma.
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15e", std::fabs(value));
+  const auto [end, error] =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 15);
+  const std::string_view text(buf, static_cast<std::size_t>(end - buf));
+  const std::size_t e = text.find('e');
   Decimal d;
-  for (const char* p = buf; *p && *p != 'e'; ++p) {
-    if (*p != '.') d.digits += *p;
+  for (char c : text.substr(0, e)) {
+    if (c != '.') d.digits += c;
   }
-  d.exponent = std::atoi(std::strchr(buf, 'e') + 1);
+  std::string_view exponent = text.substr(e + 1);
+  if (!exponent.empty() && exponent.front() == '+') exponent.remove_prefix(1);
+  std::from_chars(exponent.data(), exponent.data() + exponent.size(), d.exponent);
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
   return d;
 }
@@ -123,7 +128,20 @@ double TextToNumber(std::string_view text) {
   std::size_t start = SkipBlanks(text);
   std::size_t len = NumberLength(text, start);
   if (len == 0) return 0;
-  return std::strtod(std::string(text.substr(start, len)).c_str(), nullptr);
+  std::string_view number = text.substr(start, len);
+  const bool negative = number.front() == '-';
+  if (number.front() == '-' || number.front() == '+') number.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] =
+      std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::fixed);
+  if (error == std::errc::result_out_of_range) {
+    // Too large is infinite, as strtod gives it (and shows as an overflow
+    // later); too small is 0.
+    const std::size_t point = number.find('.');
+    const bool large = number.substr(0, point).find_first_not_of('0') != std::string_view::npos;
+    value = large ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return negative ? -value : value;
 }
 
 bool IsNumberText(std::string_view text) {

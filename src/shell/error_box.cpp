@@ -9,7 +9,7 @@
 
 #include "console/keys.hpp"
 #include "console/numtext.hpp"
-#include "console/program_end.hpp"
+#include "shell/program_end.hpp"
 #include "shell/window.hpp"
 
 namespace tally {
@@ -283,10 +283,7 @@ void FatalError(Context& ctx, int number) {
   Screen& screen = ctx.con.screen;
   SetColour(screen, kLightGrey, kBlack);
   ClearScreen(screen);
-  ctx.con.backend.Present(screen, true);
-  // What was printed so far still reaches the paper; no file stays open.
-  CloseAll(ctx.con.files);
-  if (ctx.con.printer.in_job) EndJob(ctx.con.printer);
+  ShowNow(ctx.con);
   throw ProgramEnd{1};
 }
 

@@ -37,7 +37,8 @@ void EraseLingeringBox(Context& ctx);
 
 // Shows "An unanticipated error:" with the number, waits for Esc (other keys
 // are read and ignored), clears the screen light grey on black and throws
-// ProgramEnd{1}.
+// ProgramEnd{1}, which MainMenu turns into exit status 1 after the files are
+// closed and the print job ended.
 [[noreturn]] void FatalError(Context& ctx, int number);
 
 // The failure number for an exception that escaped a screen: out of memory,

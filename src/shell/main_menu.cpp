@@ -6,6 +6,7 @@
 #include "shell/error_box.hpp"
 #include "shell/help.hpp"
 #include "shell/menus.hpp"
+#include "shell/program_end.hpp"
 #include "shell/window.hpp"
 
 namespace tally {
@@ -16,30 +17,39 @@ const std::array<std::string_view, 13> kMonthNames{
 
 namespace {
 
-// What Enter or the down arrow at a title opens, and the region cleared after it.
+// What Enter or the down arrow at a title opens, with the geometry it is
+// opened at, and the region cleared after it returns.
+enum class Opens { kPullDown, kUtilities, kHelp };
+
 struct TitleCall {
-  MenuExit (*open)(Context&, const DateFields&);
+  Opens opens;
+  int top, left, width, height;  // the menu's frame; unused for the help
+  int menu_number;               // the pull-down's MenuItems column
   int clear_top, clear_left, clear_height, clear_width;
 };
 
-MenuExit OpenWorksheets(Context& ctx, const DateFields&) {
-  return PullDownMenu(ctx, 3, 8, 10, 3, 1);
-}
-
-MenuExit OpenFiles(Context& ctx, const DateFields&) { return PullDownMenu(ctx, 3, 17, 21, 3, 2); }
-
-MenuExit OpenUtilitys(Context& ctx, const DateFields& f) {
-  return UtilitiesMenu(ctx, 3, 35, 12, 4, f.year_text, IntText(f.month), f.day_text);
-}
-
-MenuExit OpenHelp(Context& ctx, const DateFields&) { return ShowHelp(ctx); }
-
-const std::array<TitleCall, 4> kTitleCalls{{
-    {OpenWorksheets, 3, 2, 12, 22},
-    {OpenFiles, 3, 15, 14, 25},
-    {OpenUtilitys, 3, 31, 7, 20},
-    {OpenHelp, 3, 4, 20, 75},
+// clang-format off
+constexpr std::array<TitleCall, 4> kTitleCalls{{
+    // opens            top left width height menu   cleared: top left height width
+    {Opens::kPullDown,  3,  8,   10,   3,     1,     3,  2,  12, 22},  // Worksheets
+    {Opens::kPullDown,  3,  17,  21,   3,     2,     3,  15, 14, 25},  // Files
+    {Opens::kUtilities, 3,  35,  12,   4,     0,     3,  31, 7,  20},  // Utilitys
+    {Opens::kHelp,      0,  0,   0,    0,     0,     3,  4,  20, 75},  // Help
 }};
+// clang-format on
+
+MenuExit OpenTitle(Context& ctx, const TitleCall& call, const DateFields& f) {
+  switch (call.opens) {
+    case Opens::kPullDown:
+      return PullDownMenu(ctx, call.top, call.left, call.width, call.height, call.menu_number);
+    case Opens::kUtilities:
+      return UtilitiesMenu(ctx, call.top, call.left, call.width, call.height, f.year_text,
+                           IntText(f.month), f.day_text);
+    case Opens::kHelp:
+      return ShowHelp(ctx);
+  }
+  return MenuExit::kClosed;
+}
 
 int TitleStart(std::size_t index) {
   int col = 8;
@@ -101,7 +111,7 @@ void Farewell(Console& con) {
   Pause(con, 1);
   SetColour(s, kLightGrey, kBlack);
   ClearScreen(s);
-  con.backend.Present(s, true);
+  ShowNow(con);
 }
 
 int NumberAt(std::string_view text, std::size_t pos, std::size_t len) {
@@ -144,7 +154,9 @@ MenuItems BuildMenuItems() {
   }};
 }
 
-int MainMenu(Context& ctx) {
+namespace {
+
+int RunBar(Context& ctx) {
   Console& con = ctx.con;
   Screen& s = con.screen;
   SelectTextMode(s);
@@ -156,7 +168,8 @@ int MainMenu(Context& ctx) {
     DateFields fields;
     std::string key;
     for (;;) {
-      fields = ReadDateFields(con.clock.DateText(), con.clock.TimeText());
+      const ClockReading now = con.clock.Read();
+      fields = ReadDateFields(now.date_text, now.time_text);
       DrawDateTime(s, fields);
       key = PollKey(con);
       if (key == kKeyEsc || key == kKeyEnter || key == kKeyDown || key == kKeyRight) break;
@@ -170,18 +183,37 @@ int MainMenu(Context& ctx) {
       continue;
     }
     const TitleCall& call = kTitleCalls[current];
-    MenuExit exit = MenuExit::kClosed;
-    try {
-      exit = call.open(ctx, fields);
-    } catch (const std::exception&) {
-      // A fault no screen expected (out of memory, an index out of range)
-      // ends the program through the unanticipated-error box.
-      FatalError(ctx, ErrorNumberFor(std::current_exception()));
-    }
+    const MenuExit exit = OpenTitle(ctx, call, fields);
     SetColour(s, kBlack, kLightGrey);
     ClearRegion(s, call.clear_top, call.clear_left, call.clear_height, call.clear_width);
     if (exit == MenuExit::kNextTitle) current = (current + 1) % kMenuTitles.size();
   }
+}
+
+// A fault no screen expected (out of memory, an index out of range), inside a
+// menu or outside one (drawing the bar, reading the date, the farewell), ends
+// the program through the unanticipated-error box.
+int RunGuarded(Context& ctx) {
+  try {
+    return RunBar(ctx);
+  } catch (const std::exception&) {
+    FatalError(ctx, ErrorNumberFor(std::current_exception()));
+  }
+}
+
+}  // namespace
+
+int MainMenu(Context& ctx) {
+  int status = 0;
+  try {
+    status = RunGuarded(ctx);
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  } catch (const EndSignal& end) {
+    status = 128 + end.signal;
+  }
+  EndConsole(ctx.con);
+  return status;
 }
 
 }  // namespace tally

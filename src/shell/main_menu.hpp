@@ -28,7 +28,10 @@ DateFields ReadDateFields(std::string_view date_text, std::string_view time_text
 int TwelveHour(int hour);
 // Fills the menu item table.
 MenuItems BuildMenuItems();
-// Runs the program from start-up to the farewell and gives the exit status.
+// Runs the program from start-up to its end and gives the exit status: 0
+// after the farewell, 1 after the unanticipated-error box, 128 + the signal
+// when a signal or a lost terminal ended it. On every way out the console is
+// ended (EndConsole): terminal given back, print job ended, files closed.
 int MainMenu(Context& ctx);
 
 }  // namespace tally

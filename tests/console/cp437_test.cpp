@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
+
+#include "console/utf8.hpp"
 
 namespace tally {
 namespace {
@@ -23,28 +24,50 @@ TEST(Cp437Test, CharacteristicGlyphs) {
   }
 }
 
-// Length of the UTF-8 sequence led by the byte, 0 when it cannot lead one.
-int SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
+// Each glyph is one whole character as a terminal decodes it, the same one
+// the backend draws, and none that would act on the terminal instead.
 TEST(Cp437Test, EveryCodeIsOnePrintableCodePoint) {
   for (int code = 0; code < 256; ++code) {
     std::string_view glyph = Cp437ToUtf8(static_cast<unsigned char>(code));
     ASSERT_FALSE(glyph.empty()) << "code " << code;
-    auto lead = static_cast<unsigned char>(glyph[0]);
-    ASSERT_EQ(static_cast<int>(glyph.size()), SequenceLength(lead)) << "code " << code;
-    for (std::size_t i = 1; i < glyph.size(); ++i) {
-      EXPECT_EQ(static_cast<unsigned char>(glyph[i]) & 0xC0, 0x80) << "code " << code;
-    }
+    const Utf8Char decoded = DecodeUtf8(glyph);
+    EXPECT_EQ(decoded.status, Utf8Status::kComplete) << "code " << code;
+    EXPECT_EQ(decoded.length, glyph.size()) << "code " << code;
     char32_t point = Cp437ToCodePoint(static_cast<unsigned char>(code));
-    // A control character would act on the terminal instead of showing.
+    EXPECT_EQ(decoded.code_point, point) << "code " << code;
     EXPECT_TRUE(point >= 0x20 && point != 0x7F && !(point >= 0x80 && point < 0xA0))
         << "code " << code;
+  }
+}
+
+TEST(Utf8Test, DecodesOneCharacterOrSaysWhyNot) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Utf8Status status;
+    std::size_t length;
+    char32_t code_point;
+  };
+  using enum Utf8Status;
+  const Case cases[] = {
+      {"ASCII", "A!", kComplete, 1, U'A'},
+      {"two bytes", "\xc3\xa9x", kComplete, 2, U'\u00e9'},
+      {"three bytes", "\xe2\x94\x80", kComplete, 3, U'\u2500'},
+      {"four bytes", "\xf0\x9f\x98\x80", kComplete, 4, U'\U0001F600'},
+      {"cut short", "\xe2\x94", kIncomplete, 0, 0},
+      {"stray continuation", "\x80q", kInvalid, 1, 0},
+      {"overlong lead", "\xc0\x80", kInvalid, 1, 0},
+      {"past U+10FFFF", "\xf5\x80\x80\x80", kInvalid, 1, 0},
+      {"lead without its continuation", "\xc3q", kInvalid, 1, 0},
+      {"broken in the third byte", "\xe2\x94q", kInvalid, 2, 0},
+  };
+  for (const Case& c : cases) {
+    const Utf8Char got = DecodeUtf8(c.bytes);
+    EXPECT_EQ(got.status, c.status) << c.name;
+    EXPECT_EQ(got.length, c.length) << c.name;
+    if (c.status == kComplete) {
+      EXPECT_EQ(got.code_point, c.code_point) << c.name;
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -34,7 +35,7 @@ int OpenDescriptorCount() {
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override { UseFolder(files_); }
-  void TearDown() override { CloseAll(files_); }
+  void TearDown() override { EXPECT_EQ(CloseAll(files_), 0); }
 
   void UseFolder(Files& files) {
     files.drives.current_dir = dir_;
@@ -104,11 +105,38 @@ TEST_F(FilesTest, RecordLinesAreWrittenByteExactAndReadBack) {
   EXPECT_TRUE(EndOfFile(files_, 1));
 }
 
+// A quote, a line end or an end-of-file mark inside a text would cut the
+// record, or every record after it.
 TEST_F(FilesTest, TextThatWouldBreakTheLineIsMadeSafe) {
   ASSERT_EQ(OpenFile(files_, 2, "T.DAT", FileMode::kOutput), 0);
-  ASSERT_EQ(WriteRecord(files_, 2, {"say \"hi\"", "two\r\nlines"}), 0);
-  CloseAll(files_);
-  EXPECT_EQ(Contents("T.DAT"), "\"say 'hi'\",\"two  lines\"\r\n");
+  ASSERT_EQ(WriteRecord(files_, 2, {"say \"hi\"", "two\r\nlines", "end\x1amark"}), 0);
+  ASSERT_EQ(WriteRecord(files_, 2, {"after", 1L}), 0);
+  ASSERT_EQ(CloseAll(files_), 0);
+  EXPECT_EQ(Contents("T.DAT"), "\"say 'hi'\",\"two  lines\",\"end mark\"\r\n\"after\",1\r\n");
+  ASSERT_EQ(OpenFile(files_, 1, "T.DAT", FileMode::kInput), 0);
+  EXPECT_EQ(AllFields(),
+            (std::vector<std::string>{"say 'hi'", "two  lines", "end mark", "after", "1"}));
+}
+
+// Editors on other systems may start a file with a UTF-8 byte-order mark; it
+// is not part of the first field or line.
+TEST_F(FilesTest, AByteOrderMarkAtTheStartIsSkipped) {
+  Put("B.DAT", "\xEF\xBB\xBF\"Name\",4\r\n");
+  ASSERT_EQ(OpenFile(files_, 1, "B.DAT", FileMode::kInput), 0);
+  EXPECT_EQ(AllFields(), (std::vector<std::string>{"Name", "4"}));
+  ASSERT_EQ(SeekFile(files_, 1, 1), 0);
+  std::string line;
+  ASSERT_EQ(ReadLine(files_, 1, line), 0);
+  EXPECT_EQ(line, "\"Name\",4");
+
+  Put("B.DAT", "\xEF\xBB\xBF");
+  ASSERT_EQ(OpenFile(files_, 1, "B.DAT", FileMode::kInput), 0);
+  EXPECT_TRUE(EndOfFile(files_, 1));
+
+  // Only at the start: further on the bytes are text.
+  Put("B.DAT", "a\r\n\xEF\xBB\xBF" "b\r\n");
+  ASSERT_EQ(OpenFile(files_, 1, "B.DAT", FileMode::kInput), 0);
+  EXPECT_EQ(AllFields(), (std::vector<std::string>{"a", "\xEF\xBB\xBF" "b"}));
 }
 
 TEST_F(FilesTest, FieldsAreReadAcrossCommasAndLineEnds) {
@@ -134,7 +162,7 @@ TEST_F(FilesTest, FieldsAreReadAcrossCommasAndLineEnds) {
     EXPECT_EQ(AllFields(), c.fields) << c.bytes;
     std::string field;
     EXPECT_EQ(ReadTextField(files_, 1, field), kInputPastEnd) << c.bytes;
-    CloseAll(files_);
+    ASSERT_EQ(CloseAll(files_), 0);
   }
 }
 
@@ -230,12 +258,12 @@ TEST_F(FilesTest, OutputReplacesAndAppendAddsOrCreates) {
   Put("A.DAT", "old\r\n");
   ASSERT_EQ(OpenFile(files_, 2, "A.DAT", FileMode::kAppend), 0);
   ASSERT_EQ(WriteLine(files_, 2, "new"), 0);
-  CloseAll(files_);
+  ASSERT_EQ(CloseAll(files_), 0);
   EXPECT_EQ(Contents("A.DAT"), "old\r\nnew\r\n");
 
   ASSERT_EQ(OpenFile(files_, 2, "A.DAT", FileMode::kOutput), 0);
   ASSERT_EQ(WriteLine(files_, 2, "only"), 0);
-  CloseAll(files_);
+  ASSERT_EQ(CloseAll(files_), 0);
   EXPECT_EQ(Contents("A.DAT"), "only\r\n");
 
   ASSERT_EQ(OpenFile(files_, 1, "NEW.DAT", FileMode::kAppend), 0);
@@ -260,7 +288,7 @@ TEST_F(FilesTest, WritingAFileOpenUnderAnotherNameFailsAndLeavesItAlone) {
       std::string field;
       EXPECT_EQ(ReadTextField(files_, 1, field), 0);
       EXPECT_EQ(field, "Keep");
-      CloseAll(files_);
+      ASSERT_EQ(CloseAll(files_), 0);
     }
   }
   EXPECT_EQ(Contents("TLYPAD3.DAT"), kData);
@@ -283,7 +311,7 @@ TEST_F(FilesTest, ReopeningAChannelClosesItsFileFirst) {
   ASSERT_EQ(OpenFile(files_, 1, "R.DAT", FileMode::kAppend), 0);
   EXPECT_EQ(OpenDescriptorCount(), before + 1);
   ASSERT_EQ(WriteLine(files_, 1, "def"), 0);
-  CloseAll(files_);
+  ASSERT_EQ(CloseAll(files_), 0);
   EXPECT_EQ(Contents("R.DAT"), "abc\r\ndef\r\n");
   EXPECT_EQ(OpenDescriptorCount(), before);
 }
@@ -350,13 +378,12 @@ TEST_F(FilesTest, OpenReportsDriveAndFileConditions) {
   EXPECT_EQ(OpenFile(files_, 1, "E:TLYPAD3.DAT", FileMode::kOutput), kDeviceUnavailable);
   EXPECT_EQ(OpenFile(files_, 1, "A:../TLYPAD3.DAT", FileMode::kOutput), kBadFileName);
   EXPECT_FALSE(fs::exists(Path("TLYPAD3.DAT")));
-  EXPECT_EQ(OpenFile(files_, 1, "usb", FileMode::kInput), kPathAccessError);  // a folder
   std::string line;
   EXPECT_EQ(ReadLine(files_, 1, line), kBadFileNumber);
 
   ASSERT_EQ(OpenFile(files_, 2, "a:TLYPAD3.DAT", FileMode::kOutput), 0);
   ASSERT_EQ(WriteLine(files_, 2, "on the stick"), 0);
-  CloseAll(files_);
+  ASSERT_EQ(CloseAll(files_), 0);
   std::ifstream in(Path("usb/TLYPAD3.DAT"), std::ios::binary);
   std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(got, "on the stick\r\n");
@@ -449,14 +476,27 @@ TEST_F(FilesTest, APartlyWrittenLineIsTakenBack) {
   EXPECT_EQ(Contents("S.DAT"), "\"ab\",1\r\nxy\r\n");
 }
 
-TEST_F(FilesTest, SystemErrorsMapToConditions) {
-  const std::pair<int, int> cases[] = {
-      {ENOENT, kFileNotFound},       {ENOSPC, kDiskFull},          {EDQUOT, kDiskFull},
-      {EACCES, kDiskWriteProtected}, {EPERM, kDiskWriteProtected}, {EROFS, kDiskWriteProtected},
-      {ENXIO, kDeviceUnavailable},   {ENODEV, kDeviceUnavailable}, {EIO, kDeviceIoError},
-      {EXDEV, kRenameAcrossDisks},
+// What real failures of the system come to, as the error boxes see them.
+TEST_F(FilesTest, SystemFailuresGiveTheirConditions) {
+  fs::create_directory(Path("TLYPAD3.DAT"));  // a folder where the data file belongs
+  struct Case {
+    const char* name;
+    std::function<int()> op;
+    int condition;
   };
-  for (auto [error, condition] : cases) EXPECT_EQ(ConditionFromErrno(error), condition) << error;
+  const Case cases[] = {
+      {"missing file", [&] { return OpenFile(files_, 1, "NONE.DAT", FileMode::kInput); },
+       kFileNotFound},
+      {"folder read as a file", [&] { return OpenFile(files_, 1, "TLYPAD3.DAT", FileMode::kInput); },
+       kDiskWriteProtected},
+      {"folder written as a file",
+       [&] { return OpenFile(files_, 2, "TLYPAD3.DAT", FileMode::kOutput); }, kDiskWriteProtected},
+      {"folder appended to", [&] { return OpenFile(files_, 2, "TLYPAD3.DAT", FileMode::kAppend); },
+       kDiskWriteProtected},
+      {"missing file deleted", [&] { return DeleteFile(files_, "NONE.DAT"); }, kFileNotFound},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.op(), c.condition) << c.name;
+  EXPECT_TRUE(fs::is_directory(Path("TLYPAD3.DAT")));
 }
 
 TEST_F(FilesTest, RenameAndDelete) {
@@ -492,45 +532,66 @@ TEST_F(FilesTest, InjectedWriteFaultsLeaveNothingBehindAndRetryWorks) {
   EXPECT_EQ(Contents("W.DAT"), "\"one\",1\r\n\"two\",2\r\n");
 }
 
-TEST_F(FilesTest, InjectedOpenFaultDoesNotTruncate) {
-  Put("D.DAT", "keep\r\n");
-  files_.faults.push_back({FileOp::kOpen, 1, kDiskWriteProtected});
-  EXPECT_EQ(OpenFile(files_, 2, "D.DAT", FileMode::kOutput), kDiskWriteProtected);
-  EXPECT_EQ(Contents("D.DAT"), "keep\r\n");
-  EXPECT_EQ(WriteLine(files_, 2, "x"), kBadFileNumber);
-  ASSERT_EQ(OpenFile(files_, 2, "D.DAT", FileMode::kOutput), 0);
-  EXPECT_EQ(Contents("D.DAT"), "");
-}
-
-TEST_F(FilesTest, InjectedReadFaultConsumesNothing) {
-  Put("R.DAT", "\"a\",\"b\"\r\nline two\r\n");
-  ASSERT_EQ(OpenFile(files_, 1, "R.DAT", FileMode::kInput), 0);
+// An injected fault on each kind of operation: the call fails with the
+// condition, changes nothing, and the same call made again goes through.
+TEST_F(FilesTest, InjectedFaultChangesNothingAndTheRetryWorks) {
+  struct Case {
+    const char* name;
+    FileOp op;
+    std::function<void()> prepare;
+    std::function<int()> run;
+    std::function<std::string()> state;  // what the failed call must leave as it was
+  };
+  auto open_for_reading = [&] {
+    Put("R.DAT", "\"a\",\"b\"\r\nline two\r\n");
+    ASSERT_EQ(OpenFile(files_, 1, "R.DAT", FileMode::kInput), 0);
+  };
+  auto open_for_writing = [&] {
+    Put("W.DAT", "\"one\",1\r\n");
+    ASSERT_EQ(OpenFile(files_, 2, "W.DAT", FileMode::kAppend), 0);
+  };
+  auto position = [&] { return std::to_string(FilePosition(files_, 1)); };
+  auto written = [&] { return Contents("W.DAT"); };
+  auto names = [&] {
+    return std::to_string(fs::exists(Path("D.DAT"))) + std::to_string(fs::exists(Path("N.DAT")));
+  };
   std::string text;
-  ASSERT_EQ(ReadTextField(files_, 1, text), 0);
-  const long position = FilePosition(files_, 1);
-  files_.faults.push_back({FileOp::kAny, 1, kDiskNotReady, 2});
-  EXPECT_EQ(ReadTextField(files_, 1, text), kDiskNotReady);
-  EXPECT_EQ(ReadLine(files_, 1, text), kDiskNotReady);
-  EXPECT_EQ(FilePosition(files_, 1), position);
-  ASSERT_EQ(ReadTextField(files_, 1, text), 0);
-  EXPECT_EQ(text, "b");
-  ASSERT_EQ(ReadLine(files_, 1, text), 0);
-  EXPECT_EQ(text, "line two");
-}
-
-TEST_F(FilesTest, InjectedDeleteAndRenameFaultsChangeNothing) {
-  Put("TLYPAD3.DAT", "old\r\n");
-  Put("TEMP.DAT", "new\r\n");
-  files_.faults.push_back({FileOp::kDelete, 1, kDiskWriteProtected});
-  files_.faults.push_back({FileOp::kRename, 1, kDiskNotReady});
-  EXPECT_EQ(DeleteFile(files_, "TLYPAD3.DAT"), kDiskWriteProtected);
-  EXPECT_EQ(Contents("TLYPAD3.DAT"), "old\r\n");
-  ASSERT_EQ(DeleteFile(files_, "TLYPAD3.DAT"), 0);
-  EXPECT_EQ(RenameFile(files_, "TEMP.DAT", "TLYPAD3.DAT"), kDiskNotReady);
-  EXPECT_TRUE(fs::exists(Path("TEMP.DAT")));
-  EXPECT_FALSE(fs::exists(Path("TLYPAD3.DAT")));
-  ASSERT_EQ(RenameFile(files_, "TEMP.DAT", "TLYPAD3.DAT"), 0);
-  EXPECT_EQ(Contents("TLYPAD3.DAT"), "new\r\n");
+  double number = 0;
+  const Case cases[] = {
+      {"open for output does not truncate", FileOp::kOpen, [&] { Put("D.DAT", "keep\r\n"); },
+       [&] { return OpenFile(files_, 2, "D.DAT", FileMode::kOutput); },
+       [&] { return Contents("D.DAT") + std::to_string(files_.channels[1].fd >= 0); }},
+      {"text field", FileOp::kRead, open_for_reading,
+       [&] { return ReadTextField(files_, 1, text); }, position},
+      {"number field", FileOp::kRead, open_for_reading,
+       [&] { return ReadNumberField(files_, 1, number); }, position},
+      {"line", FileOp::kRead, open_for_reading, [&] { return ReadLine(files_, 1, text); },
+       position},
+      {"record", FileOp::kWrite, open_for_writing,
+       [&] { return WriteRecord(files_, 2, {"two", 2L}); }, written},
+      {"whole line", FileOp::kWrite, open_for_writing,
+       [&] { return WriteLine(files_, 2, "three"); }, written},
+      {"close", FileOp::kClose, open_for_reading, [&] { return CloseFile(files_, 1); },
+       [&] { return std::to_string(files_.channels[0].fd >= 0); }},
+      {"delete", FileOp::kDelete, [&] { Put("D.DAT", "old\r\n"); },
+       [&] { return DeleteFile(files_, "D.DAT"); }, names},
+      {"rename", FileOp::kRename, [&] { Put("D.DAT", "new\r\n"); },
+       [&] { return RenameFile(files_, "D.DAT", "N.DAT"); }, names},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare();
+    const std::string before = c.state();
+    files_.faults = {{c.op, 1, kDiskNotReady, 1}};
+    EXPECT_EQ(c.run(), kDiskNotReady);
+    EXPECT_EQ(c.state(), before);
+    EXPECT_EQ(c.run(), 0);
+    EXPECT_NE(c.state(), before);
+    files_.faults.clear();
+    ASSERT_EQ(CloseAll(files_), 0);
+    fs::remove(Path("D.DAT"));
+    fs::remove(Path("N.DAT"));
+  }
 }
 
 TEST_F(FilesTest, EveryOpenFileIsClosedOnTheWayOut) {

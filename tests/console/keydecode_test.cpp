@@ -12,6 +12,8 @@ namespace {
 
 std::string Ext(unsigned char scan) { return ExtendedKey(scan); }
 
+constexpr KeyTime kT0{0};
+
 // Byte string as C escapes, so a failing case names its input readably.
 std::string Shown(std::string_view bytes) {
   std::string shown;
@@ -33,8 +35,8 @@ std::string Shown(std::string_view bytes) {
 std::string Decode(std::string_view bytes) {
   KeyDecoder decoder;
   std::deque<char> keys;
-  decoder.Feed(bytes, keys);
-  decoder.Expire(keys);
+  decoder.Feed(bytes, kT0, keys);
+  decoder.Expire(kT0, keys);
   return std::string(keys.begin(), keys.end());
 }
 
@@ -42,8 +44,8 @@ std::string Decode(std::string_view bytes) {
 std::string DecodeByteByByte(std::string_view bytes) {
   KeyDecoder decoder;
   std::deque<char> keys;
-  for (char c : bytes) decoder.Feed(std::string_view(&c, 1), keys);
-  decoder.Expire(keys);
+  for (char c : bytes) decoder.Feed(std::string_view(&c, 1), kT0, keys);
+  decoder.Expire(kT0, keys);
   return std::string(keys.begin(), keys.end());
 }
 
@@ -150,18 +152,18 @@ TEST(KeyDecodeTest, ByteByByte) {
 TEST(KeyDecodeTest, EscWaitsUntilNoMoreBytesCome) {
   KeyDecoder decoder;
   std::deque<char> keys;
-  decoder.Feed("\x1b", keys);
+  decoder.Feed("\x1b", kT0, keys);
   EXPECT_TRUE(keys.empty());
   EXPECT_TRUE(decoder.Pending());
-  decoder.Feed("[", keys);
+  decoder.Feed("[", kT0, keys);
   EXPECT_TRUE(keys.empty());
-  decoder.Feed("A", keys);
+  decoder.Feed("A", kT0, keys);
   EXPECT_EQ(std::string(keys.begin(), keys.end()), Ext(kScanUp));
   EXPECT_FALSE(decoder.Pending());
 
   keys.clear();
-  decoder.Feed("\x1b", keys);
-  decoder.Expire(keys);
+  decoder.Feed("\x1b", kT0, keys);
+  decoder.Expire(kT0, keys);
   EXPECT_EQ(std::string(keys.begin(), keys.end()), "\x1b");
   EXPECT_FALSE(decoder.Pending());
 }
@@ -169,30 +171,83 @@ TEST(KeyDecodeTest, EscWaitsUntilNoMoreBytesCome) {
 TEST(KeyDecodeTest, KeysDecodedByTheTerminalLayer) {
   KeyDecoder decoder;
   std::deque<char> keys;
-  decoder.FeedKey(Ext(kScanPgDn), keys);
+  decoder.FeedKey(Ext(kScanPgDn), kT0, keys);
   EXPECT_EQ(std::string(keys.begin(), keys.end()), Ext(kScanPgDn));
 
   // A lone ESC before a decoded key was Esc pressed just before it.
   keys.clear();
-  decoder.Feed("\x1b", keys);
-  decoder.FeedKey(Ext(kScanUp), keys);
-  decoder.Expire(keys);
+  decoder.Feed("\x1b", kT0, keys);
+  decoder.FeedKey(Ext(kScanUp), kT0, keys);
+  decoder.Expire(kT0, keys);
   EXPECT_EQ(std::string(keys.begin(), keys.end()), "\x1b" + Ext(kScanUp));
   keys.clear();
 
   // A sequence cut short by the key is dropped; the key stays.
-  decoder.Feed("\x1b[1;", keys);
-  decoder.FeedKey(Ext(kScanDown), keys);
-  decoder.Expire(keys);
+  decoder.Feed("\x1b[1;", kT0, keys);
+  decoder.FeedKey(Ext(kScanDown), kT0, keys);
+  decoder.Expire(kT0, keys);
   EXPECT_EQ(std::string(keys.begin(), keys.end()), Ext(kScanDown));
 }
 
-TEST(KeyDecodeTest, EndlessSequenceIsDroppedWithoutWaiting) {
-  KeyDecoder decoder;
-  std::deque<char> keys;
-  decoder.Feed("\x1b[" + std::string(100, '1'), keys);
-  decoder.Feed("x", keys);
-  EXPECT_EQ(std::string(keys.begin(), keys.end()), "x");
+TEST(KeyDecodeTest, OverlongSequenceIsDroppedUpToItsFinalByte) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string dos;
+  };
+  const Case cases[] = {
+      {"thirty parameters then C", "\x1b[" + std::string(30, '1') + "C", ""},
+      {"a hundred parameters then C, then a key", "\x1b[" + std::string(100, '1') + "Cx", "x"},
+      {"intermediate bytes in the run", "\x1b[" + std::string(40, ';') + "  ~q", "q"},
+      {"broken off by Enter", "\x1b[" + std::string(40, '2') + "\r", "\r"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecodeByteByByte(c.bytes), c.dos) << c.name;
+    EXPECT_EQ(Decode(c.bytes), c.dos) << c.name;
+  }
+}
+
+// An Esc taken alone because the rest of its sequence came late: the rest is
+// dropped when it comes within a second, and read as keys after that.
+TEST(KeyDecodeTest, TailOfATimedOutSequence) {
+  struct Case {
+    const char* name;
+    std::string tail;
+    KeyTime after;
+    std::string dos;
+  };
+  const Case cases[] = {
+      {"right arrow tail 30 ms late", "[C", KeyTime{30}, ""},
+      {"application-mode tail", "OC", KeyTime{30}, ""},
+      {"tail with parameters, then a key", "[1;5Dq", KeyTime{500}, "q"},
+      {"F5 tail", "[15~", KeyTime{999}, ""},
+      {"a second later it is typing", "[C", KeyTime{1500}, "[C"},
+      {"a letter after Esc is a letter", "x", KeyTime{30}, "x"},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    std::deque<char> keys;
+    decoder.Feed("\x1b", KeyTime{1000}, keys);
+    decoder.Expire(KeyTime{1000}, keys);
+    for (char ch : c.tail) decoder.Feed(std::string_view(&ch, 1), KeyTime{1000} + c.after, keys);
+    decoder.Expire(KeyTime{1000} + c.after, keys);
+    EXPECT_EQ(std::string(keys.begin(), keys.end()), "\x1b" + c.dos) << c.name;
+  }
+}
+
+TEST(KeyDecodeTest, EscDelaySetting) {
+  struct Case {
+    const char* name;
+    const char* setting;
+    int ms;
+  };
+  const Case cases[] = {
+      {"unset", nullptr, 100},     {"empty", "", 100},          {"zero", "0", 0},
+      {"a number", "250", 250},    {"the largest", "10000", 10000},
+      {"too large", "10001", 100}, {"negative", "-5", 100},     {"not a number", "fast", 100},
+      {"trailing text", "50ms", 100},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EscDelayFrom(c.setting), c.ms) << c.name;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -149,15 +150,52 @@ TEST_F(PrinterTest, RawCommandHasTheJobOnItsInputWhenEndJobReturns) {
 }
 
 TEST_F(PrinterTest, CommandThatFailsIsAPrinterFault) {
-  for (std::string command :
-       {"exit 3", "kill -9 $$", "cat > /no/such/dir/out", "no-such-command-tallypad"}) {
-    SCOPED_TRACE(command);
-    Printer printer = MakePrinter("|" + command, "", clock_);
+  struct Case {
+    const char* name;
+    const char* command;
+    bool reads_its_input;  // then the job's text goes out before the failure shows
+  };
+  const Case cases[] = {
+      {"exit status 3", "cat >/dev/null; exit 3", true},
+      {"killed", "cat >/dev/null; kill -9 $$", true},
+      {"output it cannot open", "cat > /no/such/dir/out", false},
+      {"no such command", "no-such-command-tallypad", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Printer printer = MakePrinter(std::string("|") + c.command, "", clock_);
     ASSERT_EQ(BeginJob(printer), 0);
-    int write = PrinterWrite(printer, "text\r\n");
-    EXPECT_TRUE(write == 0 || write == kPrinterFault) << write;
+    if (c.reads_its_input) {
+      EXPECT_EQ(PrinterWrite(printer, "text\r\n"), 0);
+    }
     EXPECT_EQ(EndJob(printer), kPrinterFault);
   }
+}
+
+// A command that does not finish is ended after its time limit, and the job
+// counts as failed; the wait is bounded however the command hangs.
+TEST_F(PrinterTest, CommandThatHangsIsEndedAfterItsTimeLimit) {
+  const fs::path out = dir_ / "hung.prn";
+  for (const char* command : {"cat > '%s'; sleep 30", "cat > '%s'; trap '' TERM; sleep 30"}) {
+    SCOPED_TRACE(command);
+    char setting[512];
+    std::snprintf(setting, sizeof setting, command, out.c_str());
+    Printer printer = MakePrinter(std::string("|") + setting, "", clock_);
+    printer.command_wait_ms = 200;
+    ASSERT_EQ(PrinterWrite(printer, "SENT"), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(EndJob(printer), kPrinterFault);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(ReadFile(out), "SENT");
+  }
+}
+
+TEST_F(PrinterTest, EndJobWithoutAJobSucceedsBeforeAnythingElse) {
+  Printer printer = MakePrinter((dir_ / "none.prn").string(), "", clock_);
+  printer.faults = {{.nth = 1, .condition = kPrinterFault}};
+  EXPECT_EQ(EndJob(printer), 0);
+  EXPECT_EQ(printer.faults[0].seen, 0);  // the fault waits for a real operation
+  EXPECT_EQ(PrinterWrite(printer, "x"), kPrinterFault);
 }
 
 TEST_F(PrinterTest, CommandThatStopsReadingGivesAFaultAndNoSignal) {
@@ -503,32 +541,33 @@ TEST_F(PrinterTest, WriteOutsideAJobStartsOneThatOnlyEndJobDelivers) {
   EXPECT_EQ(PageText(JobPdf(), 1), "HELLO WORLD");
 }
 
-TEST_F(PrinterTest, PdfThatCouldNotBeSavedIsSavedByTheRetry) {
-  const fs::path folder = dir_ / "out";
-  fs::create_directory(folder);
-  Printer printer = MakePrinter("pdf:" + folder.string(), "", clock_);
-  ASSERT_EQ(BeginJob(printer), 0);
-  ASSERT_EQ(PrinterWrite(printer, "KEPT"), 0);
-  fs::remove(folder);
-  EXPECT_EQ(EndJob(printer), kDeviceUnavailable);
-  fs::create_directory(folder);
-  ASSERT_EQ(EndJob(printer), 0);
-  EXPECT_EQ(PageText(folder / JobPdf().filename(), 1), "KEPT");
-}
-
-TEST_F(PrinterTest, PdfJobGivenUpIsDroppedByTheNextJob) {
-  const fs::path folder = dir_ / "out";
-  fs::create_directory(folder);
-  Printer printer = MakePrinter("pdf:" + folder.string(), "", clock_);
-  ASSERT_EQ(BeginJob(printer), 0);
-  ASSERT_EQ(PrinterWrite(printer, "LOST"), 0);
-  fs::remove(folder);
-  EXPECT_EQ(EndJob(printer), kDeviceUnavailable);
-  fs::create_directory(folder);
-  ASSERT_EQ(BeginJob(printer), 0);
-  ASSERT_EQ(PrinterWrite(printer, "NEW"), 0);
-  ASSERT_EQ(EndJob(printer), 0);
-  EXPECT_EQ(PageText(folder / JobPdf().filename(), 1), "NEW");
+// A PDF that could not be saved is kept for EndJob to try again; a new job
+// started instead drops it.
+TEST_F(PrinterTest, PdfThatCouldNotBeSavedIsKeptForTheRetryOnly) {
+  struct Case {
+    const char* name;
+    bool new_job;
+    const char* page;
+  };
+  for (const Case& c : {Case{"EndJob again saves it", false, "KEPT"},
+                        Case{"a new job drops it", true, "NEW"}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir_ / "out";
+    fs::create_directory(folder);
+    Printer printer = MakePrinter("pdf:" + folder.string(), "", clock_);
+    ASSERT_EQ(BeginJob(printer), 0);
+    ASSERT_EQ(PrinterWrite(printer, "KEPT"), 0);
+    fs::remove(folder);
+    EXPECT_EQ(EndJob(printer), kDeviceUnavailable);
+    fs::create_directory(folder);
+    if (c.new_job) {
+      ASSERT_EQ(BeginJob(printer), 0);
+      ASSERT_EQ(PrinterWrite(printer, "NEW"), 0);
+    }
+    ASSERT_EQ(EndJob(printer), 0);
+    EXPECT_EQ(PageText(folder / JobPdf().filename(), 1), c.page);
+    fs::remove_all(folder);
+  }
 }
 
 TEST_F(PrinterTest, PdfCommandGetsTheDocumentOnItsInput) {

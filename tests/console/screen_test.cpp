@@ -77,46 +77,5 @@ TEST(ScreenTest, WritesUseTheCurrentColourAndClearUsesIt) {
   EXPECT_EQ(CursorColumn(s), 11);
 }
 
-TEST(KeyboardTest, PollGivesWholeKeysAndWaitGivesOneCharacter) {
-  Harness h;
-  h.keys.Type("a").Press("Right").Press("F10");
-  EXPECT_EQ(PollKey(h.con), "a");
-  EXPECT_EQ(PollKey(h.con), kKeyRight);
-  EXPECT_EQ(WaitChar(h.con), '\0');
-  EXPECT_EQ(WaitChar(h.con), char(kScanF10));  // the scan code waited for the next read
-  EXPECT_THROW(PollKey(h.con), ScriptEnded);
-}
-
-TEST(KeyboardTest, LineEntryEchoesEditsAndNeverLeavesItsRow) {
-  Harness h;
-  SelectTextMode(h.screen());
-  Locate(h.screen(), 5, 10);
-  h.keys.Type("12x").Press("Backspace").Type("3").Press("Enter");
-  std::string text;
-  ASSERT_TRUE(h.Run([&](Context& ctx) { text = LineInput(ctx.con); }));
-  EXPECT_EQ(text, "123");
-  EXPECT_EQ(h.Text(5, 10, 4), "123 ");
-
-  Locate(h.screen(), 25, 77);
-  h.keys.Type("abcdef").Press("Backspace").Press("Enter");
-  ASSERT_TRUE(h.Run([&](Context& ctx) { text = LineInput(ctx.con); }));
-  EXPECT_EQ(text, "abc");  // a-d fill columns 77-80; e, f are refused; Backspace takes d
-  EXPECT_EQ(h.Text(25, 77, 4), "abc ");
-  EXPECT_EQ(h.Text(24, 1, 10), std::string(10, ' '));
-}
-
-TEST(KeyboardTest, NumberEntryAsksAgainAfterRedoFromStart) {
-  Harness h;
-  SelectTextMode(h.screen());
-  Locate(h.screen(), 10, 1);
-  h.keys.Type("1x").Press("Enter").Type("-2.5").Press("Enter");
-  double value = 0;
-  ASSERT_TRUE(h.Run([&](Context& ctx) { value = InputNumber(ctx.con, "Number?"); }));
-  EXPECT_DOUBLE_EQ(value, -2.5);
-  EXPECT_EQ(h.Text(10, 1, 9), "Number?1x");
-  EXPECT_EQ(h.Text(11, 1, 15), "Redo from start");
-  EXPECT_EQ(h.Text(12, 1, 11), "Number?-2.5");
-}
-
 }  // namespace
 }  // namespace tally

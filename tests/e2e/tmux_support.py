@@ -7,23 +7,31 @@ import shutil
 import subprocess
 import tempfile
 import time
+import uuid
 
 SGR = re.compile(r"\x1b\[([0-9;]*)m")
 
 
 class Session:
     """One program run in a fresh folder. The shell around the program saves
-    `stty -a` before and after, and the exit status, in that folder."""
+    `stty -a` before and after, the exit status, the program's process id and
+    whatever input was left for the shell after it, in that folder. The shell
+    itself outlives Ctrl+C and Ctrl+\\, which reach it too."""
 
     def __init__(self, binary, env=None, width=80, height=25, args=()):
         self.work = tempfile.mkdtemp(prefix="tally-e2e-")
-        self.socket = f"tally-e2e-{os.getpid()}-{id(self)}"
+        self.socket = f"tally-e2e-{os.getpid()}-{uuid.uuid4().hex[:12]}"
         self.status_file = os.path.join(self.work, "status")
         settings = " ".join(f"{k}={shlex.quote(v)}" for k, v in (env or {}).items())
         command = " ".join([shlex.quote(os.path.abspath(binary)), *map(shlex.quote, args)])
         w = shlex.quote(self.work)
-        shell = (f"stty -a > {w}/before; cd {w}; TERM=xterm-256color {settings} {command}; "
+        self.pid_file = os.path.join(self.work, "pid")
+        # The inner shell notes its process id and becomes the program.
+        start = shlex.quote(f'echo $$ > {self.pid_file}; exec "$@"')
+        shell = (f"trap : INT QUIT; stty -a > {w}/before; cd {w}; "
+                 f"TERM=xterm-256color {settings} sh -c {start} sh {command}; "
                  f"echo $? > {w}/status.tmp; stty -a > {w}/after; "
+                 f"stty -icanon min 0 time 5; cat > {w}/leftover; "
                  f"mv {w}/status.tmp {w}/status; sleep 30")
         self.tmux("new-session", "-d", "-s", "e2e", "-x", str(width), "-y", str(height),
                   "sh", "-c", shell)
@@ -110,6 +118,17 @@ class Session:
         self.wait_for(lambda: os.path.exists(self.status_file), "the program to end", timeout)
         with open(self.status_file) as f:
             return int(f.read().strip())
+
+    def pid(self, timeout=10.0):
+        self.wait_for(lambda: os.path.exists(self.pid_file) and open(self.pid_file).read().strip(),
+                      "the program's process id", timeout)
+        with open(self.pid_file) as f:
+            return int(f.read().strip())
+
+    def leftover_input(self):
+        """What the shell could read after the program ended."""
+        with open(f"{self.work}/leftover", "rb") as f:
+            return f.read()
 
     def modes_restored(self):
         with open(f"{self.work}/before") as b, open(f"{self.work}/after") as a:

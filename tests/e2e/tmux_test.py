@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Runs the real program in an 80 x 25 tmux pane: the start screen, a right
-arrow moving the highlight, and Esc giving the farewell, exit status 0 and a
-terminal left as it was."""
+arrow moving the highlight, arrow keys whose bytes arrive slowly, and Esc
+giving the farewell, exit status 0 and a terminal left as it was."""
 import re
 import sys
+import time
 
 from tmux_support import Session
 
@@ -23,6 +24,31 @@ def main():
         s.keys("Right")
         s.wait_for(lambda: s.row_backgrounds(2)[24] == 1, "Files highlighted")
         s.check(s.row_backgrounds(2)[7] == 6, "Worksheets back on cyan")
+
+        # An arrow key whose bytes come 30 ms apart, as over ssh: still an arrow.
+        s.keys("Escape")
+        time.sleep(0.03)
+        s.text("[", "C")
+        s.wait_for(lambda: s.row_backgrounds(2)[36] == 1, "Utilitys highlighted by a split arrow")
+        s.keys("Right", "Right", "Enter")
+        s.wait_for(lambda: "Create" in s.row(4), "the Worksheets menu")
+        s.keys("Escape")
+        time.sleep(0.03)
+        s.text("O", "C")  # a split right arrow in application mode: not the letter C
+        s.wait_for(lambda: s.row_backgrounds(2)[24] == 1, "Files highlighted, the menu closed")
+        s.check("Addition" not in s.row(9), "the split arrow did not run Create")
+
+        # The tail of a sequence whose Esc timed out is dropped, not read as keys.
+        s.keys("Right", "Right", "Right", "Enter", "Enter")
+        s.wait_text("Addition", "the Create sub-menu")
+        s.keys("Escape")
+        time.sleep(0.3)
+        s.text("[", "C")
+        time.sleep(0.5)
+        s.check("Addition" not in s.row(9) and "Create" in s.row(4),
+                "Esc closed the sub-menu and its late tail did not open it again")
+        s.keys("Escape")
+        s.wait_for(lambda: "Create" not in s.row(4), "the Worksheets menu closed")
 
         s.keys("Escape")
         s.wait_text("GOOD BYE", "the farewell", 3)

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/program_end.hpp"
+#include "shell/program_end.hpp"
 #include "support/harness.hpp"
 
 namespace tally {
@@ -345,6 +345,22 @@ TEST_F(ErrorBoxTest, MissingFileAmongTheToolsSkipsAtOnceWithoutABox) {
   EXPECT_EQ(h.ctx.error_abort_flag, 2);
   EXPECT_TRUE(h.screen().cells == before.cells);
   EXPECT_FALSE(h.keys.script_done());
+}
+
+// A real printer that is out of paper (/dev/full as the device) reaches the
+// box through Guarded; Esc drops the piece and the box stays, as while printing.
+TEST_F(ErrorBoxTest, FullPrinterDeviceShowsPrinterNotReady) {
+  h.con.printer = MakePrinter("/dev/full", "", h.clock);
+  h.keys.Press("Esc");
+  bool sent = true;
+  ASSERT_TRUE(h.Run([&](Context& ctx) {
+    sent = GuardedStep(ctx, ErrorBoxSet::kDesignSet,
+                       [&] { return PrinterWrite(ctx.con.printer, "1.25"); });
+  }));
+  EXPECT_FALSE(sent);
+  EXPECT_EQ(h.ctx.error_abort_flag, 1);
+  ExpectBox(h, 3, 16, 25, 6, kPrinter);
+  EXPECT_TRUE(h.ctx.lingering_error_box.has_value());
 }
 
 // An extended key arrives as 0 and its scan code: the 0 is the key the box

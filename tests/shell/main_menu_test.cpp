@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
-#include "console/program_end.hpp"
+#include "shell/program_end.hpp"
 #include "shell/window.hpp"
 #include "support/harness.hpp"
 #include "support/temp_dir.hpp"
@@ -83,6 +84,41 @@ TEST(MainMenuTest, TitleRowFollowsTheClockWhileWaiting) {
   EXPECT_EQ(h.Text(1, 1, 31), " January 1 2027" + std::string(16, ' '));  // no digits left over
 }
 
+// Each refresh reads the clock once: a clock that moves on between calls must
+// not pair the old date with the new time at midnight.
+TEST(MainMenuTest, DateAndTimeOfARefreshComeFromOneReading) {
+  // Starts a second before midnight and moves on a second at every call.
+  struct MovingClock final : Clock {
+    int calls = 0;
+    bool Past() const { return calls > 0; }
+    ClockReading Read() override {
+      ClockReading now{DateNow(), TimeNow(), 0};
+      ++calls;
+      return now;
+    }
+    std::string DateText() override { return Stepped(DateNow()); }
+    std::string TimeText() override { return Stepped(TimeNow()); }
+    double SecondsSinceMidnight() override { return Past() ? 0 : 86399; }
+    void Sleep(int) override {}
+    std::string DateNow() const { return Past() ? "12-21-2026" : "12-20-2026"; }
+    std::string TimeNow() const { return Past() ? "00:00:00" : "23:59:59"; }
+    std::string Stepped(std::string text) {
+      ++calls;
+      return text;
+    }
+  };
+  MovingClock clock;
+  HeadlessBackend keys;
+  Console con(keys, clock);
+  Context ctx(con);
+  try {
+    MainMenu(ctx);
+  } catch (const ScriptEnded&) {
+  }
+  EXPECT_EQ(TextAt(con.screen, 1, 2, 11), "December 20");
+  EXPECT_EQ(TextAt(con.screen, 1, 71, 10), " 11:59 pm ");
+}
+
 TEST(MainMenuTest, RightArrowMovesAndWrapsAndOtherKeysAreIgnored) {
   struct Case {
     std::vector<std::string> keys;
@@ -153,16 +189,10 @@ TEST(MainMenuTest, FarewellScreenIsGoodByeOnCyan) {
   EXPECT_EQ(TextAt(watch.seen, 11, 1, 34), std::string(34, ' '));
 }
 
-// Runs the bar until the program ends through ProgramEnd; its status, or -1.
+// Runs the bar until the program ends; its status, or -1 while it still waits.
 int RunToProgramEnd(Harness& h) {
   int status = -1;
-  h.Run([&](Context& ctx) {
-    try {
-      MainMenu(ctx);
-    } catch (const ProgramEnd& end) {
-      status = end.status;
-    }
-  });
+  h.Run([&](Context& ctx) { status = MainMenu(ctx); });
   return status;
 }
 
@@ -196,6 +226,65 @@ TEST(MainMenuTest, FaultInsideAScreenEndsThroughTheUnanticipatedBox) {
       EXPECT_EQ(ended.Row(row), std::string(80, ' ')) << row;
       EXPECT_TRUE(RunHasColours(ended.screen(), row, 1, 80, kLightGrey, kBlack)) << row;
     }
+  }
+}
+
+// Faults while the bar itself works, with no menu open, end the same way.
+TEST(MainMenuTest, FaultOutsideAMenuEndsThroughTheUnanticipatedBox) {
+  Harness at_bar;
+  at_bar.keys.Raise(std::make_exception_ptr(std::out_of_range("bar"))).Press("Esc");
+  EXPECT_EQ(RunToProgramEnd(at_bar), 1);
+  EXPECT_TRUE(at_bar.keys.given_back());
+
+  struct BrokenClock final : Clock {
+    ClockReading Read() override { throw std::overflow_error("clock"); }
+    std::string DateText() override { return Read().date_text; }
+    std::string TimeText() override { return Read().time_text; }
+    double SecondsSinceMidnight() override { return 0; }
+    void Sleep(int) override {}
+  };
+  BrokenClock clock;
+  HeadlessBackend keys;
+  keys.Type("x").Press("Esc");
+  Console con(keys, clock);
+  Context ctx(con);
+  int status = -1;
+  try {
+    status = MainMenu(ctx);
+  } catch (const ScriptEnded&) {
+  }
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(keys.script_done());
+}
+
+// A signal noted by the terminal ends the key wait; the stack unwinds and the
+// program ends as it would after Esc, with 128 + the signal as its status.
+TEST(MainMenuTest, EndingSignalUnwindsAndEndsTheConsole) {
+  struct Case {
+    const char* name;
+    int signal;
+    bool in_menu;
+  };
+  const Case cases[] = {
+      {"SIGTERM at the bar", 15, false},
+      {"SIGHUP in a menu", 1, true},
+      {"SIGINT at the bar", 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    testing::TempDir dir;
+    h.con.files.drives.current_dir = dir.string();
+    h.con.printer = MakePrinter("pdf:" + dir.string(), "", h.clock);
+    ASSERT_EQ(OpenFile(h.con.files, 1, "OPEN.DAT", FileMode::kOutput), 0);
+    ASSERT_EQ(PrinterWrite(h.con.printer, "PRINTED"), 0);
+    if (c.in_menu) h.keys.Press("Enter");
+    h.keys.Raise(std::make_exception_ptr(EndSignal{c.signal}));
+    EXPECT_EQ(RunToProgramEnd(h), 128 + c.signal);
+    EXPECT_TRUE(h.keys.given_back());
+    EXPECT_EQ(h.con.files.channels[0].fd, -1);
+    EXPECT_FALSE(h.con.printer.in_job);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "TALLYPAD-2026-12-20-090500.pdf"));
   }
 }
 

@@ -13,9 +13,51 @@
 
 namespace tally {
 
+namespace {
+
+// How often a wait for a print command looks whether it has finished.
+constexpr int kCommandPollMs = 10;
+// After the time limit the command is asked to end, then made to.
+constexpr int kTerminateGraceMs = 1000;
+
+void SleepMs(int ms) {
+  timespec pause{ms / 1000, (ms % 1000) * 1000000L};
+  while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+  }
+}
+
+// Waits for the command (a process group of its own) up to limit_ms, then
+// ends it: SIGTERM, and SIGKILL if it is still there a second later. Returns
+// its wait status, or -1 when it had to be ended or cannot be waited for.
+int WaitForCommand(pid_t child, int limit_ms) {
+  int status = 0;
+  auto finished = [&](int options) {
+    pid_t got;
+    while ((got = waitpid(child, &status, options)) < 0 && errno == EINTR) {
+    }
+    return got != 0;  // the child, or an error: nothing more to wait for
+  };
+  for (int waited = 0; waited < limit_ms; waited += kCommandPollMs) {
+    if (finished(WNOHANG)) return status;
+    SleepMs(kCommandPollMs);
+  }
+  if (finished(WNOHANG)) return status;
+  kill(-child, SIGTERM);
+  for (int waited = 0; waited < kTerminateGraceMs; waited += kCommandPollMs) {
+    if (finished(WNOHANG)) return -1;
+    SleepMs(kCommandPollMs);
+  }
+  kill(-child, SIGKILL);
+  finished(0);
+  return -1;
+}
+
+}  // namespace
+
 struct PrinterLink {
   int fd = -1;
   pid_t child = -1;
+  int wait_limit_ms = kPrintCommandLimitMs;
   // What a device took of a piece before it failed, so that sending the
   // same piece again sends only the rest and nothing prints twice.
   std::string partial_piece;
@@ -23,10 +65,7 @@ struct PrinterLink {
 
   ~PrinterLink() {
     if (fd >= 0) close(fd);
-    if (child > 0) {
-      while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-      }
-    }
+    if (child > 0) WaitForCommand(child, wait_limit_ms);
   }
 };
 
@@ -75,7 +114,10 @@ size_t WriteAll(int fd, std::string_view bytes, int& error) {
 }
 
 // The command's output goes to /dev/null: it would land on the text screen.
-int StartCommand(const std::string& command, std::unique_ptr<PrinterLink>& link) {
+// It runs in a process group of its own, so that ending it after the time
+// limit ends whatever it started too, and keys such as Ctrl+C reach only us.
+int StartCommand(const std::string& command, int wait_limit_ms,
+                 std::unique_ptr<PrinterLink>& link) {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) return kDeviceUnavailable;
 
@@ -92,7 +134,9 @@ int StartCommand(const std::string& command, std::unique_ptr<PrinterLink>& link)
   sigaddset(&sigpipe, SIGPIPE);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &sigpipe);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   std::string shell_command = command;
   char sh[] = "sh";
@@ -110,19 +154,18 @@ int StartCommand(const std::string& command, std::unique_ptr<PrinterLink>& link)
   link = std::make_unique<PrinterLink>();
   link->fd = pipe_fds[1];
   link->child = pid;
+  link->wait_limit_ms = wait_limit_ms;
   return 0;
 }
 
-// Ends the command's input and waits for it; anything but exit status 0 is a fault.
+// Ends the command's input and waits for it, within its time limit; anything
+// but exit status 0 is a fault.
 int FinishCommand(PrinterLink& link) {
   close(link.fd);
   link.fd = -1;
-  int status = 0;
-  pid_t got;
-  while ((got = waitpid(link.child, &status, 0)) < 0 && errno == EINTR) {
-  }
+  const int status = WaitForCommand(link.child, link.wait_limit_ms);
   link.child = -1;
-  if (got < 0) return kPrinterFault;
+  if (status < 0) return kPrinterFault;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : kPrinterFault;
 }
 
@@ -198,9 +241,9 @@ int SavePdf(const std::string& folder, const std::string& name, std::string_view
   return 0;
 }
 
-int PipePdf(const std::string& command, std::string_view pdf) {
+int PipePdf(const std::string& command, int wait_limit_ms, std::string_view pdf) {
   std::unique_ptr<PrinterLink> link;
-  if (int condition = StartCommand(command, link)) return condition;
+  if (int condition = StartCommand(command, wait_limit_ms, link)) return condition;
   int error = 0;
   WriteAll(link->fd, pdf, error);
   int condition = FinishCommand(*link);
@@ -232,7 +275,9 @@ int StartJob(Printer& printer) {
       if (int condition = OpenRawPath(printer.where, printer.link)) return condition;
       break;
     case PrinterTarget::kRawCommand:
-      if (int condition = StartCommand(printer.where, printer.link)) return condition;
+      if (int condition = StartCommand(printer.where, printer.command_wait_ms, printer.link)) {
+        return condition;
+      }
       break;
   }
   if (IsPdf(printer)) {
@@ -326,8 +371,9 @@ int BeginJob(Printer& printer) {
 }
 
 int EndJob(Printer& printer) {
-  if (int fault = Injected(printer)) return fault;
+  // With no job open there is nothing to end, and nothing to fail.
   if (!printer.in_job) return 0;
+  if (int fault = Injected(printer)) return fault;
   int condition = 0;
   if (IsPdf(printer)) {
     std::optional<std::string> pdf = RenderPdf(printer.job_bytes, printer.paper);
@@ -336,7 +382,7 @@ int EndJob(Printer& printer) {
     } else if (!pdf->empty()) {
       condition = printer.target == PrinterTarget::kPdfFolder
                       ? SavePdf(printer.where, printer.job_name, *pdf)
-                      : PipePdf(printer.where, *pdf);
+                      : PipePdf(printer.where, printer.command_wait_ms, *pdf);
     }
     if (condition != 0) {
       printer.end_failed = true;  // the text is kept for another try

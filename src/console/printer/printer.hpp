@@ -20,7 +20,10 @@
 // to end keeps its text so that EndJob can be tried again; any other operation
 // drops it; a device or command job is over once EndJob returns, whatever it
 // returns. A PDF job with nothing visible in it makes no file. A command's
-// output goes to /dev/null, as it would land on the text screen.
+// output goes to /dev/null, as it would land on the text screen. A command
+// that has not finished command_wait_ms after its input ended is ended (and
+// whatever it started) and counts as a fault, so a hanging command never
+// holds the program, nor the terminal at the program's end.
 #pragma once
 
 #include <memory>
@@ -49,6 +52,8 @@ enum class PrinterTarget { kPdfFolder, kPdfCommand, kRawPath, kRawCommand, kUnus
 
 struct PrinterLink;  // the open device or running command of a job
 
+inline constexpr int kPrintCommandLimitMs = 10000;
+
 struct Printer {
   Printer();
   Printer(Printer&&) noexcept;
@@ -60,6 +65,7 @@ struct Printer {
   PrinterPaper paper = PrinterPaper::kLetter;
   Clock* clock = nullptr;
   std::vector<PrinterFault> faults;
+  int command_wait_ms = kPrintCommandLimitMs;
 
   bool in_job = false;
   bool end_failed = false;  // a PDF job waiting for EndJob to be tried again
@@ -75,15 +81,16 @@ Printer MakePrinter(std::string_view setting, std::string_view paper, Clock& clo
 // Reads TALLYPAD_PRINTER and TALLYPAD_PAPER.
 Printer PrinterFromEnvironment(Clock& clock);
 
-int BeginJob(Printer& printer);
-int EndJob(Printer& printer);
+[[nodiscard]] int BeginJob(Printer& printer);
+// With no job open: 0 at once, before anything else (an injected fault too).
+[[nodiscard]] int EndJob(Printer& printer);
 // Bytes 0-255 as they are; the line stays open.
-int PrinterWrite(Printer& printer, std::string_view bytes);
+[[nodiscard]] int PrinterWrite(Printer& printer, std::string_view bytes);
 // Carriage return and line feed.
-int PrinterEndLine(Printer& printer);
+[[nodiscard]] int PrinterEndLine(Printer& printer);
 // Blanks up to column; past it, the line is ended first and blanks go up to
 // column on the next line.
-int PrinterTab(Printer& printer, int column);
+[[nodiscard]] int PrinterTab(Printer& printer, int column);
 // 1-based; counts the printable bytes since the last carriage return, line
 // feed or form feed. A PDF job starts at column 1, as its sheet does.
 int PrinterColumn(const Printer& printer);

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -18,9 +17,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/cp437.hpp"
-#include "console/keys.hpp"
+#include "console/terminal/curses_keys.hpp"
+#include "console/terminal/restore.hpp"
+#include "console/terminal/terminal_type.hpp"
 
 // Last, and without its function-like macros: clear(), erase() and friends
 // would otherwise rewrite member calls in the standard headers and in ours.
@@ -34,13 +36,10 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// How long a wait for keys may sleep before it looks at resize and stop flags.
-constexpr int kWakeMs = 100;
 // A Present closer than this to the last flush is skipped unless forced.
 constexpr milliseconds kPresentGap{30};
-constexpr int kEscDelayMs = 25;
-constexpr unsigned char kScanShiftTab = 15;
-constexpr const char* kEnlargeNotice = "Please enlarge the terminal to 80 x 25";
+// A wait for the rest of nothing: a backend given back draws and reads no more.
+constexpr int kGivenBackWaitMs = 1000;
 
 // DOS colour number (0-7) to curses colour; 8-15 are the bright versions.
 constexpr std::array<short, 8> kCursesColour{
@@ -54,154 +53,12 @@ constexpr std::array<short, 8> kCursesColour{
     COLOR_WHITE,    // 7 light grey
 };
 
-struct CursesKey {
-  int code;
-  std::string_view dos;
-};
-
-constexpr std::string_view Ext(const char (&two)[3]) { return std::string_view(two, 2); }
-
-// Keys curses decodes from the terminfo entry. Everything else it reports, the
-// shifted and ctrl function keys included, is dropped.
-const std::array<CursesKey, 29> kCursesKeys{{
-    {KEY_UP, Ext("\0H")},
-    {KEY_DOWN, Ext("\0P")},
-    {KEY_LEFT, Ext("\0K")},
-    {KEY_RIGHT, Ext("\0M")},
-    {KEY_HOME, Ext("\0G")},
-    {KEY_END, Ext("\0O")},
-    {KEY_PPAGE, Ext("\0I")},
-    {KEY_NPAGE, Ext("\0Q")},
-    {KEY_IC, Ext("\0R")},
-    {KEY_DC, Ext("\0S")},
-    {KEY_A1, Ext("\0G")},  // keypad corners: Home, PgUp, End, PgDn
-    {KEY_A3, Ext("\0I")},
-    {KEY_C1, Ext("\0O")},
-    {KEY_C3, Ext("\0Q")},
-    {KEY_FIND, Ext("\0G")},  // VT220 Find and Select sit where Home and End are
-    {KEY_SELECT, Ext("\0O")},
-    {KEY_BACKSPACE, "\b"},
-    {KEY_ENTER, "\r"},
-    {KEY_F(1), Ext("\0;")},
-    {KEY_F(2), Ext("\0<")},
-    {KEY_F(3), Ext("\0=")},
-    {KEY_F(4), Ext("\0>")},
-    {KEY_F(5), Ext("\0?")},
-    {KEY_F(6), Ext("\0@")},
-    {KEY_F(7), Ext("\0A")},
-    {KEY_F(8), Ext("\0B")},
-    {KEY_F(9), Ext("\0C")},
-    {KEY_F(10), Ext("\0D")},
-    // Desktop terminals keep F10 for their own menu bar, so F12 gives F10 too.
-    {KEY_F(12), Ext("\0D")},
-}};
-
-std::string_view CursesKeyToDos(int code) {
-  if (code == KEY_BTAB) {
-    static const std::string shift_tab = ExtendedKey(kScanShiftTab);
-    return shift_tab;
-  }
-  for (const CursesKey& key : kCursesKeys) {
-    if (key.code == code) return key.dos;
-  }
-  return {};
-}
-
-// What the signal handlers may touch: set up before curses starts, read-only
-// while it runs. The flag says whether curses holds the terminal right now;
-// whoever clears it first does the restoring.
-std::atomic<bool> g_taken{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
 SCREEN* g_screen = nullptr;
 FILE* g_tty_file = nullptr;  // /dev/tty when stdin or stdout is redirected
 int g_in_fd = -1;
-int g_out_fd = -1;
-termios g_saved_modes{};
-bool g_have_saved_modes = false;
-// Undoes our terminal set-up without curses: cancel a half-sent sequence, then
-// the terminfo strings for plain attributes, colours, cursor, keypad and screen.
-char g_reset[512];
-std::size_t g_reset_length = 0;
 
-volatile std::sig_atomic_t g_stop_requested = 0;
-volatile std::sig_atomic_t g_continued = 0;
-
-// A crash gives the terminal back too, then dies as it would have.
-constexpr std::array<int, 9> kEndingSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT,
-                                            SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-constexpr std::array<int, 2> kNotedSignals{SIGTSTP, SIGCONT};
-struct SavedAction {
-  int signal;
-  struct sigaction action;
-  bool replaced;
-};
-std::array<SavedAction, kEndingSignals.size() + kNotedSignals.size()> g_saved_actions{};
-
-void WriteAll(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    ssize_t n = write(fd, data, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    length -= static_cast<std::size_t>(n);
-  }
-}
-
-// Only async-signal-safe calls: write and tcsetattr.
-void EmergencyRestore() {
-  if (!g_taken.exchange(false)) return;
-  WriteAll(g_out_fd, g_reset, g_reset_length);
-  if (g_have_saved_modes) tcsetattr(g_out_fd, TCSANOW, &g_saved_modes);
-}
-
-void SetDisposition(int sig, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  sigaction(sig, &action, nullptr);
-}
-
-extern "C" void OnEndingSignal(int sig) {
-  int saved_errno = errno;
-  EmergencyRestore();
-  // Die of the same signal, so the parent sees the real cause: it stays
-  // blocked until this handler returns, then takes its default action.
-  SetDisposition(sig, SIG_DFL);
-  raise(sig);
-  errno = saved_errno;
-}
-
-// Stopping and continuing need curses calls, so the handlers only take note;
-// the key wait, which wakes at least every kWakeMs, acts on them.
-extern "C" void OnNotedSignal(int sig) {
-  if (sig == SIGTSTP) g_stop_requested = 1;
-  if (sig == SIGCONT) g_continued = 1;
-}
-
-// Leaves alone a signal the parent set to be ignored (nohup, for one).
-void InstallSignalHandlers() {
-  std::size_t slot = 0;
-  auto install = [&](int sig, void (*handler)(int)) {
-    SavedAction& saved = g_saved_actions[slot++];
-    saved.signal = sig;
-    saved.replaced = false;
-    if (sigaction(sig, nullptr, &saved.action) != 0) return;
-    if (saved.action.sa_handler == SIG_IGN) return;
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    for (int blocked : kEndingSignals) sigaddset(&action.sa_mask, blocked);
-    saved.replaced = sigaction(sig, &action, nullptr) == 0;
-  };
-  for (int sig : kEndingSignals) install(sig, OnEndingSignal);
-  for (int sig : kNotedSignals) install(sig, OnNotedSignal);
-}
-
-void RestoreSignalHandlers() {
-  for (SavedAction& saved : g_saved_actions) {
-    if (saved.replaced) sigaction(saved.signal, &saved.action, nullptr);
-    saved.replaced = false;
-  }
+KeyTime Now() {
+  return std::chrono::duration_cast<KeyTime>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
 void AppendReset(std::string& reset, const char* capability) {
@@ -209,13 +66,12 @@ void AppendReset(std::string& reset, const char* capability) {
   if (value != nullptr && value != reinterpret_cast<char*>(-1)) reset += value;
 }
 
-void BuildEmergencyReset() {
+std::string EmergencyReset() {
   std::string reset = "\x18";  // CAN ends any sequence cut off mid-way
   for (const char* capability : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
     AppendReset(reset, capability);
   }
-  g_reset_length = std::min(reset.size(), sizeof g_reset);
-  std::memcpy(g_reset, reset.data(), g_reset_length);
+  return reset;
 }
 
 // Box drawing needs a UTF-8 character type; a bare "C" locale, common in
@@ -232,47 +88,47 @@ void SelectUtf8Locale() {
   }
 }
 
-void AppendUtf8(char32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+// Raw mode, but with the tty driver's signal keys: Ctrl+C ends the program
+// and Ctrl+Z suspends it, as in any terminal program, even while the screen
+// is too small to take keys.
+void KeepSignalKeys() {
+  termios modes{};
+  if (tcgetattr(g_in_fd, &modes) != 0) return;
+  modes.c_lflag |= ISIG;
+  tcsetattr(g_in_fd, TCSANOW, &modes);
+  def_prog_mode();
 }
 
 bool TerminalTooSmall() { return LINES < kRows || COLS < kCols; }
 
-// A hung-up terminal makes every read fail at once; without this check the
-// key wait would spin.
-bool InputLost() {
-  pollfd fd{g_in_fd, POLLIN, 0};
-  return poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
-[[noreturn]] void EndForLostInput() {
-  RestoreTerminal();
-  SetDisposition(SIGHUP, SIG_DFL);
-  raise(SIGHUP);
-  std::exit(EXIT_FAILURE);
+// The words wrapped to the width, a word wider than it cut.
+std::vector<std::string> WrapWords(std::string_view text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  const auto limit = static_cast<std::size_t>(std::max(width, 1));
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    std::string word(text.substr(at, end == std::string_view::npos ? end : end - at));
+    at = end == std::string_view::npos ? text.size() : end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() > limit) {
+      lines.push_back(line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+    while (line.size() > limit) {
+      lines.push_back(line.substr(0, limit));
+      line.erase(0, limit);
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace
 
 bool IsTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
-
-void RestoreTerminal() {
-  if (g_taken.exchange(false)) endwin();
-}
 
 TerminalBackend::TerminalBackend() {
   if (g_screen != nullptr) throw std::logic_error("the terminal backend is already running");
@@ -285,25 +141,33 @@ TerminalBackend::TerminalBackend() {
     if (g_tty_file == nullptr) throw std::runtime_error("no terminal to run on");
     in = out = g_tty_file;
   }
+  auto close_tty = [] {
+    if (g_tty_file != nullptr) std::fclose(g_tty_file);
+    g_tty_file = nullptr;
+  };
   g_in_fd = fileno(in);
-  g_out_fd = fileno(out);
-  g_have_saved_modes = tcgetattr(g_out_fd, &g_saved_modes) == 0;
+  try {
+    CheckTerminalType(fileno(out));
+  } catch (...) {
+    close_tty();
+    throw;
+  }
+  PrepareRestore(g_in_fd, fileno(out));
 
   // Before curses starts, so that it leaves these signals to us.
   InstallSignalHandlers();
   g_screen = newterm(nullptr, out, in);
   if (g_screen == nullptr) {
     RestoreSignalHandlers();
-    if (g_tty_file != nullptr) std::fclose(g_tty_file);
-    g_tty_file = nullptr;
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal type ") +
-                             (term != nullptr ? term : "(TERM not set)"));
+    close_tty();
+    throw std::runtime_error(std::string("cannot use the terminal type ") + std::getenv("TERM"));
   }
-  // The curses default of a second makes Esc feel broken. ESCDELAY, when
-  // set, is read by curses itself.
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscDelayMs);
-  raw();  // Ctrl+C, Ctrl+Z and Ctrl+S arrive as keys, not as signals
+  ChainResizeHandler();
+  // The decoder alone waits for the rest of a sequence after an Esc, so that
+  // there is one delay and it is ours; curses decodes only what came whole.
+  esc_delay_ms_ = EscDelayFrom(std::getenv("ESCDELAY"));
+  set_escdelay(0);
+  raw();  // Ctrl+S and Ctrl+Q arrive as keys, not as flow control
   noecho();
   nonl();
   keypad(stdscr, TRUE);
@@ -313,8 +177,9 @@ TerminalBackend::TerminalBackend() {
   // unchanged model would never send the rest.
   typeahead(-1);
   if (has_colors()) start_color();
-  BuildEmergencyReset();
-  g_taken = true;
+  KeepSignalKeys();
+  SetEmergencyReset(EmergencyReset());
+  MarkTerminalTaken();
 
   static bool at_exit_registered = false;
   if (!at_exit_registered) {
@@ -335,61 +200,78 @@ TerminalBackend::~TerminalBackend() {
   g_tty_file = nullptr;
 }
 
+void TerminalBackend::GiveBack() { RestoreTerminal(); }
+
 void TerminalBackend::WaitForKeys(const Screen& screen, int wait_ms, std::deque<char>& keys) {
   const bool forever = wait_ms < 0;
   const auto deadline = SteadyClock::now() + milliseconds(forever ? 0 : wait_ms);
-  for (bool first = true;; first = false) {
-    HandleSignalFlags();
-    if (!g_taken) {  // given back for good: nothing more to read
-      poll(nullptr, 0, forever ? kWakeMs : std::max(0, wait_ms));
+  for (;;) {
+    DrainWake();
+    HandleSignals();
+    if (!TerminalTaken()) {  // given back for good: nothing more to read
+      poll(nullptr, 0, forever ? kGivenBackWaitMs : std::max(0, wait_ms));
       return;
     }
     // Also shows a resize or a return from a stop seen by the last read.
     Flush(screen);
-    int slice = kWakeMs;
+    if (ReadKeys(keys)) return;
+    int timeout = kWaitForever;
     if (!forever) {
       auto left = std::chrono::duration_cast<milliseconds>(deadline - SteadyClock::now()).count();
-      slice = static_cast<int>(std::clamp<long long>(left, 0, kWakeMs));
-      if (slice == 0 && !first) return;
+      if (left <= 0) return;
+      timeout = static_cast<int>(std::min<long long>(left, std::numeric_limits<int>::max()));
     }
-    if (ReadKeys(slice, keys)) return;
+    WaitForInput(timeout, true);
   }
 }
 
 void TerminalBackend::Present(const Screen& screen, bool force) {
-  HandleSignalFlags();
+  DrainWake();
+  HandleSignals();
   if (!force && SteadyClock::now() - last_flush_ < kPresentGap) return;
   Flush(screen);
 }
 
-bool TerminalBackend::ReadKeys(int timeout_ms, std::deque<char>& keys) {
-  wtimeout(stdscr, timeout_ms);
-  wint_t ch = 0;
-  int result = wget_wch(stdscr, &ch);
-  if (result == ERR) {
-    if (InputLost()) EndForLostInput();
-    return false;
+bool TerminalBackend::WaitForInput(int timeout_ms, bool wake_on_signal) {
+  pollfd fds[2] = {{g_in_fd, POLLIN, 0}, {WakeFd(), POLLIN, 0}};
+  const nfds_t count = wake_on_signal && WakeFd() >= 0 ? 2 : 1;
+  int ready = poll(fds, count, timeout_ms);
+  if (ready < 0) return false;  // a signal: the caller looks at the flags
+  if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    // A hung-up terminal: every read would fail at once.
+    throw EndSignal{SIGHUP};
   }
-  // Everything already typed, so one call takes a whole burst of keys and an
-  // escape sequence arrives whole (curses waited the Esc delay for it).
-  std::deque<char> got;
-  std::string bytes;
+  return (fds[0].revents & POLLIN) != 0;
+}
+
+void TerminalBackend::ReadReady(std::deque<char>& got) {
   wtimeout(stdscr, 0);
-  do {
-    if (result == KEY_CODE_YES) {
-      if (ch == KEY_RESIZE) {
-        RedrawAll();
-      } else {
-        decoder_.FeedKey(CursesKeyToDos(static_cast<int>(ch)), got);
-      }
+  for (;;) {
+    int ch = wgetch(stdscr);
+    if (ch == ERR) return;
+    if (ch == KEY_RESIZE) {
+      RedrawAll();
+    } else if (ch >= KEY_MIN) {
+      decoder_.FeedKey(CursesKeyToDos(ch), Now(), got);
     } else {
-      bytes.clear();
-      AppendUtf8(static_cast<char32_t>(ch), bytes);
-      decoder_.Feed(bytes, got);
+      // Bytes as the terminal sent them; the decoder reads UTF-8 itself.
+      char byte = static_cast<char>(ch);
+      decoder_.Feed(std::string_view(&byte, 1), Now(), got);
     }
-    result = wget_wch(stdscr, &ch);
-  } while (result != ERR);
-  if (decoder_.Pending()) decoder_.Expire(got);
+  }
+}
+
+bool TerminalBackend::ReadKeys(std::deque<char>& keys) {
+  std::deque<char> got;
+  ReadReady(got);
+  // The rest of a sequence begun may still be on its way.
+  while (decoder_.Pending()) {
+    if (!WaitForInput(esc_delay_ms_, false)) {
+      decoder_.Expire(Now(), got);
+      break;
+    }
+    ReadReady(got);
+  }
   // Keys typed while the screen cannot be seen are not trusted.
   if (TerminalTooSmall() || got.empty()) return false;
   keys.insert(keys.end(), got.begin(), got.end());
@@ -397,7 +279,7 @@ bool TerminalBackend::ReadKeys(int timeout_ms, std::deque<char>& keys) {
 }
 
 void TerminalBackend::Flush(const Screen& screen) {
-  if (!g_taken) return;
+  if (!TerminalTaken()) return;
   last_flush_ = SteadyClock::now();
   if (TerminalTooSmall()) {
     if (!notice_shown_) ShowEnlargeNotice();
@@ -458,9 +340,15 @@ void TerminalBackend::PlaceCursor(const Screen& screen) {
 
 void TerminalBackend::ShowEnlargeNotice() {
   werase(stdscr);
-  std::string text = std::string(kEnlargeNotice) + " (now " + std::to_string(COLS) + " x " +
-                     std::to_string(LINES) + ")";
-  mvwaddnstr(stdscr, 0, 0, text.c_str(), COLS);
+  // The size first, so that it shows in the smallest window too.
+  const std::string text = "The terminal is " + std::to_string(COLS) + " x " +
+                           std::to_string(LINES) + "; please enlarge it to " +
+                           std::to_string(kCols) + " x " + std::to_string(kRows) +
+                           ". Ctrl+C quits.";
+  const std::vector<std::string> lines = WrapWords(text, COLS);
+  for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < LINES; ++i) {
+    mvwaddnstr(stdscr, static_cast<int>(i), 0, lines[i].c_str(), COLS);
+  }
   if (curs_set(0) != ERR) cursor_mode_ = 0;
   wnoutrefresh(stdscr);
   doupdate();
@@ -475,29 +363,20 @@ void TerminalBackend::RedrawAll() {
   notice_shown_ = false;
 }
 
-void TerminalBackend::HandleSignalFlags() {
-  if (g_stop_requested) {
-    g_stop_requested = 0;
-    SuspendForStop();
-  }
-  if (g_continued) {
-    g_continued = 0;
+void TerminalBackend::HandleSignals() {
+  if (int sig = PendingEndingSignal()) throw EndSignal{sig};
+  if (TakeStopRequest()) SuspendForStop();
+  if (TakeContinued()) {
     // Whoever had the terminal while we were stopped may have changed its modes.
-    if (g_taken) reset_prog_mode();
+    if (TerminalTaken()) reset_prog_mode();
     RedrawAll();
   }
 }
 
 void TerminalBackend::SuspendForStop() {
-  bool had_terminal = g_taken.exchange(false);
-  if (had_terminal) endwin();
-  SetDisposition(SIGTSTP, SIG_DFL);
-  raise(SIGTSTP);  // stops here until continued
-  struct sigaction action {};
-  action.sa_handler = OnNotedSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTSTP, &action, nullptr);
-  if (had_terminal) g_taken = true;  // the next refresh takes the terminal back
+  bool had_terminal = LendTerminal();
+  StopForSignal();
+  if (had_terminal) MarkTerminalTaken();  // the next refresh takes the terminal back
   RedrawAll();
 }
 

@@ -1,5 +1,6 @@
 // The screen model shown on a real terminal through curses, and keys read from
-// it. The only code of the program that talks to curses or the tty driver.
+// it. With restore.cpp and curses_keys.cpp the only code of the program that
+// talks to curses or the tty driver.
 #pragma once
 
 #include <array>
@@ -18,15 +19,18 @@ namespace tally {
 // True when stdin and stdout are both terminals.
 bool IsTerminal();
 
-// Puts the terminal back as it was before TerminalBackend took it. Safe to
-// call more than once and when no backend was ever made; a backend whose
-// terminal was given back draws nothing more.
+// Puts the terminal back as it was before TerminalBackend took it and drops
+// keys typed but not read. Safe to call more than once and when no backend
+// was ever made; a backend whose terminal was given back draws nothing more.
 void RestoreTerminal();
 
-// One per process. Construction takes the terminal into full-screen raw mode
-// and throws std::runtime_error when it cannot; the terminal is given back by
-// the destructor, at exit, on SIGTERM, SIGHUP, SIGINT and SIGQUIT and on a crash, which
-// then end the program as they would have.
+// One per process. Construction takes the terminal into full-screen raw mode,
+// with Ctrl+C, Ctrl+\ and Ctrl+Z left to the tty driver as signals, and throws
+// std::runtime_error when it cannot, or when the terminal type cannot place the
+// cursor. SIGTERM, SIGHUP, SIGINT and SIGQUIT, and input lost, make the next
+// key wait or Present throw EndSignal; SIGTSTP stops the program with the
+// terminal given back and a continue redraws it; a crash restores the
+// terminal in the signal handler.
 class TerminalBackend final : public Backend {
  public:
   TerminalBackend();
@@ -36,6 +40,7 @@ class TerminalBackend final : public Backend {
 
   void WaitForKeys(const Screen& screen, int wait_ms, std::deque<char>& keys) override;
   void Present(const Screen& screen, bool force) override;
+  void GiveBack() override;
 
  private:
   using SteadyClock = std::chrono::steady_clock;
@@ -45,13 +50,19 @@ class TerminalBackend final : public Backend {
   void PlaceCursor(const Screen& screen);
   void ShowEnlargeNotice();
   void RedrawAll();
-  // Reads every key the terminal has ready; false when none came.
-  bool ReadKeys(int timeout_ms, std::deque<char>& keys);
-  void HandleSignalFlags();
+  // Takes every key the terminal has ready, without waiting but for the rest
+  // of a sequence begun; false when none came.
+  bool ReadKeys(std::deque<char>& keys);
+  void ReadReady(std::deque<char>& got);
+  // Blocks until input, a signal or the timeout (kWaitForever: none); throws
+  // EndSignal when the input is gone.
+  bool WaitForInput(int timeout_ms, bool wake_on_signal);
+  void HandleSignals();
   void SuspendForStop();
   int ColourPair(int fg, int bg);
 
   KeyDecoder decoder_;
+  int esc_delay_ms_ = 100;
   std::array<Cell, kRows * kCols> shown_{};
   bool shown_valid_ = false;
   std::uint64_t shown_version_ = 0;

@@ -1,0 +1,43 @@
+// Giving the terminal back, from wherever the program ends: the normal way
+// out, an ending signal noted for the key wait, or a crash caught in its
+// signal handler. Only the terminal backend uses this header.
+#pragma once
+
+#include <string_view>
+
+namespace tally {
+
+// Saves the tty modes of out_fd before curses changes them, and makes the
+// self-pipe that signals wake the key wait through.
+void PrepareRestore(int in_fd, int out_fd);
+// What a crash writes to undo our set-up without curses; cut to what fits.
+void SetEmergencyReset(std::string_view reset);
+// Curses holds the terminal from now on; RestoreTerminal gives it back.
+void MarkTerminalTaken();
+bool TerminalTaken();
+// Takes the terminal from curses for a stop, without dropping typed keys;
+// true when curses had it. MarkTerminalTaken hands it back.
+bool LendTerminal();
+
+// Ending signals (TERM, HUP, INT, QUIT) are noted and wake the key wait;
+// crash signals (SEGV, BUS, FPE, ILL, ABRT) restore the terminal at once and
+// end as they would have. A signal the parent set to be ignored stays ignored.
+void InstallSignalHandlers();
+// After curses has set up its own resize handler: it is called first, then
+// the key wait is woken.
+void ChainResizeHandler();
+void RestoreSignalHandlers();
+
+// The read end of the self-pipe; readable after any signal we handle.
+int WakeFd();
+void DrainWake();
+// The first ending signal that came, or 0. It stays, so every later key
+// wait ends too.
+int PendingEndingSignal();
+bool TakeStopRequest();
+bool TakeContinued();
+// Stops the process for SIGTSTP as its default action would; returns once it
+// is continued.
+void StopForSignal();
+
+}  // namespace tally
