@@ -433,15 +433,23 @@ int DeleteFile(Files& files, std::string_view name) {
   return 0;
 }
 
-int RenameFile(Files& files, std::string_view from, std::string_view to) {
-  if (int fault = Injected(files, FileOp::kRename)) return fault;
-  std::string from_path;
-  std::string to_path;
+// Both names of a rename resolved, with the file to move there and not open.
+static int ResolveMove(const Files& files, std::string_view from, std::string_view to,
+                std::string& from_path, std::string& to_path) {
   if (int condition = ResolveFileName(files.drives, from, from_path)) return condition;
   if (int condition = ResolveFileName(files.drives, to, to_path)) return condition;
   struct stat st {};
   if (lstat(from_path.c_str(), &st) != 0) return ConditionFromErrno(errno);
   if (IsOpenOnAChannel(files, st)) return kFileAlreadyOpen;
+  return 0;
+}
+
+int RenameFile(Files& files, std::string_view from, std::string_view to) {
+  if (int fault = Injected(files, FileOp::kRename)) return fault;
+  std::string from_path;
+  std::string to_path;
+  if (int condition = ResolveMove(files, from, to, from_path, to_path)) return condition;
+  struct stat st {};
   // rename() would replace the target silently; DOS refuses.
   if (lstat(to_path.c_str(), &st) == 0) return kFileAlreadyExists;
   if (errno != ENOENT) return ConditionFromErrno(errno);
@@ -461,11 +469,8 @@ int ReplaceFile(Files& files, std::string_view from, std::string_view to) {
   if (int fault = Injected(files, FileOp::kRename)) return fault;
   std::string from_path;
   std::string to_path;
-  if (int condition = ResolveFileName(files.drives, from, from_path)) return condition;
-  if (int condition = ResolveFileName(files.drives, to, to_path)) return condition;
+  if (int condition = ResolveMove(files, from, to, from_path, to_path)) return condition;
   struct stat st {};
-  if (lstat(from_path.c_str(), &st) != 0) return ConditionFromErrno(errno);
-  if (IsOpenOnAChannel(files, st)) return kFileAlreadyOpen;
   if (lstat(to_path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return kDiskWriteProtected;
     if (IsOpenOnAChannel(files, st)) return kFileAlreadyOpen;

@@ -15,17 +15,8 @@ namespace {
 using testing::ExpectRow;
 using testing::Harness;
 
-using Keys = std::vector<std::string>;
-
-void Script(Harness& h, const Keys& keys) {
-  for (const std::string& key : keys) {
-    if (key.size() == 1) {
-      h.keys.Type(key);
-    } else {
-      h.keys.Press(key);
-    }
-  }
-}
+using testing::Keys;
+using testing::Script;
 
 // What the higher layers were handed at the action line.
 struct Handed {

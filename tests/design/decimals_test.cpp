@@ -15,17 +15,8 @@ using testing::ExpectRow;
 using testing::Harness;
 using testing::Piece;
 
-using Keys = std::vector<std::string>;
-
-void Script(Harness& h, const Keys& keys) {
-  for (const std::string& key : keys) {
-    if (key.size() == 1) {
-      h.keys.Type(key);
-    } else {
-      h.keys.Press(key);
-    }
-  }
-}
+using testing::Keys;
+using testing::Script;
 
 // A fresh run of fn on the light-grey desktop with the keys; true when it returned.
 template <typename Fn>

@@ -15,22 +15,13 @@ using testing::ExpectRow;
 using testing::Harness;
 using testing::Piece;
 
-using Keys = std::vector<std::string>;
+using testing::Keys;
+using testing::Script;
 
 struct Design {
   std::string_view type;
   int top, middle, bottom;
 };
-
-void Script(Harness& h, const Keys& keys) {
-  for (const std::string& key : keys) {
-    if (key.size() == 1) {
-      h.keys.Type(key);
-    } else {
-      h.keys.Press(key);
-    }
-  }
-}
 
 // Runs the editor on the design; true when it returned.
 bool Edit(Harness& h, const Design& d, const Keys& keys, WorksheetFormat& format) {

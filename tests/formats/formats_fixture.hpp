@@ -18,8 +18,6 @@
 
 namespace tally::testing {
 
-using Keys = std::vector<std::string>;
-
 // A record line as the program writes it, from its 15 fields.
 inline std::string Line(const std::string& name, const std::string& type, int nh, int nv,
                         int top, int middle, int bottom, int dt, int db,
@@ -73,17 +71,7 @@ class FormatsTest : public ::testing::Test {
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
 
-  // One character is typed as it is; longer tokens are key names ("Down").
-  void Script(const Keys& keys) { Script(h(), keys); }
-  static void Script(Harness& h, const Keys& keys) {
-    for (const std::string& key : keys) {
-      if (key.size() == 1) {
-        h.keys.Type(key);
-      } else {
-        h.keys.Press(key);
-      }
-    }
-  }
+  void Script(const Keys& keys) { testing::Script(h(), keys); }
 
  private:
   std::unique_ptr<Harness> NewHarness() {

@@ -18,18 +18,8 @@ using testing::Harness;
 using testing::HighlightedTitle;
 using testing::RunHasColours;
 
-using Keys = std::vector<std::string>;
-
-// One character is typed as it is; longer tokens are key names ("Down").
-void Script(Harness& h, const Keys& keys) {
-  for (const std::string& key : keys) {
-    if (key.size() == 1) {
-      h.keys.Type(key);
-    } else {
-      h.keys.Press(key);
-    }
-  }
-}
+using testing::Keys;
+using testing::Script;
 
 // Runs the program from the bar until the script is used up.
 void FromBar(Harness& h, const Keys& keys) {

@@ -11,6 +11,16 @@ bool Harness::Run(const std::function<void(Context&)>& fn) {
   }
 }
 
+void Script(Harness& h, const Keys& keys) {
+  for (const std::string& key : keys) {
+    if (key.size() == 1) {
+      h.keys.Type(key);
+    } else {
+      h.keys.Press(key);
+    }
+  }
+}
+
 std::string HighlightedTitle(const Harness& h) {
   std::string title;
   for (int col = 1; col <= kCols; ++col) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/console.hpp"
 #include "console/headless.hpp"
@@ -27,6 +28,11 @@ struct Harness {
   std::string Row(int row) const { return RowText(con.screen, row); }
   const Cell& At(int row, int col) const { return CellAt(con.screen, row, col); }
 };
+
+// A script of keys: one character is typed as it is, a longer token is a key
+// name ("Down", "F10") or a DOS key text.
+using Keys = std::vector<std::string>;
+void Script(Harness& h, const Keys& keys);
 
 // The title shown highlighted (light grey on red) on the menu bar.
 std::string HighlightedTitle(const Harness& h);

@@ -29,8 +29,8 @@ const char* const kLaserJetFile =
     "HP LaserJet\r\nSet Page,27,38,108,69,27,38,97,82,27,38,108,54,68,27,38,108,54,54,70\r\n"
     "Form Feed,27,12\r\nReset,27,69\r\n";
 
-// Keys: one character as typed, a longer token as a key name.
-using Keys = std::vector<std::string>;
+using testing::Keys;
+using testing::Script;
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -63,13 +63,7 @@ struct Bench {
   }
   // True when printer control returned before the keys ran out.
   bool Run(int number, const Keys& keys) {
-    for (const std::string& key : keys) {
-      if (key.size() == 1) {
-        h.keys.Type(key);
-      } else {
-        h.keys.Press(key);
-      }
-    }
+    Script(h, keys);
     return h.Run([&](Context& ctx) { PrinterControl(ctx, number); });
   }
   std::string Printed() const { return fs::exists(raw) ? ReadBytes(raw) : ""; }
