@@ -1,11 +1,14 @@
 #include "console/files.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "console/numtext.hpp"
 
@@ -476,6 +479,55 @@ bool SameFile(const Files& files, std::string_view a, std::string_view b) {
   struct stat b_st {};
   if (stat(a_path.c_str(), &a_st) != 0 || stat(b_path.c_str(), &b_st) != 0) return false;
   return a_st.st_dev == b_st.st_dev && a_st.st_ino == b_st.st_ino;
+}
+
+FileLock::~FileLock() { UnlockFile(*this); }
+
+int LockFile(const Files& files, std::string_view name, int wait_ms, FileLock& lock) {
+  UnlockFile(lock);
+  std::string path;
+  if (int condition = ResolveFileName(files.drives, name, path)) return condition;
+  int fd;
+  do {
+    fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  // Another user's lock file, or a folder of someone else's: flock needs no
+  // write access.
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+    do {
+      fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+  }
+  if (fd < 0) return ConditionFromErrno(errno);
+
+  constexpr auto kPoll = std::chrono::milliseconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+  for (;;) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      lock.fd = fd;
+      return 0;
+    }
+    const int error = errno;
+    if (error == ENOLCK || error == EOPNOTSUPP) {
+      close(fd);
+      return 0;
+    }
+    if (error != EWOULDBLOCK && error != EINTR) {
+      close(fd);
+      return ConditionFromErrno(error);
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      close(fd);
+      return kFileAlreadyOpen;
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+}
+
+void UnlockFile(FileLock& lock) {
+  if (lock.fd < 0) return;
+  close(lock.fd);
+  lock.fd = -1;
 }
 
 }  // namespace tally
