@@ -192,8 +192,9 @@ def check_stops(rewrite, reference, futures):
         never_reads_temp(rewrite, label, outcome.trace)
         if outcome.temp:
             leftovers.append(outcome.temp)
-    print(f"ok: {rewrite.name}: {len(futures)} stops, the old file up to the replacing rename "
-          f"(operation {replace_at}), the new one after it")
+    print(f"ok: {rewrite.name}: {len(futures)} stops; the whole old file at the "
+          f"{replace_at} up to the replacing rename, the whole new file at the "
+          f"{len(futures) - replace_at} after it")
     if not leftovers:
         fail(f"{rewrite.name}: no stop left a TEMP.DAT behind")
     return leftovers
