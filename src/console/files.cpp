@@ -3,12 +3,13 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
-#include <thread>
 
 #include "console/numtext.hpp"
 
@@ -481,6 +482,49 @@ bool SameFile(const Files& files, std::string_view a, std::string_view b) {
   return a_st.st_dev == b_st.st_dev && a_st.st_ino == b_st.st_ino;
 }
 
+namespace {
+
+constexpr int kNoLocks = -1;  // TakeLock: the file system has no locks
+
+void WakeLockWait(int) {}
+
+// 0 once fd is locked; 55 when another holder keeps it past wait_ms.
+int TakeLock(int fd, int wait_ms) {
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+  if (errno == ENOLCK || errno == EOPNOTSUPP) return kNoLocks;
+  if (errno != EWOULDBLOCK && errno != EINTR) return ConditionFromErrno(errno);
+  if (wait_ms <= 0) return kFileAlreadyOpen;
+  // Wait in the kernel's queue rather than by polling, so that a holder
+  // that locks again at once cannot keep a waiter out for good. A repeating
+  // timer breaks the wait now and then to look at the clock.
+  struct sigaction wake {};
+  struct sigaction previous {};
+  wake.sa_handler = WakeLockWait;  // no SA_RESTART: flock returns EINTR
+  sigemptyset(&wake.sa_mask);
+  sigaction(SIGALRM, &wake, &previous);
+  const itimerval tick{{0, 50 * 1000}, {0, 50 * 1000}};
+  itimerval before{};
+  setitimer(ITIMER_REAL, &tick, &before);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+  int condition = kFileAlreadyOpen;
+  for (;;) {
+    if (flock(fd, LOCK_EX) == 0) {
+      condition = 0;
+      break;
+    }
+    if (errno != EINTR) {
+      condition = ConditionFromErrno(errno);
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) break;
+  }
+  setitimer(ITIMER_REAL, &before, nullptr);
+  sigaction(SIGALRM, &previous, nullptr);
+  return condition;
+}
+
+}  // namespace
+
 FileLock::~FileLock() { UnlockFile(*this); }
 
 int LockFile(const Files& files, std::string_view name, int wait_ms, FileLock& lock) {
@@ -500,28 +544,13 @@ int LockFile(const Files& files, std::string_view name, int wait_ms, FileLock& l
   }
   if (fd < 0) return ConditionFromErrno(errno);
 
-  constexpr auto kPoll = std::chrono::milliseconds(10);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
-  for (;;) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      lock.fd = fd;
-      return 0;
-    }
-    const int error = errno;
-    if (error == ENOLCK || error == EOPNOTSUPP) {
-      close(fd);
-      return 0;
-    }
-    if (error != EWOULDBLOCK && error != EINTR) {
-      close(fd);
-      return ConditionFromErrno(error);
-    }
-    if (std::chrono::steady_clock::now() >= deadline) {
-      close(fd);
-      return kFileAlreadyOpen;
-    }
-    std::this_thread::sleep_for(kPoll);
+  const int condition = TakeLock(fd, wait_ms);
+  if (condition != 0) {
+    close(fd);
+    return condition == kNoLocks ? 0 : condition;
   }
+  lock.fd = fd;
+  return 0;
 }
 
 void UnlockFile(FileLock& lock) {
