@@ -1,10 +1,14 @@
 #include "console/files.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string_view>
 
@@ -496,6 +500,83 @@ bool SameFile(const Files& files, std::string_view a, std::string_view b) {
   struct stat b_st {};
   if (stat(a_path.c_str(), &a_st) != 0 || stat(b_path.c_str(), &b_st) != 0) return false;
   return a_st.st_dev == b_st.st_dev && a_st.st_ino == b_st.st_ino;
+}
+
+namespace {
+
+constexpr int kNoLocks = -1;  // TakeLock: the file system has no locks
+
+void WakeLockWait(int) {}
+
+// 0 once fd is locked; 55 when another holder keeps it past wait_ms.
+int TakeLock(int fd, int wait_ms) {
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+  if (errno == ENOLCK || errno == EOPNOTSUPP) return kNoLocks;
+  if (errno != EWOULDBLOCK && errno != EINTR) return ConditionFromErrno(errno);
+  if (wait_ms <= 0) return kFileAlreadyOpen;
+  // Wait in the kernel's queue rather than by polling, so that a holder
+  // that locks again at once cannot keep a waiter out for good. A repeating
+  // timer breaks the wait now and then to look at the clock.
+  struct sigaction wake {};
+  struct sigaction previous {};
+  wake.sa_handler = WakeLockWait;  // no SA_RESTART: flock returns EINTR
+  sigemptyset(&wake.sa_mask);
+  sigaction(SIGALRM, &wake, &previous);
+  const itimerval tick{{0, 50 * 1000}, {0, 50 * 1000}};
+  itimerval before{};
+  setitimer(ITIMER_REAL, &tick, &before);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+  int condition = kFileAlreadyOpen;
+  for (;;) {
+    if (flock(fd, LOCK_EX) == 0) {
+      condition = 0;
+      break;
+    }
+    if (errno != EINTR) {
+      condition = ConditionFromErrno(errno);
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) break;
+  }
+  setitimer(ITIMER_REAL, &before, nullptr);
+  sigaction(SIGALRM, &previous, nullptr);
+  return condition;
+}
+
+}  // namespace
+
+FileLock::~FileLock() { UnlockFile(*this); }
+
+int LockFile(const Files& files, std::string_view name, int wait_ms, FileLock& lock) {
+  UnlockFile(lock);
+  std::string path;
+  if (int condition = ResolveFileName(files.drives, name, path)) return condition;
+  int fd;
+  do {
+    fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  // Another user's lock file, or a folder of someone else's: flock needs no
+  // write access.
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+    do {
+      fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+  }
+  if (fd < 0) return ConditionFromErrno(errno);
+
+  const int condition = TakeLock(fd, wait_ms);
+  if (condition != 0) {
+    close(fd);
+    return condition == kNoLocks ? 0 : condition;
+  }
+  lock.fd = fd;
+  return 0;
+}
+
+void UnlockFile(FileLock& lock) {
+  if (lock.fd < 0) return;
+  close(lock.fd);
+  lock.fd = -1;
 }
 
 }  // namespace tally

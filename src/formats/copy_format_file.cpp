@@ -6,6 +6,7 @@
 
 #include "console/keys.hpp"
 #include "formats/choice_keys.hpp"
+#include "formats/data_lock.hpp"
 #include "formats/format_file.hpp"
 #include "shell/window.hpp"
 
@@ -161,6 +162,10 @@ void Copy(Context& ctx, const CopyMode& mode, char letter) {
     (void)Step(ctx, [] { return kFileAlreadyOpen; });
     return;
   }
+  // The destination's scratch file and the file itself are the lock holder's
+  // alone while the copy replaces them.
+  FileLock lock;
+  if (!LockDataFile(ctx, lock, names.destination)) return;
   if (!WriteCopy(ctx, names)) {
     (void)CloseAll(files);
     // A partial copy only takes room on the drive; it is the scratch file,

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "formats/data_lock.hpp"
 #include "formats/dialog_rows.hpp"
 
 namespace tally {
@@ -27,10 +28,13 @@ void DeleteFormat(Context& ctx, const FormatChoice& choice) {
   ClearQuestionRows(s, 78);
   if (AskKey(ctx, choice.shown) &&
       AskYesNoLine(ctx, 22, 32, "Are you sure Y/N ", [&] { ClearQuestionRows(s, 78); })) {
-    RewriteFormatRecords(ctx, [&](long place, const WorksheetFormat& record) {
-      return IsChosenRecord(choice, place, record) ? std::nullopt
-                                                   : std::optional<WorksheetFormat>(record);
-    });
+    FileLock lock;
+    if (LockDataFile(ctx, lock, kFormatFileName)) {
+      RewriteFormatRecords(ctx, [&](long place, const WorksheetFormat& record) {
+        return IsChosenRecord(choice, place, record) ? std::nullopt
+                                                     : std::optional<WorksheetFormat>(record);
+      });
+    }
   }
   ClearQuestionRows(s, 78);
   Guarded(ctx, ErrorBoxSet::kFormatSet, [&] { return CloseAll(ctx.con.files); });

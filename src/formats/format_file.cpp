@@ -27,7 +27,8 @@ std::vector<std::string> SplitFields(std::string_view line) {
       comma = line.find(',', end);
     } else {
       comma = line.find(',', at);
-      field = std::string(line.substr(at, comma == std::string_view::npos ? line.npos : comma - at));
+      field =
+          std::string(line.substr(at, comma == std::string_view::npos ? line.npos : comma - at));
       while (!field.empty() && field.back() == ' ') field.pop_back();
     }
     fields.push_back(std::move(field));
@@ -53,9 +54,9 @@ std::string FieldText(const std::vector<std::string>& fields, std::size_t index)
 }  // namespace
 
 std::vector<RecordField> FormatRecordFields(const WorksheetFormat& f) {
-  return {f.name,          f.problem_type, f.nh,          f.nv,          f.top_digits,
-          f.middle_digits, f.bottom_digits, f.dt,         f.db,          f.min_text[0],
-          f.max_text[0],   f.min_text[1],  f.max_text[1], f.min_text[2], f.max_text[2]};
+  return {f.name,          f.problem_type,  f.nh,          f.nv,          f.top_digits,
+          f.middle_digits, f.bottom_digits, f.dt,          f.db,          f.min_text[0],
+          f.max_text[0],   f.min_text[1],   f.max_text[1], f.min_text[2], f.max_text[2]};
 }
 
 WorksheetFormat ParseFormatRecord(std::string_view line) {
@@ -161,35 +162,39 @@ bool RewriteFormatFile(Context& ctx, const std::function<bool(Context&)>& copy_r
   const auto step = [&](const std::function<int()>& op) {
     return GuardedStep(ctx, ErrorBoxSet::kFormatSet, op);
   };
-  const bool done =
-      step([&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); }) &&
-      step([&] { return OpenFile(files, 2, kScratchFileName, FileMode::kOutput); }) &&
-      copy_records(ctx) && step([&] { return SyncFile(files, 2); }) &&
-      step([&] { return CloseFile(files, 2); }) && step([&] { return CloseFile(files, 1); }) &&
-      step([&] { return ReplaceFile(files, kScratchFileName, kFormatFileName); });
+  const bool done = step([&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); }) &&
+                    step([&] { return OpenFile(files, 2, kScratchFileName, FileMode::kOutput); }) &&
+                    copy_records(ctx) && step([&] { return SyncFile(files, 2); }) &&
+                    step([&] { return CloseFile(files, 2); }) &&
+                    step([&] { return CloseFile(files, 1); }) &&
+                    step([&] { return ReplaceFile(files, kScratchFileName, kFormatFileName); });
   // Whatever stopped the rewrite, no channel stays open; the data file was
   // not touched before the replacement.
   Guarded(ctx, ErrorBoxSet::kFormatSet, [&] { return CloseAll(files); });
   return done;
 }
 
-bool RewriteFormatRecords(Context& ctx, const RecordEdit& edit) {
+bool RewriteFormatRecords(Context& ctx, const RecordEdit& edit,
+                          const std::function<std::optional<WorksheetFormat>()>& last) {
   return RewriteFormatFile(ctx, [&](Context& c) {
+    const auto write = [&](const WorksheetFormat& record) {
+      return GuardedStep(c, ErrorBoxSet::kFormatSet,
+                         [&] { return WriteFormatRecord(c.con.files, 2, record); });
+    };
     WorksheetFormat record;
     for (long place = 0;; ++place) {
       switch (ReadNextFormat(c, ErrorBoxSet::kFormatSet, 1, record)) {
-        case RecordRead::kEnd:
-          return true;
+        case RecordRead::kEnd: {
+          const std::optional<WorksheetFormat> added = last ? last() : std::nullopt;
+          return !added || write(*added);
+        }
         case RecordRead::kDropped:
           return false;
         case RecordRead::kRecord:
           break;
       }
       const std::optional<WorksheetFormat> kept = edit(place, record);
-      if (kept && !GuardedStep(c, ErrorBoxSet::kFormatSet,
-                               [&] { return WriteFormatRecord(c.con.files, 2, *kept); })) {
-        return false;
-      }
+      if (kept && !write(*kept)) return false;
     }
   });
 }

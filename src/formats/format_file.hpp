@@ -75,9 +75,12 @@ bool RewriteFormatFile(Context& ctx, const std::function<bool(Context&)>& copy_r
 
 // What becomes of one record in a rewrite: the record to write in its place,
 // or nothing to leave it out.
-using RecordEdit = std::function<std::optional<WorksheetFormat>(long place, const WorksheetFormat&)>;
+using RecordEdit =
+    std::function<std::optional<WorksheetFormat>(long place, const WorksheetFormat&)>;
 // RewriteFormatFile copying every record of the file in its order, as edit
-// makes it. Every record that can be read reaches edit.
-bool RewriteFormatRecords(Context& ctx, const RecordEdit& edit);
+// makes it. Every record that can be read reaches edit. Then last, when given,
+// may add one record at the end.
+bool RewriteFormatRecords(Context& ctx, const RecordEdit& edit,
+                          const std::function<std::optional<WorksheetFormat>()>& last = nullptr);
 
 }  // namespace tally

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/numtext.hpp"
+#include "formats/data_lock.hpp"
 #include "formats/dialog_rows.hpp"
 #include "formats/name_entry.hpp"
 #include "shell/window.hpp"
@@ -49,22 +50,29 @@ Outcome AskAndRename(Context& ctx, const FormatChoice& choice) {
   ClearQuestionRows(s, 78);
 
   const std::string& old_name = choice.shown;
-  const bool yes = AskYesNoLine(
-      ctx, 22, 40 - (Length(old_name) + Length(name) + 30) / 2,
-      "<" + old_name + "> will be changed to <" + name + "> Y/N ",
-      [&] { ClearQuestionRows(s, 78); });
+  const bool yes = AskYesNoLine(ctx, 22, 40 - (Length(old_name) + Length(name) + 30) / 2,
+                                "<" + old_name + "> will be changed to <" + name + "> Y/N ",
+                                [&] { ClearQuestionRows(s, 78); });
   if (!yes) return Outcome::kDone;
   BlankCells(s, 22, 1, 80, kBlack, kLightGrey);
 
+  // From the search to the rewrite, no other copy of the program may change
+  // the file.
+  FileLock lock;
+  if (!LockDataFile(ctx, lock, kFormatFileName)) return Outcome::kDone;
   // The file must be there before it is searched.
   Files& files = ctx.con.files;
-  if (!GuardedStep(ctx, kSet, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); }) ||
+  if (!GuardedStep(ctx, kSet,
+                   [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); }) ||
       !GuardedStep(ctx, kSet, [&] { return CloseFile(files, 1); })) {
     return Outcome::kDone;
   }
   bool taken = false;
   if (!FindFormat(ctx, name, taken)) return Outcome::kDone;
-  if (taken) return ShowNameTaken(ctx, name);
+  if (taken) {
+    UnlockFile(lock);
+    return ShowNameTaken(ctx, name);
+  }
   RewriteFormatRecords(ctx, [&](long place, const WorksheetFormat& record) {
     std::optional<WorksheetFormat> kept = record;
     if (IsChosenRecord(choice, place, record)) kept->name = name;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/numtext.hpp"
+#include "formats/data_lock.hpp"
 #include "formats/dialog_rows.hpp"
 #include "formats/format_file.hpp"
 #include "formats/name_entry.hpp"
@@ -24,8 +25,13 @@ void ClearRow23(Screen& s) {
 // has it. Stops at the first statement dropped in a box.
 void StoreFormat(Context& ctx, const std::string& name, const WorksheetFormat& format) {
   Files& files = ctx.con.files;
+  // From the search to the append, no other copy of the program may change
+  // the file.
+  FileLock lock;
+  if (!LockDataFile(ctx, lock, kFormatFileName)) return;
   // Opening for appending creates a missing file, so the search can read it.
-  if (!GuardedStep(ctx, kSet, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kAppend); }) ||
+  if (!GuardedStep(ctx, kSet,
+                   [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kAppend); }) ||
       !GuardedStep(ctx, kSet, [&] { return CloseFile(files, 1); })) {
     return;
   }
@@ -36,13 +42,16 @@ void StoreFormat(Context& ctx, const std::string& name, const WorksheetFormat& f
     SetColour(s, kBlack, kLightGrey);
     Locate(s, 22, 40 - (Length(name) + 21) / 2);
     Print(s, "Name <" + name + "> already exists");
+    // Not held while the user answers; the replacement takes it again.
+    UnlockFile(lock);
     ReplaceFormat(ctx, name, format);
     return;
   }
   BlankCells(s, 25, 1, 80, kBlack, kBlue);
   WorksheetFormat record = format;
   record.name = name;
-  if (!GuardedStep(ctx, kSet, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kAppend); }) ||
+  if (!GuardedStep(ctx, kSet,
+                   [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kAppend); }) ||
       !GuardedStep(ctx, kSet, [&] { return WriteFormatRecord(files, 1, record); })) {
     return;
   }
@@ -61,8 +70,7 @@ void SaveFormat(Context& ctx, const WorksheetFormat& format) {
   ClearQuestionRows(s, 80);
 
   const bool yes = AskYesNoLine(ctx, 23, 40 - (Length(name) + 27) / 2,
-                                "Format name will be <" + name + "> Y/N ",
-                                [&] { ClearRow23(s); });
+                                "Format name will be <" + name + "> Y/N ", [&] { ClearRow23(s); });
   ClearRow23(s);
   if (!yes) return;
   StoreFormat(ctx, name, format);
@@ -74,16 +82,29 @@ void SaveFormat(Context& ctx, const WorksheetFormat& format) {
 
 void ReplaceFormat(Context& ctx, std::string_view name, const WorksheetFormat& format) {
   Screen& s = ctx.con.screen;
-  const bool yes =
-      AskYesNoLine(ctx, 23, 27, "It will be overwritten Y/N ", [&] { ClearRow23(s); });
+  const bool yes = AskYesNoLine(ctx, 23, 27, "It will be overwritten Y/N ", [&] { ClearRow23(s); });
   if (yes) {
     WorksheetFormat replacement = format;
     replacement.name = std::string(name);
-    // Names are compared trimmed, as the search that found this one compared them.
-    const bool replaced = RewriteFormatRecords(
-        ctx, [&](long, const WorksheetFormat& record) -> std::optional<WorksheetFormat> {
-          return TrimBlanks(record.name) == name ? replacement : record;
-        });
+    FileLock lock;
+    bool matched = false;
+    // Names are compared trimmed, as the search that found this one compared
+    // them. Another copy of the program may have renamed or deleted the
+    // format while the question was up: the design is then added at the end,
+    // as the user asked for it to be kept under that name.
+    const bool replaced =
+        LockDataFile(ctx, lock, kFormatFileName) &&
+        RewriteFormatRecords(
+            ctx,
+            [&](long, const WorksheetFormat& record) -> std::optional<WorksheetFormat> {
+              if (TrimBlanks(record.name) != name) return record;
+              matched = true;
+              return replacement;
+            },
+            [&]() -> std::optional<WorksheetFormat> {
+              if (matched) return std::nullopt;
+              return replacement;
+            });
     if (replaced) BlankCells(s, 25, 1, 80, kBlack, kBlue);
   }
   ClearQuestionRows(s, 80);

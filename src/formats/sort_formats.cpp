@@ -11,6 +11,7 @@
 
 #include "console/keys.hpp"
 #include "formats/choice_keys.hpp"
+#include "formats/data_lock.hpp"
 #include "formats/format_file.hpp"
 #include "shell/window.hpp"
 
@@ -96,6 +97,9 @@ void BlankMessageRow(Screen& screen) {
 
 void Sort(Context& ctx, SortKey key) {
   Screen& screen = ctx.con.screen;
+  // The places listed must still be the records' places when they are copied.
+  FileLock lock;
+  if (!LockDataFile(ctx, lock, kFormatFileName)) return;
   std::vector<RecordSpot> spots;
   if (!ListRecords(ctx, spots) || spots.size() <= 1) return;
   SetColour(screen, kBlack, kLightGrey);

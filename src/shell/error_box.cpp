@@ -121,6 +121,12 @@ constexpr BoxLine kDiskFullLines[] = {
     {3, 8, "any key to continue."},
     {4, 11, "<Esc> to exit"},
 };
+constexpr BoxLine kDataFileInUseLines[] = {
+    {1, 5, "The data file is in use by"},
+    {2, 4, "another copy of the program."},
+    {3, 5, "Press any key to try again."},
+    {4, 12, "<Esc> to exit"},
+};
 constexpr BoxLine kWriteProtectedLines[] = {
     {1, 7, "Disk is write protected"},
     {2, 5, "Correct problem then press"},
@@ -175,6 +181,8 @@ constexpr ErrorRule kToolRules[] = {
 
 constexpr ErrorRule kFormatRules[] = {
     {{kDiskNotReady},                     {3, 17, 40, 5},  kFormatDoorOpenLines,      kEraseSkip,      kEraseRetry,        1},
+    // Another copy of the program holds the data file's lock past the wait.
+    {{kFileAlreadyOpen},                  {3, 17, 37, 5},  kDataFileInUseLines,       kEraseSkip,      kEraseRetry,        1},
     kDiskWriteRule,
     kNotFoundRule,
     kDeviceRule,

@@ -1,5 +1,6 @@
 """Runs the real program in an 80 x 25 tmux pane of a private tmux server and
 reads the screen back: the tools every end-to-end test shares."""
+import itertools
 import os
 import re
 import shlex
@@ -7,9 +8,11 @@ import shutil
 import subprocess
 import tempfile
 import time
-import uuid
 
 SGR = re.compile(r"\x1b\[([0-9;]*)m")
+# Sessions of one test may follow each other fast, or run side by side: no
+# two share a tmux server, not even a dying one.
+_SESSION_NUMBERS = itertools.count()
 
 
 class Session:
@@ -20,7 +23,7 @@ class Session:
 
     def __init__(self, binary, env=None, width=80, height=25, args=()):
         self.work = tempfile.mkdtemp(prefix="tally-e2e-")
-        self.socket = f"tally-e2e-{os.getpid()}-{uuid.uuid4().hex[:12]}"
+        self.socket = f"tally-e2e-{os.getpid()}-{next(_SESSION_NUMBERS)}"
         self.status_file = os.path.join(self.work, "status")
         settings = " ".join(f"{k}={shlex.quote(v)}" for k, v in (env or {}).items())
         command = " ".join([shlex.quote(os.path.abspath(binary)), *map(shlex.quote, args)])
