@@ -177,7 +177,8 @@ bool IsFolder(const std::string& path) {
 }
 
 // Claims the first free name with O_EXCL, so an existing file is never replaced.
-int SavePdf(const std::string& folder, const std::string& name, std::string_view pdf) {
+int SavePdf(const std::string& folder, const std::string& name, std::string_view pdf,
+            std::string& saved) {
   const std::string prefix = folder.ends_with('/') ? folder + name : folder + "/" + name;
   std::string path;
   int fd = -1;
@@ -195,6 +196,7 @@ int SavePdf(const std::string& folder, const std::string& name, std::string_view
     unlink(path.c_str());  // a retry writes it whole
     return kPrinterFault;
   }
+  saved = path;
   return 0;
 }
 
@@ -326,6 +328,7 @@ int BeginJob(Printer& printer) {
 }
 
 int EndJob(Printer& printer) {
+  printer.made_file.clear();
   if (int fault = Injected(printer)) return fault;
   if (!printer.in_job) return 0;
   int condition = 0;
@@ -335,7 +338,7 @@ int EndJob(Printer& printer) {
       condition = kPrinterFault;
     } else if (!pdf->empty()) {
       condition = printer.target == PrinterTarget::kPdfFolder
-                      ? SavePdf(printer.where, printer.job_name, *pdf)
+                      ? SavePdf(printer.where, printer.job_name, *pdf, printer.made_file)
                       : PipePdf(printer.where, *pdf);
     }
     if (condition != 0) {
@@ -382,5 +385,7 @@ int PrinterColumn(const Printer& printer) { return printer.column; }
 bool IsRawPrinter(const Printer& printer) {
   return printer.target == PrinterTarget::kRawPath || printer.target == PrinterTarget::kRawCommand;
 }
+
+const std::string& MadeFile(const Printer& printer) { return printer.made_file; }
 
 }  // namespace tally
