@@ -62,12 +62,12 @@ std::optional<long> WholeNumber(std::string_view text) {
 
 // --print NAME [--pages N] [--answers D], the options in either order, each once.
 std::variant<PrintRequest, Misuse> ParsePrint(std::span<const std::string_view> words) {
-  if (words.size() < 2) return Misuse{"--print needs the name of a saved format"};
+  // A name may begin with "-", but not be one of the options: then it was left out.
+  const bool named = words.size() >= 2 && words[1] != "--pages" && words[1] != "--answers" &&
+                     words[1].find_first_not_of(' ') != std::string_view::npos;
+  if (!named) return Misuse{"--print needs the name of a saved format"};
   PrintRequest request;
   request.name = words[1];
-  if (request.name.find_first_not_of(' ') == std::string::npos) {
-    return Misuse{"--print needs the name of a saved format"};
-  }
   bool pages_given = false;
   for (std::size_t i = 2; i < words.size(); i += 2) {
     const std::string_view option = words[i];

@@ -100,7 +100,8 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
     return !format;
   });
   if (read != 0) {
-    return Refuse(setup, "cannot read " + std::string(kFormatFileName) + ": " + ConditionWords(read));
+    return Refuse(setup,
+                  "cannot read " + std::string(kFormatFileName) + ": " + ConditionWords(read));
   }
   if (!format) {
     return Refuse(setup, "no format named '" + name + "' in " + std::string(kFormatFileName));
@@ -110,16 +111,17 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
   if (request.answer_decimals) {
     const long d = *request.answer_decimals;
     const int asked = d < 1 || d > 9 ? 0 : static_cast<int>(d);  // any value past the limit
-    if (auto fault = AnswerDecimalsFault(*format, asked)) return Refuse(setup, "--answers: " + *fault);
+    if (auto fault = AnswerDecimalsFault(*format, asked))
+      return Refuse(setup, "--answers: " + *fault);
   }
 
   // As a fresh run of the menus: the generator's starting state, reseeded
   // from the clock before every page.
   AwaitFreshSeed(setup.clock, setup.seed_wait);
   std::uint32_t random_state = kProblemRandomStart;
-  std::optional<PrintJob> job =
-      MakePrintJob(*format, request.answer_decimals ? static_cast<int>(*request.answer_decimals) : 1,
-                   static_cast<int>(request.pages), random_state, setup.clock);
+  std::optional<PrintJob> job = MakePrintJob(
+      *format, request.answer_decimals ? static_cast<int>(*request.answer_decimals) : 1,
+      static_cast<int>(request.pages), random_state, setup.clock);
   if (!job) return Refuse(setup, cannot + std::string(kNoProblemsFault));
 
   Printer printer = std::move(setup.printer);
@@ -135,7 +137,7 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
   if (!setup.out) {
     std::error_code ignored;
     fs::remove(made, ignored);  // nobody learns where it is: the run failed
-    return Refuse(setup, "cannot write the PDF file's name to standard output");
+    return Refuse(setup, "cannot write to standard output");
   }
   return kExitDone;
 }

@@ -178,7 +178,8 @@ TEST_F(CommandLineTest, PrintWithoutPagesPrintsOneAndMatchesTrimmedNamesExactly)
 
 TEST_F(CommandLineTest, PrintToPdfWritesThePathOfTheFileItMade) {
   WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
-  const Result r = Run({"--print", "Share, fairly", "--answers", "4", "--pages", "5"}, PdfPrinter());
+  const Result r =
+      Run({"--print", "Share, fairly", "--answers", "4", "--pages", "5"}, PdfPrinter());
   ASSERT_EQ(r.status, kExitDone) << r.err;
   const std::string expected = (paper / "TALLYPAD-2026-12-20-090500.pdf").string();
   EXPECT_EQ(r.out, expected + "\n");
@@ -219,6 +220,7 @@ struct ErrorCase {
   const char* file = kFourFormats.c_str();
 };
 
+// clang-format off
 const ErrorCase kErrorCases[] = {
     // Misuse of the options: the word at fault is named.
     {"UnknownOption", {"--bogus"}, 2, "tallypad: unknown option '--bogus' (try --help)\n"},
@@ -232,6 +234,8 @@ const ErrorCase kErrorCases[] = {
      "tallypad: --print needs the name of a saved format (try --help)\n"},
     {"PrintBlankName", {"--print", "  "}, 2,
      "tallypad: --print needs the name of a saved format (try --help)\n"},
+    {"PrintNameLeftOut", {"--print", "--pages", "2"}, 2,
+     "tallypad: --print needs the name of a saved format (try --help)\n"},
     {"PagesWithoutNumber", {"--print", "Times", "--pages"}, 2,
      "tallypad: --pages needs a number (try --help)\n"},
     {"PagesNotANumber", {"--print", "Times", "--pages", "2x"}, 2,
@@ -242,6 +246,8 @@ const ErrorCase kErrorCases[] = {
      "tallypad: unexpected argument 'extra' (try --help)\n"},
     // Failures.
     {"NoSuchFormat", {"--print", "times"}, 1, "tallypad: no format named 'times' in TLYPAD3.DAT\n"},
+    {"NameLikeAnOption", {"--print", "-5 sums"}, 1,
+     "tallypad: no format named '-5 sums' in TLYPAD3.DAT\n"},
     {"NoDataFile", {"--print", "Times"}, 1, "tallypad: no format named 'Times' in TLYPAD3.DAT\n",
      Target::kRaw, 0, nullptr},
     {"MalformedRecord", {"--print", "Wide"}, 1,
@@ -272,6 +278,7 @@ const ErrorCase kErrorCases[] = {
     {"FaultPartWayToPdf", {"--print", "Times", "--pages", "3", "--answers", "2"}, 1,
      "tallypad: cannot print 'Times': printer fault\n", Target::kPdf, 400},
 };
+// clang-format on
 
 class OptionErrorTest : public CommandLineTest, public ::testing::WithParamInterface<ErrorCase> {};
 
@@ -282,13 +289,21 @@ TEST_P(OptionErrorTest, ExitStatusAndOneLineNamingTheCause) {
   if (c.file != nullptr) WriteFile(cur / "TLYPAD3.DAT", c.file);
   Printer printer;
   switch (c.target) {
-    case Target::kRaw: printer = RawPrinter(); break;
-    case Target::kPdf: printer = PdfPrinter(); break;
-    case Target::kFullDevice: printer = MakePrinter("/dev/full", "", clock); break;
+    case Target::kRaw:
+      printer = RawPrinter();
+      break;
+    case Target::kPdf:
+      printer = PdfPrinter();
+      break;
+    case Target::kFullDevice:
+      printer = MakePrinter("/dev/full", "", clock);
+      break;
     case Target::kMissingFolder:
       printer = MakePrinter((paper / "none" / "job.prn").string(), "", clock);
       break;
-    case Target::kFailingCommand: printer = MakePrinter("|cat >/dev/null; exit 3", "", clock); break;
+    case Target::kFailingCommand:
+      printer = MakePrinter("|cat >/dev/null; exit 3", "", clock);
+      break;
   }
   if (c.fault_at > 0) printer.faults.push_back({c.fault_at, kPrinterFault, 1000});
   const Result r = Run(c.words, std::move(printer));
@@ -323,8 +338,8 @@ TEST_F(CommandLineTest, AFailedJobLeavesARawFileAsItWas) {
 TEST_F(CommandLineTest, HelpNamesEveryOptionAndVersionIsOneLine) {
   const Result help = Run({"--help"});
   EXPECT_EQ(help.status, kExitDone);
-  for (const char* option : {"--list", "--print NAME", "--pages N", "--answers D", "--version",
-                             "TALLYPAD_PRINTER"}) {
+  for (const char* option :
+       {"--list", "--print NAME", "--pages N", "--answers D", "--version", "TALLYPAD_PRINTER"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(help.err, "");
