@@ -108,11 +108,14 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
   }
   const std::string cannot = "format '" + name + "' cannot be printed: ";
   if (auto fault = FormatFault(*format)) return Refuse(setup, cannot + *fault);
+  // Without an answer sheet the decimals go unused; 1 is within every limit.
+  int answer_decimals = 1;
   if (request.answer_decimals) {
     const long d = *request.answer_decimals;
-    const int asked = d < 1 || d > 9 ? 0 : static_cast<int>(d);  // any value past the limit
-    if (auto fault = AnswerDecimalsFault(*format, asked))
+    answer_decimals = d < 1 || d > 9 ? 0 : static_cast<int>(d);  // 0 is outside every limit
+    if (auto fault = AnswerDecimalsFault(*format, answer_decimals)) {
       return Refuse(setup, "--answers: " + *fault);
+    }
   }
 
   // As a fresh run of the menus: the generator's starting state, reseeded
@@ -120,8 +123,7 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
   AwaitFreshSeed(setup.clock, setup.seed_wait);
   std::uint32_t random_state = kProblemRandomStart;
   std::optional<PrintJob> job = MakePrintJob(
-      *format, request.answer_decimals ? static_cast<int>(*request.answer_decimals) : 1,
-      static_cast<int>(request.pages), random_state, setup.clock);
+      *format, answer_decimals, static_cast<int>(request.pages), random_state, setup.clock);
   if (!job) return Refuse(setup, cannot + std::string(kNoProblemsFault));
 
   Printer printer = std::move(setup.printer);
