@@ -220,7 +220,8 @@ bool IsFolder(const std::string& path) {
 }
 
 // Claims the first free name with O_EXCL, so an existing file is never replaced.
-int SavePdf(const std::string& folder, const std::string& name, std::string_view pdf) {
+int SavePdf(const std::string& folder, const std::string& name, std::string_view pdf,
+            std::string& saved) {
   const std::string prefix = folder.ends_with('/') ? folder + name : folder + "/" + name;
   std::string path;
   int fd = -1;
@@ -238,6 +239,7 @@ int SavePdf(const std::string& folder, const std::string& name, std::string_view
     unlink(path.c_str());  // a retry writes it whole
     return kPrinterFault;
   }
+  saved = path;
   return 0;
 }
 
@@ -371,6 +373,7 @@ int BeginJob(Printer& printer) {
 }
 
 int EndJob(Printer& printer) {
+  printer.made_file.clear();
   // With no job open there is nothing to end, and nothing to fail.
   if (!printer.in_job) return 0;
   if (int fault = Injected(printer)) return fault;
@@ -381,7 +384,7 @@ int EndJob(Printer& printer) {
       condition = kPrinterFault;
     } else if (!pdf->empty()) {
       condition = printer.target == PrinterTarget::kPdfFolder
-                      ? SavePdf(printer.where, printer.job_name, *pdf)
+                      ? SavePdf(printer.where, printer.job_name, *pdf, printer.made_file)
                       : PipePdf(printer.where, printer.command_wait_ms, *pdf);
     }
     if (condition != 0) {
@@ -428,5 +431,7 @@ int PrinterColumn(const Printer& printer) { return printer.column; }
 bool IsRawPrinter(const Printer& printer) {
   return printer.target == PrinterTarget::kRawPath || printer.target == PrinterTarget::kRawCommand;
 }
+
+const std::string& MadeFile(const Printer& printer) { return printer.made_file; }
 
 }  // namespace tally

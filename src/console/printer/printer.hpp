@@ -73,6 +73,7 @@ struct Printer {
   std::string job_name;     // the PDF's name before any -2: from the job's start
   std::string job_bytes;    // a PDF job's stream so far
   std::unique_ptr<PrinterLink> link;
+  std::string made_file;  // the PDF file the last EndJob made, if any
 };
 
 // setting as in TALLYPAD_PRINTER, paper as in TALLYPAD_PAPER. The clock names
@@ -97,5 +98,8 @@ int PrinterColumn(const Printer& printer);
 // True for a raw target (a path or a |command), which takes control codes
 // as they are; a PDF would print them as stray text.
 bool IsRawPrinter(const Printer& printer);
+// The path of the PDF file that the last EndJob made; empty when it made
+// none (a raw target, a command, a job with nothing visible, a failure).
+const std::string& MadeFile(const Printer& printer);
 
 }  // namespace tally

@@ -1,0 +1,136 @@
+#include "program/command_line.hpp"
+
+#include <charconv>
+#include <iostream>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "program/list_command.hpp"
+#include "program/print_command.hpp"
+
+namespace tally {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: tallypad [--help | --version]\n"
+    "       tallypad --list\n"
+    "       tallypad --print NAME [--pages N] [--answers D]\n"
+    "Designs arithmetic practice sheets with decimal numbers and prints them.\n"
+    "Run it without options in a terminal of at least 80 x 25; it is driven by the\n"
+    "keyboard. Esc at the menu bar ends it, and so does Ctrl+C anywhere; Ctrl+Z\n"
+    "suspends it. The README describes the keys, files and settings.\n"
+    "\n"
+    "Without a terminal, from the saved formats of TLYPAD3.DAT in this directory:\n"
+    "  --list          one line per format: name, type, NH x NV, the numbers' digits\n"
+    "                  and decimals (dd.d), and the ranges\n"
+    "  --print NAME    prints worksheets of the format NAME where TALLYPAD_PRINTER\n"
+    "                  says, as the menus do; the path of a PDF file it makes is\n"
+    "                  written to standard output\n"
+    "  --pages N       1 to 5 pages (1 when not given)\n"
+    "  --answers D     the answer sheet too, with D decimal places in the answers\n"
+    "                  (1 to the format's limit); without it, no answer sheet\n"
+    "\n"
+    "Exit status: 0 done, 1 failed (the reason on standard error), 2 options misused.\n";
+constexpr std::string_view kVersion = "tallypad 1.0\n";
+
+// A misuse of the options: one line naming the word at fault.
+struct Misuse {
+  std::string message;
+};
+
+std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+
+Misuse Unexpected(std::string_view word) {
+  if (word.starts_with("-")) return {"unknown option " + Quoted(word)};
+  return {"unexpected argument " + Quoted(word)};
+}
+
+// A whole number, optionally negative; one too large to hold counts as the
+// largest, which every limit refuses.
+std::optional<long> WholeNumber(std::string_view text) {
+  long value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, error] = std::from_chars(text.data(), end, value);
+  if (ptr != end || text.empty() || text.starts_with("+")) return std::nullopt;
+  if (error == std::errc::result_out_of_range) return text.starts_with("-") ? -1 : 1L << 30;
+  if (error != std::errc()) return std::nullopt;
+  return value;
+}
+
+// --print NAME [--pages N] [--answers D], the options in either order, each once.
+std::variant<PrintRequest, Misuse> ParsePrint(std::span<const std::string_view> words) {
+  // A name may begin with "-", but not be one of the options: then it was left out.
+  const bool named = words.size() >= 2 && words[1] != "--pages" && words[1] != "--answers" &&
+                     words[1].find_first_not_of(' ') != std::string_view::npos;
+  if (!named) return Misuse{"--print needs the name of a saved format"};
+  PrintRequest request;
+  request.name = words[1];
+  bool pages_given = false;
+  for (std::size_t i = 2; i < words.size(); i += 2) {
+    const std::string_view option = words[i];
+    const bool pages = option == "--pages";
+    if (!pages && option != "--answers") return Unexpected(option);
+    if ((pages && pages_given) || (!pages && request.answer_decimals)) {
+      return Misuse{std::string(option) + " is given twice"};
+    }
+    if (i + 1 >= words.size()) return Misuse{std::string(option) + " needs a number"};
+    const std::optional<long> value = WholeNumber(words[i + 1]);
+    if (!value) {
+      return Misuse{std::string(option) + ": " + Quoted(words[i + 1]) + " is not a whole number"};
+    }
+    if (pages) {
+      request.pages = *value;
+      pages_given = true;
+    } else {
+      request.answer_decimals = *value;
+    }
+  }
+  return request;
+}
+
+// Text that is the whole of a run's output: a write that fails is a failure.
+int WriteAll(CommandLineSetup& setup, std::string_view text) {
+  setup.out << text << std::flush;
+  if (setup.out) return kExitDone;
+  setup.err << "tallypad: cannot write to standard output\n";
+  return kExitFailed;
+}
+
+int Misused(CommandLineSetup& setup, const Misuse& misuse) {
+  setup.err << "tallypad: " << misuse.message << " (try --help)\n";
+  return kExitMisuse;
+}
+
+}  // namespace
+
+int RunCommandLine(std::span<const std::string_view> words, CommandLineSetup& setup) {
+  if (words.empty()) return Misused(setup, {"no option given"});
+  const std::string_view first = words[0];
+  if (first == "--print") {
+    auto parsed = ParsePrint(words);
+    if (auto* misuse = std::get_if<Misuse>(&parsed)) return Misused(setup, *misuse);
+    return PrintSavedFormat(std::get<PrintRequest>(parsed), setup);
+  }
+  if (first != "--help" && first != "--version" && first != "--list") {
+    return Misused(setup, Unexpected(first));
+  }
+  if (words.size() > 1) return Misused(setup, {"unexpected argument " + Quoted(words[1])});
+  if (first == "--help") return WriteAll(setup, kUsage);
+  if (first == "--version") return WriteAll(setup, kVersion);
+  const int status = ListSavedFormats(setup);
+  if (status != kExitDone) return status;
+  return WriteAll(setup, "");
+}
+
+int CommandLineMain(int argc, char** argv) {
+  const std::vector<std::string_view> words(argv + 1, argv + argc);
+  SystemClock clock;
+  Files files;
+  CommandLineSetup setup{files, PrinterFromEnvironment(clock), clock, std::cout, std::cerr};
+  return RunCommandLine(words, setup);
+}
+
+}  // namespace tally

@@ -1,0 +1,41 @@
+// The options that work without a terminal: --help, --version, --list and
+// --print. Everything here writes to the streams it is given and returns the
+// exit status, so that a test can run it without a process.
+#pragma once
+
+#include <chrono>
+#include <iosfwd>
+#include <span>
+#include <string_view>
+
+#include "console/clock.hpp"
+#include "console/files.hpp"
+#include "console/printer/printer.hpp"
+
+namespace tally {
+
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitMisuse = 2;
+
+// What a run of the options works with: the real ones from main, a test's own.
+struct CommandLineSetup {
+  Files& files;     // TLYPAD3.DAT is found through files.drives
+  Printer printer;  // a --print job goes here, once
+  Clock& clock;     // reseeds the problem generator for every page
+  std::ostream& out;
+  std::ostream& err;
+  // The longest wait, before a --print draws its problems, for the clock to
+  // give a seed that a run just before could not have had; 0 for a clock that
+  // moves only when told.
+  std::chrono::milliseconds seed_wait{100};
+};
+
+// words are the arguments after the program's name, at least one.
+int RunCommandLine(std::span<const std::string_view> words, CommandLineSetup& setup);
+
+// RunCommandLine on argv with the system clock, the printer that
+// TALLYPAD_PRINTER names, the current directory and the standard streams.
+int CommandLineMain(int argc, char** argv);
+
+}  // namespace tally

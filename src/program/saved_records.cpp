@@ -1,0 +1,57 @@
+#include "program/saved_records.hpp"
+
+#include <string_view>
+
+#include "formats/format_file.hpp"
+
+namespace tally {
+namespace {
+
+constexpr int kChannel = 1;
+
+struct ConditionText {
+  int condition;
+  std::string_view words;
+};
+constexpr ConditionText kConditionTexts[] = {
+    {kPrinterFault, "printer fault"},
+    {kPrinterOutOfPaper, "out of paper"},
+    {kDeviceUnavailable, "device unavailable"},
+    {kFileNotFound, "file not found"},
+    {kFileAlreadyOpen, "file already open"},
+    {kDeviceIoError, "device I/O error"},
+    {kDiskFull, "disk full"},
+    {kBadFileName, "bad file name"},
+    {kTooManyFiles, "too many files"},
+    {kDiskWriteProtected, "permission denied"},
+    {kDiskNotReady, "disk not ready"},
+    {kPathAccessError, "path/file access error"},
+    {kPathNotFound, "path not found"},
+};
+
+}  // namespace
+
+int VisitSavedRecords(Files& files, const std::function<bool(const WorksheetFormat&)>& visit) {
+  int condition = OpenFile(files, kChannel, kFormatFileName, FileMode::kInput);
+  if (condition == kFileNotFound) return 0;
+  WorksheetFormat record;
+  while (condition == 0) {
+    condition = ReadFormatRecord(files, kChannel, record);
+    if (condition == kInputPastEnd) {
+      condition = 0;
+      break;
+    }
+    if (condition == 0 && !visit(record)) break;
+  }
+  const int closed = CloseAll(files);
+  return condition != 0 ? condition : closed;
+}
+
+std::string ConditionWords(int condition) {
+  for (const ConditionText& text : kConditionTexts) {
+    if (text.condition == condition) return std::string(text.words);
+  }
+  return "error " + std::to_string(condition);
+}
+
+}  // namespace tally

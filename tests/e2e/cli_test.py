@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Runs the real program with its options and no terminal: --list, --print to
+a raw file and to the default PDF, and the exit status of a failure and of a
+misuse."""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from pdf_support import pdf_pages, raw_pages, shape
+
+FORMATS = (
+    '"Weekly sums","Addition",5,4,2,0,3,2,0,"10","99","100","999","",""\r\n'
+    '"Times","Multiplication",4,5,3,0,2,2,1,"100","999","10","99","",""\r\n'
+    '"Share","Division",3,4,2,0,4,1,2,"10","99","1000","9999","",""\r\n'
+)
+
+
+def check(condition, what):
+    if not condition:
+        raise SystemExit(f"FAILED: {what}")
+    print(f"ok: {what}")
+
+
+def run(binary, folder, *args, env=None):
+    settings = {k: v for k, v in os.environ.items() if not k.startswith("TALLYPAD_")}
+    settings.update(env or {})
+    return subprocess.run([binary, *args], cwd=folder, env=settings, stdin=subprocess.DEVNULL,
+                          capture_output=True, text=True, timeout=30)
+
+
+def main():
+    binary = os.path.abspath(sys.argv[1])
+    folder = tempfile.mkdtemp(prefix="tally-cli-")
+    try:
+        with open(os.path.join(folder, "TLYPAD3.DAT"), "w", newline="") as f:
+            f.write(FORMATS)
+
+        listed = run(binary, folder, "--list")
+        check(listed.returncode == 0 and listed.stderr == "", "--list succeeds")
+        check(listed.stdout.splitlines() == [
+            "Weekly sums  Addition        5 x 4  dd.dd + ddd.dd  10-99  100-999",
+            "Times        Multiplication  4 x 5  ddd.dd x dd.d   100-999  10-99",
+            "Share        Division        3 x 4  dd.d / dddd.dd  10-99  1000-9999",
+        ], "one aligned line per format")
+
+        raw = os.path.join(folder, "job.prn")
+        printed = run(binary, folder, "--print", "Weekly sums", "--pages", "3", "--answers", "2",
+                      env={"TALLYPAD_PRINTER": raw})
+        check(printed.returncode == 0 and printed.stdout == "" and printed.stderr == "",
+              "--print to a raw file succeeds quietly")
+        with open(raw, "rb") as f:
+            lines = f.read().decode("ascii").split("\r\n")
+        check(lines[-1] == "", "the job ends with a line end")
+        lines = lines[:-1]
+        # Three worksheet pages of 66 lines, then three answer blocks of 4 + NV lines.
+        check(len(lines) == 3 * 66 + 3 * (4 + 4), "66 lines a page and the answer blocks")
+        check([lines[66 * p + 2][:8] for p in range(3)] == ["     A-1", "     A-2", "     A-3"],
+              "each page headed by its letter and number")
+        check([lines[198 + 8 * p + 2] for p in range(3)] ==
+              [f"     ANSWER SHEET  A-{p + 1}" for p in range(3)], "the answer sheet after them")
+        check(all(len(line) <= 80 for line in lines), "no line above 80 characters")
+
+        made = run(binary, folder, "--print", "Times", "--pages", "5", "--answers", "3")
+        check(made.returncode == 0 and made.stderr == "", "--print to the default PDF succeeds")
+        pdf = os.path.join(folder, made.stdout.strip())
+        check(made.stdout.count("\n") == 1 and re.search(r"TALLYPAD-\d{4}-\d\d-\d\d-\d{6}\.pdf$",
+                                                         made.stdout.strip()) is not None,
+              "the PDF's path on standard output")
+        check(os.path.isfile(pdf), "the PDF is where the path says")
+        # The same design to a raw file, for the shape of its pages.
+        raw5 = os.path.join(folder, "five.prn")
+        run(binary, folder, "--print", "Times", "--pages", "5", "--answers", "3",
+            env={"TALLYPAD_PRINTER": raw5})
+        with open(raw5, "rb") as f:
+            expected = raw_pages(f.read())
+        os.remove(raw5)
+        pages = pdf_pages(pdf)
+        # Five worksheets; the five answer blocks of 4 + 5 lines fill one more sheet.
+        check(len(pages) == len(expected) == 6, "five worksheet pages and one answer page")
+        check([shape(p) for p in pages] == [shape(p) for p in expected],
+              "every PDF line where the raw job's 66-line pages have it")
+        check([pages[p][2] for p in range(5)] == [[f"M-{p}", "_" * 28] for p in range(1, 6)],
+              "each worksheet headed by its letter and number")
+        check([pages[5][9 * p + 2] for p in range(5)] ==
+              [["ANSWER", "SHEET", f"M-{p + 1}"] for p in range(5)],
+              "the answer sheet last, one block per page")
+
+        before = sorted(os.listdir(folder))
+        missing = run(binary, folder, "--print", "Nobody", "--answers", "1")
+        check(missing.returncode == 1 and missing.stdout == "" and
+              missing.stderr == "tallypad: no format named 'Nobody' in TLYPAD3.DAT\n",
+              "an unknown format fails with status 1 and names it")
+        paper_out = run(binary, folder, "--print", "Times", env={"TALLYPAD_PRINTER": "/dev/full"})
+        check(paper_out.returncode == 1 and
+              paper_out.stderr == "tallypad: cannot print 'Times': out of paper\n",
+              "a full device is out of paper")
+        misuse = run(binary, folder, "--print", "Times", "--pages")
+        check(misuse.returncode == 2 and "--pages needs a number" in misuse.stderr,
+              "a misuse exits with status 2")
+        check(sorted(os.listdir(folder)) == before, "no file left by a failure")
+
+        with open("/dev/full", "w") as full:
+            status = subprocess.run([binary, "--help"], stdout=full, stderr=subprocess.PIPE,
+                                    text=True).returncode
+        check(status == 1, "help that cannot be written exits with status 1")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

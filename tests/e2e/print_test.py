@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Runs the real program in tmux through a whole addition design and prints
+it with its answer sheet: once to a raw file named by TALLYPAD_PRINTER, once
+to the default PDF, which is read back line by line beside the raw job."""
+import glob
+import os
+import sys
+
+from pdf_support import pdf_pages, raw_pages, shape
+from tmux_support import Session
+
+
+def design_and_print(s):
+    """Create, Addition, 2 digits, no middle number, 3 digits, the ranges as
+    they stand, 2 decimals, 5 across and 4 down; then 2 answer decimals, 2
+    pages, the worksheets and the answers; then out of the program."""
+    s.wait_for(lambda: "TALLY-PAD 3 v1.0" in s.row(1), "the title row")
+    s.keys("Enter")
+    s.wait_text("Recall", "the Worksheets menu")
+    s.text("c")
+    s.wait_text("Multiplication", "the Create sub-menu")
+    s.text("a")
+    s.wait_text("Select number of digits for top number 1, 2, 3 or 4:", "the top question")
+    s.text("2")
+    s.wait_text("Enter x to omit the middle number:", "the middle question")
+    s.text("x")
+    s.wait_text("Select number of digits for bottom number", "the bottom question")
+    s.text("3")
+    s.wait_text("<Esc> to reselect problem", "the sample prompt")
+    s.keys("Enter")
+    s.wait_text("(Number ranges)", "the ranges window")
+    s.keys("Enter")
+    s.wait_text("<Escape> - reselect ranges", "the ranges closing prompt")
+    s.keys("Enter")
+    s.wait_text("Number of decimal places: 1 thru 3", "the decimals question")
+    s.text("2")
+    s.wait_text("<Esc> to reselect decimal places", "the decimals prompt")
+    s.keys("Enter")
+    s.wait_text("Input number of problems across page ( 3 to 7 )", "the across question")
+    s.text("5")
+    s.keys("Enter")
+    s.wait_text("Input number of problems down page ( 3 to 10 )", "the down question")
+    s.text("4")
+    s.keys("Enter")
+    s.wait_text("<Esc> to change layout", "the layout prompt")
+    s.keys("Enter")
+    s.wait_text("F10 to save format", "the action line")
+    s.keys("Enter")
+
+    s.wait_text("Number of decimals in answer: 1 thru 2", "the answer decimals question")
+    s.text("2")
+    s.wait_text("<Esc> to reselect decimal places", "the answer decimals prompt")
+    s.keys("Enter")
+    s.wait_text("Input the number of pages to print (max of 5):", "the page question")
+    s.text("2")
+    s.wait_text("To print worksheets", "the worksheet printer prompt")
+    s.check(s.row(20)[36:38] == " 2", "the Pages box shows 2")
+    s.keys("Enter")
+    s.wait_text("To print answers", "the answer printer prompt")
+    s.keys("Enter")
+    s.wait_text("<Enter> to select", "the standard hints after the job")
+    s.check(s.row(9)[5:13] == "Addition", "back at the Create sub-menu")
+
+    s.keys("Escape")
+    s.wait_for(lambda: "Addition" not in s.row(9), "the sub-menu closed")
+    s.keys("Escape")
+    s.wait_for(lambda: "Create" not in s.row(4), "the Worksheets menu closed")
+    s.keys("Escape")
+    s.wait_text("GOOD BYE", "the farewell", 3)
+    s.check(s.exit_status() == 0, "exit status 0")
+
+
+def check_raw(s, pages):
+    # Two worksheets of 66 lines, then two answer blocks of 4 + 4 lines.
+    s.check(len(pages) == 3, "two worksheet pages and the answer sheet")
+    s.check([pages[p][2][0] for p in range(2)] == ["A-1", "A-2"], "page headers A-1 and A-2")
+    # A row of problems every 15 lines: top number, "+" and bottom number, underline.
+    s.check(all([len(w) for w in pages[p][r:r + 4]] == [5, 10, 5, 0]
+                for p in range(2) for r in (5, 20, 35, 50)),
+            "four rows of five problems on each worksheet")
+    s.check(all(line == [] for line in pages[2][16:]), "the answer sheet ends after two blocks")
+    s.check([pages[2][2], pages[2][10]] == [["ANSWER", "SHEET", "A-1"], ["ANSWER", "SHEET", "A-2"]],
+            "the answer sheet after the worksheets, a block per page")
+    s.check(all(len(pages[2][r]) == 5 for r in (4, 5, 6, 7, 12, 13, 14, 15)),
+            "five answers on each of the blocks' four rows")
+
+
+def main():
+    binary = sys.argv[1]
+    with Session(binary, env={"TALLYPAD_PRINTER": "job.prn"}) as s:
+        design_and_print(s)
+        with open(os.path.join(s.work, "job.prn"), "rb") as f:
+            data = f.read()
+        s.check(data.count(b"\r\n") == 2 * 66 + 2 * (4 + 4), "148 lines in the raw job")
+        raw = raw_pages(data)
+        check_raw(s, raw)
+        s.check(glob.glob(os.path.join(s.work, "*.pdf")) == [], "no PDF beside a raw printer")
+
+    with Session(binary, env={"TALLYPAD_PRINTER": ""}) as s:
+        design_and_print(s)
+        made = glob.glob(os.path.join(s.work, "TALLYPAD-*.pdf"))
+        s.check(len(made) == 1, "one PDF for the whole job")
+        pages = pdf_pages(made[0])
+        s.check([shape(p) for p in pages] == [shape(p) for p in raw],
+                "every PDF line where the raw job's 66-line pages have it")
+        check_raw(s, pages)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,381 @@
+#include "program/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/clock.hpp"
+#include "formats/format_file.hpp"
+#include "printing/golden_jobs.hpp"
+#include "printing/job_text.hpp"
+#include "support/temp_dir.hpp"
+
+namespace tally {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::JobLines;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+fs::path GoldenPath(const std::string& name) {
+  return fs::path(__FILE__).parent_path().parent_path() / "printing" / "golden" / (name + ".prn");
+}
+
+// Four designs of the kinds the Create screens make.
+const std::string kFourFormats =
+    "\"Weekly sums\",\"Addition\",5,4,2,0,3,2,0,\"10\",\"99\",\"100\",\"999\",\"\",\"\"\r\n"
+    "\"Times\",\"Multiplication\",4,5,3,0,2,2,1,\"100\",\"999\",\"10\",\"99\",\"\",\"\"\r\n"
+    "\"Share, fairly\",\"Division\",3,4,2,0,4,1,2,\"10\",\"99\",\"1000\",\"9999\",\"\",\"\"\r\n"
+    "\"Three\",\"Addition\",3,3,1,2,4,1,0,\"0\",\"9\",\"10\",\"99\",\"1000\",\"9999\"\r\n";
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// A data file in a folder of its own, a fixed clock, and a folder for what is printed.
+class CommandLineTest : public ::testing::Test {
+ protected:
+  CommandLineTest() {
+    fs::create_directory(cur);
+    fs::create_directory(paper);
+    files.drives.current_dir = cur.string();
+  }
+
+  Result Run(std::vector<std::string_view> words, Printer printer) {
+    std::ostringstream out, err;
+    CommandLineSetup setup{files, std::move(printer), clock, out, err};
+    setup.seed_wait = std::chrono::milliseconds(0);
+    const int status = RunCommandLine(words, setup);
+    return {status, out.str(), err.str()};
+  }
+  Result Run(std::vector<std::string_view> words) { return Run(words, RawPrinter()); }
+
+  Printer RawPrinter() { return MakePrinter(raw.string(), "", clock); }
+  Printer PdfPrinter() { return MakePrinter("pdf:" + paper.string(), "", clock); }
+
+  void PutRecords(const std::vector<WorksheetFormat>& formats) {
+    ASSERT_EQ(OpenFile(files, 1, kFormatFileName, FileMode::kOutput), 0);
+    for (const WorksheetFormat& f : formats) ASSERT_EQ(WriteFormatRecord(files, 1, f), 0);
+    ASSERT_EQ(CloseAll(files), 0);
+  }
+
+  std::vector<std::string> PaperFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(paper)) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  testing::TempDir root{"tally-cli"};
+  fs::path cur = root.path() / "cur";
+  fs::path paper = root.path() / "paper";
+  fs::path raw = paper / "job.prn";
+  Files files;
+  FakeClock clock;
+};
+
+// --list ---------------------------------------------------------------------
+
+struct ListCase {
+  const char* name;
+  const char* file;  // nullptr: no data file
+  const char* out;
+};
+
+const ListCase kListCases[] = {
+    {"FourFormats", kFourFormats.c_str(),
+     "Weekly sums    Addition        5 x 4  dd.dd + ddd.dd       10-99  100-999\n"
+     "Times          Multiplication  4 x 5  ddd.dd x dd.d        100-999  10-99\n"
+     "Share, fairly  Division        3 x 4  dd.d / dddd.dd       10-99  1000-9999\n"
+     "Three          Addition        3 x 3  d.d + dd.d + dddd.d  0-9  10-99  1000-9999\n"},
+    {"MissingFile", nullptr, ""},
+    {"EmptyFile", "", ""},
+    {"BlankLinesOnly", "\r\n  \r\n", ""},
+    // A file written by other means: nothing from it reaches the terminal as a
+    // control code, and values no design has still line up.
+    {"StrayBytesAndOddValues",
+     "\"Bell\x07\x1b[2J\",\"Addition\",5,4,2,0,3,2,0,\"10\",\"99\",\"100\",\"999\",\"\",\"\"\r\n"
+     "\"  Odd  \",\"Sums\",12,-1,40,0,2,1,0,\"1\",\"2\"\r\n",
+     "Bell??[2J  Addition  5 x 4    dd.dd + ddd.dd  10-99  100-999\n"
+     "Odd        Sums      12 x -1  ? ? dd          1-2\n"},
+};
+
+class ListOptionTest : public CommandLineTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(ListOptionTest, OneAlignedLinePerRecord) {
+  const ListCase& c = GetParam();
+  if (c.file != nullptr) WriteFile(cur / "TLYPAD3.DAT", c.file);
+  const Result r = Run({"--list"});
+  EXPECT_EQ(r.status, kExitDone);
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(r.err, "");
+  // Listing never creates the data file.
+  EXPECT_EQ(fs::exists(cur / "TLYPAD3.DAT"), c.file != nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, ListOptionTest, ::testing::ValuesIn(kListCases),
+                         [](const auto& info) { return info.param.name; });
+
+// --print --------------------------------------------------------------------
+
+// The same bytes as the menus print for the same design at the same time of
+// day in a fresh run, and the pages of the usual shape.
+TEST_F(CommandLineTest, PrintToARawFileGivesTheGoldenJob) {
+  for (const testing::GoldenJob& job : testing::GoldenJobs()) {
+    WorksheetFormat format = job.format;
+    format.name = job.name;
+    PutRecords({format});
+    const std::string pages = std::to_string(job.pages);
+    const std::string answers = std::to_string(job.answer_decimals);
+    fs::remove(raw);
+    Result r = Run({"--print", job.name, "--pages", pages, "--answers", answers});
+    ASSERT_EQ(r.status, kExitDone) << job.name << ": " << r.err;
+    EXPECT_EQ(r.out, "") << job.name;
+    EXPECT_EQ(ReadFile(raw), ReadFile(GoldenPath(job.name))) << job.name;
+
+    // Without --answers: the worksheets alone, 66 lines a page, each headed by
+    // the type's letter and the page number.
+    fs::remove(raw);
+    r = Run({"--print", job.name, "--pages", pages});
+    ASSERT_EQ(r.status, kExitDone) << job.name << ": " << r.err;
+    const std::vector<std::string> lines = JobLines(ReadFile(raw));
+    ASSERT_EQ(lines.size(), 66u * job.pages) << job.name;
+    for (int p = 1; p <= job.pages; ++p) {
+      const std::string letter = job.format.problem_type.substr(0, 1);
+      EXPECT_EQ(lines[66 * (p - 1) + 2].substr(0, 8), "     " + letter + "-" + std::to_string(p))
+          << job.name << " page " << p;
+    }
+  }
+}
+
+TEST_F(CommandLineTest, PrintWithoutPagesPrintsOneAndMatchesTrimmedNamesExactly) {
+  WriteFile(cur / "TLYPAD3.DAT",
+            "\"times\",\"Addition\",9,3,1,0,1,1,0,\"0\",\"9\",\"0\",\"9\",\"\",\"\"\r\n" +
+                kFourFormats.substr(kFourFormats.find("\"Times\"")));
+  const Result r = Run({"--print", "  Times "});
+  ASSERT_EQ(r.status, kExitDone) << r.err;
+  const std::vector<std::string> lines = JobLines(ReadFile(raw));
+  ASSERT_EQ(lines.size(), 66u);
+  EXPECT_EQ(lines[2].substr(0, 8), "     M-1");  // "Times", not "times"
+}
+
+TEST_F(CommandLineTest, PrintToPdfWritesThePathOfTheFileItMade) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  const Result r =
+      Run({"--print", "Share, fairly", "--answers", "4", "--pages", "5"}, PdfPrinter());
+  ASSERT_EQ(r.status, kExitDone) << r.err;
+  const std::string expected = (paper / "TALLYPAD-2026-12-20-090500.pdf").string();
+  EXPECT_EQ(r.out, expected + "\n");
+  EXPECT_EQ(ReadFile(expected).substr(0, 5), "%PDF-");
+  EXPECT_EQ(PaperFiles().size(), 1u);
+}
+
+// Runs begun one after another on the real clock draw different problems,
+// however quickly they follow each other.
+TEST_F(CommandLineTest, TwoRunsInARowPrintDifferentProblems) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  SystemClock system_clock;
+  std::string jobs[2];
+  for (std::string& job : jobs) {
+    fs::remove(raw);
+    std::ostringstream out, err;
+    CommandLineSetup setup{files, MakePrinter(raw.string(), "", system_clock), system_clock, out,
+                           err};
+    std::vector<std::string_view> words = {"--print", "Times"};
+    ASSERT_EQ(RunCommandLine(words, setup), kExitDone) << err.str();
+    job = ReadFile(raw);
+  }
+  ASSERT_EQ(JobLines(jobs[0]).size(), 66u);
+  EXPECT_NE(jobs[0], jobs[1]);
+}
+
+// Errors ---------------------------------------------------------------------
+
+enum class Target { kRaw, kPdf, kFullDevice, kMissingFolder, kFailingCommand };
+
+struct ErrorCase {
+  const char* name;
+  std::vector<std::string_view> words;
+  int status;
+  const char* err;
+  Target target = Target::kRaw;
+  int fault_at = 0;  // a printer operation that fails with a printer fault
+  const char* file = kFourFormats.c_str();
+};
+
+// clang-format off
+const ErrorCase kErrorCases[] = {
+    // Misuse of the options: the word at fault is named.
+    {"UnknownOption", {"--bogus"}, 2, "tallypad: unknown option '--bogus' (try --help)\n"},
+    {"LoneWord", {"list"}, 2, "tallypad: unexpected argument 'list' (try --help)\n"},
+    {"HelpWithExtra", {"--help", "extra"}, 2, "tallypad: unexpected argument 'extra' (try --help)\n"},
+    {"VersionWithExtra", {"--version", "--list"}, 2,
+     "tallypad: unexpected argument '--list' (try --help)\n"},
+    {"ListWithPages", {"--list", "--pages", "2"}, 2,
+     "tallypad: unexpected argument '--pages' (try --help)\n"},
+    {"PrintWithoutName", {"--print"}, 2,
+     "tallypad: --print needs the name of a saved format (try --help)\n"},
+    {"PrintBlankName", {"--print", "  "}, 2,
+     "tallypad: --print needs the name of a saved format (try --help)\n"},
+    {"PrintNameLeftOut", {"--print", "--pages", "2"}, 2,
+     "tallypad: --print needs the name of a saved format (try --help)\n"},
+    {"PagesWithoutNumber", {"--print", "Times", "--pages"}, 2,
+     "tallypad: --pages needs a number (try --help)\n"},
+    {"PagesNotANumber", {"--print", "Times", "--pages", "2x"}, 2,
+     "tallypad: --pages: '2x' is not a whole number (try --help)\n"},
+    {"AnswersTwice", {"--print", "Times", "--answers", "1", "--answers", "2"}, 2,
+     "tallypad: --answers is given twice (try --help)\n"},
+    {"ExtraAfterName", {"--print", "Times", "extra"}, 2,
+     "tallypad: unexpected argument 'extra' (try --help)\n"},
+    // Failures.
+    {"NoSuchFormat", {"--print", "times"}, 1, "tallypad: no format named 'times' in TLYPAD3.DAT\n"},
+    {"NameLikeAnOption", {"--print", "-5 sums"}, 1,
+     "tallypad: no format named '-5 sums' in TLYPAD3.DAT\n"},
+    {"NoDataFile", {"--print", "Times"}, 1, "tallypad: no format named 'Times' in TLYPAD3.DAT\n",
+     Target::kRaw, 0, nullptr},
+    {"MalformedRecord", {"--print", "Wide"}, 1,
+     "tallypad: format 'Wide' cannot be printed: problems across must be 3 to 7\n", Target::kRaw,
+     0, "\"Wide\",\"Addition\",8,4,2,0,3,2,0,\"10\",\"99\",\"100\",\"999\",\"\",\"\"\r\n"},
+    {"TruncatedRecord", {"--print", "Cut"}, 1,
+     "tallypad: format 'Cut' cannot be printed: the top number range does not fit its digits\n",
+     Target::kRaw, 0, "\"Cut\",\"Addition\",5,4,2,0,3,2,0\r\n"},
+    {"RangesNoProblemFits", {"--print", "Never"}, 1,
+     "tallypad: format 'Never' cannot be printed: no problems fit these ranges\n", Target::kRaw, 0,
+     "\"Never\",\"Subtraction\",5,4,2,0,2,1,0,\"10\",\"20\",\"50\",\"99\",\"\",\"\"\r\n"},
+    {"NoPages", {"--print", "Times", "--pages", "0"}, 1, "tallypad: --pages must be 1 to 5\n"},
+    {"SixPages", {"--print", "Times", "--pages", "6"}, 1, "tallypad: --pages must be 1 to 5\n"},
+    {"HugePages", {"--print", "Times", "--pages", "99999999999999999999"}, 1,
+     "tallypad: --pages must be 1 to 5\n"},
+    {"AnswersAboveLimit", {"--print", "Times", "--answers", "4"}, 1,
+     "tallypad: --answers: answer decimals must be 1 to 3\n"},
+    {"AnswersZero", {"--print", "Weekly sums", "--answers", "0"}, 1,
+     "tallypad: --answers: answer decimals must be 1 to 2\n"},
+    {"OutOfPaper", {"--print", "Times"}, 1, "tallypad: cannot print 'Times': out of paper\n",
+     Target::kFullDevice},
+    {"DeviceUnavailable", {"--print", "Times"}, 1,
+     "tallypad: cannot print 'Times': device unavailable\n", Target::kMissingFolder},
+    {"CommandFails", {"--print", "Times"}, 1, "tallypad: cannot print 'Times': printer fault\n",
+     Target::kFailingCommand},
+    {"FaultPartWayToRawFile", {"--print", "Times", "--pages", "3", "--answers", "2"}, 1,
+     "tallypad: cannot print 'Times': printer fault\n", Target::kRaw, 400},
+    {"FaultPartWayToPdf", {"--print", "Times", "--pages", "3", "--answers", "2"}, 1,
+     "tallypad: cannot print 'Times': printer fault\n", Target::kPdf, 400},
+};
+// clang-format on
+
+class OptionErrorTest : public CommandLineTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+// Every refusal is one line on the error stream, and the folders hold what
+// they held before: no data file, scratch file, PDF or raw file is made.
+TEST_P(OptionErrorTest, ExitStatusAndOneLineNamingTheCause) {
+  const ErrorCase& c = GetParam();
+  if (c.file != nullptr) WriteFile(cur / "TLYPAD3.DAT", c.file);
+  Printer printer;
+  switch (c.target) {
+    case Target::kRaw:
+      printer = RawPrinter();
+      break;
+    case Target::kPdf:
+      printer = PdfPrinter();
+      break;
+    case Target::kFullDevice:
+      printer = MakePrinter("/dev/full", "", clock);
+      break;
+    case Target::kMissingFolder:
+      printer = MakePrinter((paper / "none" / "job.prn").string(), "", clock);
+      break;
+    case Target::kFailingCommand:
+      printer = MakePrinter("|cat >/dev/null; exit 3", "", clock);
+      break;
+  }
+  if (c.fault_at > 0) printer.faults.push_back({c.fault_at, kPrinterFault, 1000});
+  const Result r = Run(c.words, std::move(printer));
+  EXPECT_EQ(r.status, c.status);
+  EXPECT_EQ(r.err, c.err);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(PaperFiles(), std::vector<std::string>{});
+  EXPECT_EQ(fs::exists(cur / "TLYPAD3.DAT"), c.file != nullptr);
+  EXPECT_FALSE(fs::exists(cur / "TEMP.DAT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, OptionErrorTest, ::testing::ValuesIn(kErrorCases),
+                         [](const auto& info) { return info.param.name; });
+
+// A raw file that jobs are appended to loses only the failed job's part.
+TEST_F(CommandLineTest, AFailedJobLeavesARawFileAsItWas) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  WriteFile(raw, "the job before\r\n");
+  Printer printer = RawPrinter();
+  printer.faults.push_back({100, kPrinterOutOfPaper, 1000});
+  const Result r = Run({"--print", "Times", "--pages", "2"}, std::move(printer));
+  EXPECT_EQ(r.status, kExitFailed);
+  EXPECT_EQ(r.err, "tallypad: cannot print 'Times': out of paper\n");
+  EXPECT_EQ(ReadFile(raw), "the job before\r\n");
+  // And one that goes through is appended whole.
+  ASSERT_EQ(Run({"--print", "Times"}).status, kExitDone);
+  EXPECT_EQ(JobLines(ReadFile(raw)).size(), 1u + 66u);
+}
+
+// Help and version -----------------------------------------------------------
+
+TEST_F(CommandLineTest, HelpNamesEveryOptionAndVersionIsOneLine) {
+  const Result help = Run({"--help"});
+  EXPECT_EQ(help.status, kExitDone);
+  for (const char* option :
+       {"--list", "--print NAME", "--pages N", "--answers D", "--version", "TALLYPAD_PRINTER"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  EXPECT_EQ(help.err, "");
+  const Result version = Run({"--version"});
+  EXPECT_EQ(version.status, kExitDone);
+  EXPECT_EQ(version.out, "tallypad 1.0\n");
+}
+
+// An output stream that takes nothing, as standard output on a full disk.
+struct BrokenOutput {
+  std::ostream stream{nullptr};
+};
+
+TEST_F(CommandLineTest, AnOutputThatCannotBeWrittenIsAFailure) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> words;
+  };
+  const Case cases[] = {
+      {"help", {"--help"}},
+      {"version", {"--version"}},
+      {"list", {"--list"}},
+      {"print to PDF", {"--print", "Times"}},
+  };
+  for (const Case& c : cases) {
+    BrokenOutput out;
+    std::ostringstream err;
+    CommandLineSetup setup{files, PdfPrinter(), clock, out.stream, err};
+    setup.seed_wait = std::chrono::milliseconds(0);
+    EXPECT_EQ(RunCommandLine(c.words, setup), kExitFailed) << c.name;
+    EXPECT_EQ(err.str(), "tallypad: cannot write to standard output\n") << c.name;
+    // Nobody learns where the PDF went, so there is none.
+    EXPECT_EQ(PaperFiles(), std::vector<std::string>{}) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace tally
