@@ -69,6 +69,15 @@ REWRITES = [
     Rewrite("sort by type", TO_ITEM_MENU + ["Down", "Down", "Down", "Enter", "t", "y"],
             b"".join(line(n, t) for n, t in sorted(OLD_RECORDS, key=lambda r: TYPE_ORDER.index(r[1][0])))),
     Rewrite("load", ["Right", "Enter", "l", "a", "y", "y"], LOADED, drive_a=DRIVE_A),
+    # A two-digit addition designed to the action line, saved with F10 under a
+    # name that exists, and the replacement confirmed.
+    Rewrite("save with replace",
+            ["Enter", "c", "a", "2", "x", "2", "Enter",  # digits, then Enter at the sample
+             "Enter", "Enter",                           # ranges finished, continue
+             "1", "Enter",                               # one decimal place, continue
+             "4", "Enter", "5", "Enter", "Enter",        # across, down, continue
+             "F10", "Tens", "Enter", "y", "Enter", "y", "Enter"],
+            line("Tens", "Addition") + OLD[len(line("Tens", "Subtraction")):]),
 ]
 
 
