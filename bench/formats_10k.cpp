@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "console/headless.hpp"
+#include "formats_data.hpp"
 #include "console/printer/printer.hpp"
 #include "console/keys.hpp"
 #include "formats/format_list.hpp"
@@ -28,24 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace tally;
-
-std::string DataFile(int formats) {
-  static const char* const kTypes[] = {"Addition", "Subtraction", "Multiplication", "Division"};
-  std::mt19937 random(12345);
-  std::uniform_int_distribution<int> letter(0, 51);
-  std::uniform_int_distribution<int> length(3, 20);
-  std::string text;
-  for (int i = 0; i < formats; ++i) {
-    std::string name;
-    for (int n = length(random); n > 0; --n) {
-      const int l = letter(random);
-      name += static_cast<char>(l < 26 ? 'A' + l : 'a' + l - 26);
-    }
-    text += "\"" + name + "\",\"" + kTypes[random() % 4] +
-            "\",4,5,2,0,2,1,0,\"10\",\"99\",\"10\",\"99\",\"\",\"\"\r\n";
-  }
-  return text;
-}
+using tally::bench::DataFile;
 
 // Seconds for one run of screen with the keys typed, from a fresh copy of the data file.
 double TimeScreen(const fs::path& dir, const std::string& data, const std::string& keys,
