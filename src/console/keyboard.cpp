@@ -83,12 +83,22 @@ std::string LineInput(Console& con) {
 }
 
 double InputNumber(Console& con, std::string_view prompt) {
+  Screen& s = con.screen;
+  // Asked again where it was first asked, so that a question near the bottom
+  // never walks onto the hint row; the refused entry is blanked.
+  const int row = CursorRow(s);
+  const int col = CursorColumn(s);
   for (;;) {
-    Print(con.screen, prompt);
+    Print(s, prompt);
     std::string line = LineInput(con);
     if (IsNumberText(line)) return TextToNumber(line);
-    PrintLine(con.screen);
-    PrintLine(con.screen, "Redo from start");
+    if (row < kRows) {
+      Locate(s, row + 1, 1);
+      Print(s, "Redo from start");
+    }
+    Locate(s, row, col);
+    BlankRun(s, kCols - col + 1);
+    Locate(s, row, col);
   }
 }
 

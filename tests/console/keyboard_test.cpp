@@ -46,9 +46,10 @@ TEST(KeyboardTest, NumberEntryAsksAgainAfterRedoFromStart) {
   double value = 0;
   ASSERT_TRUE(h.Run([&](Context& ctx) { value = InputNumber(ctx.con, "Number?"); }));
   EXPECT_DOUBLE_EQ(value, -2.5);
-  EXPECT_EQ(h.Text(10, 1, 9), "Number?1x");
+  // The question is asked again in its place, the refused entry gone.
+  EXPECT_EQ(h.Row(10), "Number?-2.5" + std::string(69, ' '));
   EXPECT_EQ(h.Text(11, 1, 15), "Redo from start");
-  EXPECT_EQ(h.Text(12, 1, 11), "Number?-2.5");
+  EXPECT_EQ(h.Text(12, 1, 11), std::string(11, ' '));
 }
 
 // An idle poll sleeps in the backend until the clock reaches the next

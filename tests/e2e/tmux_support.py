@@ -59,6 +59,14 @@ class Session:
             self.tmux("send-keys", "-t", "e2e", name)
             time.sleep(0.05)
 
+    def split_key(self, first, rest, gap):
+        """The key named first, then the characters of rest gap seconds later,
+        timed by the tmux server itself so a busy test machine cannot stretch
+        the gap: the bytes of one key arriving slowly, as over ssh."""
+        self.tmux("send-keys", "-t", "e2e", first, ";", "run-shell", f"sleep {gap}", ";",
+                  "send-keys", "-t", "e2e", "-l", rest)
+        time.sleep(0.05)
+
     def text(self, *chars):
         """Types characters literally, one key each."""
         for ch in chars:

@@ -26,15 +26,11 @@ def main():
         s.check(s.row_backgrounds(2)[7] == 6, "Worksheets back on cyan")
 
         # An arrow key whose bytes come 30 ms apart, as over ssh: still an arrow.
-        s.keys("Escape")
-        time.sleep(0.03)
-        s.text("[", "C")
+        s.split_key("Escape", "[C", 0.03)
         s.wait_for(lambda: s.row_backgrounds(2)[36] == 1, "Utilitys highlighted by a split arrow")
         s.keys("Right", "Right", "Enter")
         s.wait_for(lambda: "Create" in s.row(4), "the Worksheets menu")
-        s.keys("Escape")
-        time.sleep(0.03)
-        s.text("O", "C")  # a split right arrow in application mode: not the letter C
+        s.split_key("Escape", "OC", 0.03)  # a split right arrow in application mode: not the letter C
         s.wait_for(lambda: s.row_backgrounds(2)[24] == 1, "Files highlighted, the menu closed")
         s.check("Addition" not in s.row(9), "the split arrow did not run Create")
 
