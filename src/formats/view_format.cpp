@@ -64,6 +64,8 @@ void PrintFromView(Context& ctx, const WorksheetFormat& format) {
   ShowHintText(ctx.con.screen, kBlack, kBlue, {80});
   if (const auto fault = FormatFault(format)) {
     RefusePrinting(ctx.con, *fault);
+    // As a job left at its prompt: the view goes, the recall windows stay whole.
+    RestorePrintArea(ctx.con.screen, kRecallOrigin);
     return;
   }
   const int answer_decimals = SelectAnswerDecimals(ctx, format, kRecallOrigin);

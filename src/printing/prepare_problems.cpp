@@ -2,9 +2,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/numtext.hpp"
 #include "printing/format_fault.hpp"
+#include "printing/job_sender.hpp"
 #include "printing/print_dialogue.hpp"
 #include "printing/print_job.hpp"
 #include "printing/print_worksheets.hpp"
@@ -33,6 +35,13 @@ std::optional<std::string> PrintFault(const WorksheetFormat& format, int answer_
   return AnswerDecimalsFault(format, answer_decimals);
 }
 
+// A recalled format's job that cannot be printed ends as one left at its
+// prompt, so that the view's window does not stay over the recall list.
+void Refuse(Console& con, std::string_view reason, int print_origin) {
+  RefusePrinting(con, reason);
+  if (print_origin == kOriginRecall) RestorePrintArea(con.screen, print_origin);
+}
+
 }  // namespace
 
 void ShowPagesBox(Screen& screen, int page_count) {
@@ -50,7 +59,7 @@ void PrepareProblems(Context& ctx, const WorksheetFormat& format, int answer_dec
   Screen& screen = ctx.con.screen;
   ShowHintText(screen, kBlack, kBlue, {80});
   if (auto fault = PrintFault(format, answer_decimals)) {
-    RefusePrinting(ctx.con, *fault);
+    Refuse(ctx.con, *fault, print_origin);
     return;
   }
   const int page_count = AskPageCount(ctx.con);
@@ -64,7 +73,7 @@ void PrepareProblems(Context& ctx, const WorksheetFormat& format, int answer_dec
   std::optional<PrintJob> job =
       MakePrintJob(format, answer_decimals, page_count, ctx.problem_random_state, ctx.con.clock);
   if (!job) {
-    RefusePrinting(ctx.con, kNoProblemsFault);
+    Refuse(ctx.con, kNoProblemsFault, print_origin);
     return;
   }
   ShowHintText(screen, kCyan, kBlue, {80});

@@ -141,6 +141,12 @@ TEST_F(ViewScreenTest, F10RefusesAFormatNoDesignCouldMake) {
   ASSERT_FALSE(View("Bad", {"F10"}));
   EXPECT_NE(h().Row(25).find("Cannot print"), std::string::npos);
   EXPECT_TRUE(RunHasColours(h().screen(), 25, 1, 10, kLightGrey, kRed));
+  // After the key the view is gone, as after a job, and the item menu takes over.
+  NewRun();
+  ASSERT_TRUE(View("Bad", {"F10", "x"}));
+  for (int row = 9; row <= 20; ++row) EXPECT_EQ(h().Text(row, 5, 25), std::string(25, ' '));
+  EXPECT_EQ(h().Text(8, 23, 9), std::string(9, static_cast<char>(219)));
+  EXPECT_EQ(h().Text(16, 39, 27), std::string(27, static_cast<char>(219)));
 }
 
 TEST_F(ViewScreenTest, ARecordThatCannotBeReadShowsNothing) {

@@ -222,6 +222,7 @@ TEST_F(PrintJobTest, FormatsThatCannotBePrintedAreRefusedOnRowTwentyFive) {
     WorksheetFormat format;
     const char* keys;
     const char* message;
+    int origin;
   };
   WorksheetFormat bad_nv = addition;
   bad_nv.nv = 0;
@@ -230,20 +231,32 @@ TEST_F(PrintJobTest, FormatsThatCannotBePrintedAreRefusedOnRowTwentyFive) {
   no_order.max_text = {"20", "99", ""};
   const Case cases[] = {
       {"a format that fails the check, before the page question", bad_nv, "",
-       "Cannot print: problems down must be 3 to 10 - press a key"},
+       "Cannot print: problems down must be 3 to 10 - press a key", 1},
       {"ranges where the order rule reaches the redraw bound", no_order, "1",
-       "Cannot print: no problems fit these ranges - press a key"},
+       "Cannot print: no problems fit these ranges - press a key", 1},
+      {"a recalled format that fails the check", bad_nv, "",
+       "Cannot print: problems down must be 3 to 10 - press a key", 2},
+      {"a recalled format whose ranges reach the redraw bound", no_order, "1",
+       "Cannot print: no problems fit these ranges - press a key", 2},
   };
   for (const Case& c : cases) {
     Harness run;
     run.con.printer = MakePrinter(out.string(), "", run.clock);
     run.keys.Type(c.keys);
-    EXPECT_FALSE(run.Run([&](Context& ctx) { PrepareProblems(ctx, c.format, 1, 1); })) << c.name;
+    const auto prepare = [&](Context& ctx) { PrepareProblems(ctx, c.format, 1, c.origin); };
+    EXPECT_FALSE(run.Run(prepare)) << c.name;
     EXPECT_NE(run.Row(25).find(c.message), std::string::npos) << c.name << ": " << run.Row(25);
     EXPECT_TRUE(testing::RunHasColours(run.con.screen, 25, 1, 80, kLightGrey, kRed)) << c.name;
     run.keys.Type(c.keys).Type("x");
-    EXPECT_TRUE(run.Run([&](Context& ctx) { PrepareProblems(ctx, c.format, 1, 1); })) << c.name;
+    EXPECT_TRUE(run.Run(prepare)) << c.name;
     EXPECT_FALSE(fs::exists(out)) << c.name;
+    if (c.origin == 2) {
+      // As after Esc at the prompt: the view's place and the Pages box are
+      // desktop again, and the recall list's shadows are whole.
+      EXPECT_EQ(run.Text(9, 4, 28), std::string(28, ' ')) << c.name;
+      EXPECT_EQ(run.Text(19, 33, 13), std::string(13, ' ')) << c.name;
+      EXPECT_EQ(run.Text(16, 39, 27), std::string(27, '\xDB')) << c.name;
+    }
   }
 }
 
