@@ -558,9 +558,13 @@ int LockFile(const Files& files, std::string_view name, int wait_ms, FileLock& l
   // Another user's lock file, or a folder of someone else's: flock needs no
   // write access.
   if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+    const int create_error = errno;
     do {
       fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
+    // No lock file there and none can be made: the folder is at fault, not
+    // a missing file.
+    if (fd < 0 && errno == ENOENT) errno = create_error;
   }
   if (fd < 0) return ConditionFromErrno(errno);
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "console/files.hpp"
 #include "support/temp_dir.hpp"
@@ -80,6 +84,39 @@ TEST_F(FileLockTest, NamesGoThroughTheDriveMap) {
   EXPECT_EQ(LockFile(files, "B:TLYPAD3.LCK", 0, lock), kDeviceUnavailable);
   EXPECT_EQ(LockFile(files, "../TLYPAD3.LCK", 0, lock), kBadFileName);
   EXPECT_EQ(lock.fd, -1);
+}
+
+// A write-protected stick: a lock file already there is shared for reading;
+// with none, the protection is the fault, not a missing file.
+TEST_F(FileLockTest, AReadOnlyFolderLocksOrSaysItIsProtected) {
+  const struct {
+    const char* name;
+    bool lock_file_there;
+    int condition;
+  } cases[] = {
+      {"LockFileThere", true, 0},
+      {"NoLockFile", false, kDiskWriteProtected},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path ro = dir.path() / c.name;
+    fs::create_directory(ro);
+    if (mount("tmpfs", ro.c_str(), "tmpfs", 0, "size=16k") != 0) {
+      GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    }
+    struct Unmount {
+      const fs::path& at;
+      ~Unmount() { umount(at.c_str()); }
+    } unmount{ro};
+    if (c.lock_file_there) std::ofstream(ro / "TLYPAD3.LCK").close();
+    ASSERT_EQ(mount("tmpfs", ro.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=16k"), 0)
+        << std::strerror(errno);
+    stick = ro.string();
+    FileLock lock;
+    EXPECT_EQ(LockFile(files, "A:TLYPAD3.LCK", 0, lock), c.condition);
+    EXPECT_EQ(lock.fd >= 0, c.condition == 0);
+    UnlockFile(lock);
+  }
 }
 
 }  // namespace

@@ -247,5 +247,27 @@ TEST_F(CopyTest, FullDestinationKeepsTheOldFile) {
   ExpectClosed();
 }
 
+// A write-protected stick is named as such, and Esc leaves both sides alone.
+TEST_F(CopyTest, WriteProtectedDestinationSaysSo) {
+  const fs::path stick = root.path() / "locked";
+  fs::create_directory(stick);
+  if (mount("tmpfs", stick.c_str(), "tmpfs", MS_RDONLY, "size=16k") != 0) {
+    GTEST_SKIP() << "cannot mount a read-only tmpfs here: " << std::strerror(errno);
+  }
+  struct Unmount {
+    const fs::path& at;
+    ~Unmount() { umount(at.c_str()); }
+  } unmount{stick};
+  env["TALLYPAD_DRIVE_F"] = stick.string();
+  Files(kLoose, std::nullopt);
+
+  ASSERT_FALSE(Copy(kBackupMode, "FY"));
+  EXPECT_EQ(h.Text(18, 6, 31), "Disk is write protected or full");
+  ASSERT_TRUE(Copy(kBackupMode, "FY\x1b"));
+  EXPECT_TRUE(fs::is_empty(stick));
+  EXPECT_EQ(Data(cur), kLoose);
+  ExpectClosed();
+}
+
 }  // namespace
 }  // namespace tally
