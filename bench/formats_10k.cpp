@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "console/headless.hpp"
-#include "formats_data.hpp"
-#include "console/printer/printer.hpp"
 #include "console/keys.hpp"
+#include "console/printer/printer.hpp"
 #include "formats/format_list.hpp"
 #include "formats/print_format_list.hpp"
 #include "formats/sort_formats.hpp"
+#include "formats_data.hpp"
 #include "shell/context.hpp"
 
 namespace {
@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
   std::printf("%d formats (%zu bytes), median of %d runs:\n", formats, data.size(), runs);
   for (const Measure& m : measures) {
     std::vector<double> seconds;
-    for (int i = 0; i < runs; ++i) seconds.push_back(TimeScreen(dir, data, m.keys, m.page_downs, m.screen));
+    for (int i = 0; i < runs; ++i)
+      seconds.push_back(TimeScreen(dir, data, m.keys, m.page_downs, m.screen));
     std::printf("  %-16s %8.3f s\n", m.what, Median(seconds));
   }
   fs::remove_all(dir);

@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "console/headless.hpp"
-#include "formats_data.hpp"
 #include "console/keys.hpp"
 #include "console/printer/printer.hpp"
 #include "formats/format_list.hpp"
 #include "formats/print_format_list.hpp"
 #include "formats/sort_formats.hpp"
+#include "formats_data.hpp"
 #include "shell/context.hpp"
 
 extern char** environ;
@@ -104,8 +104,8 @@ long PeakOf(std::size_t measure, const fs::path& dir, const std::string& data, i
   const std::string count = std::to_string(formats);
   const std::string folder = dir.string();
   char* argv[] = {const_cast<char*>("bench_memory_10k"), const_cast<char*>("--child"),
-                  const_cast<char*>(index.c_str()), const_cast<char*>(folder.c_str()),
-                  const_cast<char*>(count.c_str()), nullptr};
+                  const_cast<char*>(index.c_str()),      const_cast<char*>(folder.c_str()),
+                  const_cast<char*>(count.c_str()),      nullptr};
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);

@@ -439,7 +439,7 @@ int DeleteFile(Files& files, std::string_view name) {
 
 // Both names of a rename resolved, with the file to move there and not open.
 static int ResolveMove(const Files& files, std::string_view from, std::string_view to,
-                std::string& from_path, std::string& to_path) {
+                       std::string& from_path, std::string& to_path) {
   if (int condition = ResolveFileName(files.drives, from, from_path)) return condition;
   if (int condition = ResolveFileName(files.drives, to, to_path)) return condition;
   struct stat st {};

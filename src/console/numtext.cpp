@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <string_view>
 #include <stdexcept>
+#include <string_view>
 
 namespace tally {
 namespace {
@@ -132,8 +132,8 @@ double TextToNumber(std::string_view text) {
   const bool negative = number.front() == '-';
   if (number.front() == '-' || number.front() == '+') number.remove_prefix(1);
   double value = 0;
-  const auto [end, error] =
-      std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::fixed);
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                            std::chars_format::fixed);
   if (error == std::errc::result_out_of_range) {
     // Too large is infinite, as strtod gives it (and shows as an overflow
     // later); too small is 0.

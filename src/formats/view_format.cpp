@@ -38,8 +38,11 @@ struct RangeLayout {
 
 // Addition and Subtraction give every number the top number's decimals.
 const std::vector<RangeLayout> kRangeLayouts = {
-    {kDivision, false,
-     {{15, "Divisor", 0, false}, {16, "", 0, false}, {17, "Dividend", 0, false},
+    {kDivision,
+     false,
+     {{15, "Divisor", 0, false},
+      {16, "", 0, false},
+      {17, "Dividend", 0, false},
       {18, "", 1, true}}},
     {kMultiplication, false, {{16, "", 0, false}, {17, "", 1, true}}},
     {kAddition, true, {{16, "", 0, false}, {17, "", 1, false}, {18, "", 2, false}}},
@@ -86,9 +89,8 @@ std::string Suffix(int decimals) {
 // The first record that is the chosen one; false when a statement was
 // dropped in a box or no record is.
 bool ReadChosen(Context& ctx, const FormatChoice& choice, WorksheetFormat& chosen) {
-  if (!GuardedStep(ctx, kSet, [&] {
-        return OpenFile(ctx.con.files, 1, kFormatFileName, FileMode::kInput);
-      })) {
+  if (!GuardedStep(ctx, kSet,
+                   [&] { return OpenFile(ctx.con.files, 1, kFormatFileName, FileMode::kInput); })) {
     return false;
   }
   WorksheetFormat record;

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -134,9 +134,13 @@ TEST_F(FilesTest, AByteOrderMarkAtTheStartIsSkipped) {
   EXPECT_TRUE(EndOfFile(files_, 1));
 
   // Only at the start: further on the bytes are text.
-  Put("B.DAT", "a\r\n\xEF\xBB\xBF" "b\r\n");
+  Put("B.DAT",
+      "a\r\n\xEF\xBB\xBF"
+      "b\r\n");
   ASSERT_EQ(OpenFile(files_, 1, "B.DAT", FileMode::kInput), 0);
-  EXPECT_EQ(AllFields(), (std::vector<std::string>{"a", "\xEF\xBB\xBF" "b"}));
+  EXPECT_EQ(AllFields(), (std::vector<std::string>{"a",
+                                                   "\xEF\xBB\xBF"
+                                                   "b"}));
 }
 
 TEST_F(FilesTest, FieldsAreReadAcrossCommasAndLineEnds) {
@@ -487,8 +491,8 @@ TEST_F(FilesTest, SystemFailuresGiveTheirConditions) {
   const Case cases[] = {
       {"missing file", [&] { return OpenFile(files_, 1, "NONE.DAT", FileMode::kInput); },
        kFileNotFound},
-      {"folder read as a file", [&] { return OpenFile(files_, 1, "TLYPAD3.DAT", FileMode::kInput); },
-       kDiskWriteProtected},
+      {"folder read as a file",
+       [&] { return OpenFile(files_, 1, "TLYPAD3.DAT", FileMode::kInput); }, kDiskWriteProtected},
       {"folder written as a file",
        [&] { return OpenFile(files_, 2, "TLYPAD3.DAT", FileMode::kOutput); }, kDiskWriteProtected},
       {"folder appended to", [&] { return OpenFile(files_, 2, "TLYPAD3.DAT", FileMode::kAppend); },
@@ -568,7 +572,10 @@ TEST_F(FilesTest, InjectedFaultChangesNothingAndTheRetryWorks) {
       {"line", FileOp::kRead, open_for_reading, [&] { return ReadLine(files_, 1, text); },
        position},
       {"record", FileOp::kWrite, open_for_writing,
-       [&] { return WriteRecord(files_, 2, {"two", 2L}); }, written},
+       [&] {
+         return WriteRecord(files_, 2, {"two", 2L});
+       },
+       written},
       {"whole line", FileOp::kWrite, open_for_writing,
        [&] { return WriteLine(files_, 2, "three"); }, written},
       {"close", FileOp::kClose, open_for_reading, [&] { return CloseFile(files_, 1); },

@@ -242,9 +242,14 @@ TEST(KeyDecodeTest, EscDelaySetting) {
     int ms;
   };
   const Case cases[] = {
-      {"unset", nullptr, 100},     {"empty", "", 100},          {"zero", "0", 0},
-      {"a number", "250", 250},    {"the largest", "10000", 10000},
-      {"too large", "10001", 100}, {"negative", "-5", 100},     {"not a number", "fast", 100},
+      {"unset", nullptr, 100},
+      {"empty", "", 100},
+      {"zero", "0", 0},
+      {"a number", "250", 250},
+      {"the largest", "10000", 10000},
+      {"too large", "10001", 100},
+      {"negative", "-5", 100},
+      {"not a number", "fast", 100},
       {"trailing text", "50ms", 100},
   };
   for (const Case& c : cases) EXPECT_EQ(EscDelayFrom(c.setting), c.ms) << c.name;

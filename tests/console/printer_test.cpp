@@ -549,8 +549,8 @@ TEST_F(PrinterTest, PdfThatCouldNotBeSavedIsKeptForTheRetryOnly) {
     bool new_job;
     const char* page;
   };
-  for (const Case& c : {Case{"EndJob again saves it", false, "KEPT"},
-                        Case{"a new job drops it", true, "NEW"}}) {
+  for (const Case& c :
+       {Case{"EndJob again saves it", false, "KEPT"}, Case{"a new job drops it", true, "NEW"}}) {
     SCOPED_TRACE(c.name);
     const fs::path folder = dir_ / "out";
     fs::create_directory(folder);

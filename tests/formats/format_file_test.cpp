@@ -66,15 +66,15 @@ TEST_P(RecordLineTest, IsWrittenByteForByteAndReadsBackTheSame) {
 INSTANTIATE_TEST_SUITE_P(
     Formats, RecordLineTest,
     ::testing::Values(
-        RecordCase{"TwoDigitSubtraction", Named(TensFormat(), "Tens"),
-                   "\"Tens\",\"Subtraction\",4,5,2,0,2,1,0,\"10\",\"99\",\"10\",\"99\",\"\",\"\"\r\n"},
-        RecordCase{"NameWithAComma", Named(TensFormat(), "Smith, Jo"),
-                   TensLine("Smith, Jo")},
+        RecordCase{
+            "TwoDigitSubtraction", Named(TensFormat(), "Tens"),
+            "\"Tens\",\"Subtraction\",4,5,2,0,2,1,0,\"10\",\"99\",\"10\",\"99\",\"\",\"\"\r\n"},
+        RecordCase{"NameWithAComma", Named(TensFormat(), "Smith, Jo"), TensLine("Smith, Jo")},
         RecordCase{"LowerCaseNameKept", Named(TensFormat(), "tens (week 2)"),
                    TensLine("tens (week 2)")},
-        RecordCase{"Division", DivisionFormat(),
-                   Line("Long division", "Division", 3, 10, 1, 0, 4, 2, 3,
-                        {"1", "9", "1000", "9999"})}),
+        RecordCase{
+            "Division", DivisionFormat(),
+            Line("Long division", "Division", 3, 10, 1, 0, 4, 2, 3, {"1", "9", "1000", "9999"})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ParseCase {
@@ -105,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, MalformedLineTest,
     ::testing::Values(
         ParseCase{"TooFewFields", "\"Short\",\"Addition\",3", "Short", "Addition", 3, 0, ""},
-        ParseCase{"NotANumber", "\"Bad\",\"Addition\",x,5,2,0,2,oops,0", "Bad", "Addition", 0, 0, ""},
+        ParseCase{"NotANumber", "\"Bad\",\"Addition\",x,5,2,0,2,oops,0", "Bad", "Addition", 0, 0,
+                  ""},
         ParseCase{"OutOfRange", "\"Big\",\"Addition\",99999,5,2,0,2,-99999,0", "Big", "Addition",
                   32767, -32768, ""},
         ParseCase{"ExtraFields",
@@ -166,8 +167,8 @@ TEST_F(FormatsTest, RewriteCopiesEveryRecordThroughTheEditInOrder) {
 TEST_F(FormatsTest, RewriteLeftAtAnyStatementLeavesTheFileWhole) {
   const std::string old_content = TensLine("A") + TensLine("B") + TensLine("C");
   const std::string new_content = TensLine("First") + TensLine("C");
-  for (FileOp op : {FileOp::kOpen, FileOp::kRead, FileOp::kWrite, FileOp::kClose,
-                    FileOp::kRename}) {
+  for (FileOp op :
+       {FileOp::kOpen, FileOp::kRead, FileOp::kWrite, FileOp::kClose, FileOp::kRename}) {
     // A first run counts the statements of the kind.
     Put(old_content);
     NewRun().con.files.faults.push_back({op, 1'000'000, kDiskFull, 1});
@@ -183,7 +184,8 @@ TEST_F(FormatsTest, RewriteLeftAtAnyStatementLeavesTheFileWhole) {
       run.con.files.faults.push_back({op, nth, kDiskFull, 1'000});
       run.keys.Press("Esc").Press("Esc");
       bool done = true;
-      ASSERT_TRUE(run.Run([&](Context& ctx) { done = RewriteFormatRecords(ctx, DropSecondRenameFirst); }));
+      ASSERT_TRUE(
+          run.Run([&](Context& ctx) { done = RewriteFormatRecords(ctx, DropSecondRenameFirst); }));
       // Only the closing of all files comes after the new file is in place.
       const bool after_replacement = op == FileOp::kClose && nth == statements;
       EXPECT_EQ(done, after_replacement);

@@ -61,25 +61,24 @@ TEST_P(PagingTest, ShowsTenToAPageAndComesRoundAfterTheLast) {
   EXPECT_EQ(h().Text(15, 55, 8), c.counter);
   for (int r = 0; r < 10; ++r) {
     const std::string expected = r < c.rows ? Numbered(c.first + r) : "";
-    EXPECT_EQ(h().Text(5 + r, 39, 24), (expected + std::string(24, ' ')).substr(0, 22) +
-                                           (r < c.rows ? "S " : "  "))
+    EXPECT_EQ(h().Text(5 + r, 39, 24),
+              (expected + std::string(24, ' ')).substr(0, 22) + (r < c.rows ? "S " : "  "))
         << "row " << r;
   }
   EXPECT_TRUE(IsSelected(h(), 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, PagingTest,
-    ::testing::Values(PageCase{"TwentyFiveFirst", 25, 0, " 1 of 3 ", 1, 10},
-                      PageCase{"TwentyFiveSecond", 25, 1, " 2 of 3 ", 11, 10},
-                      PageCase{"TwentyFiveThird", 25, 2, " 3 of 3 ", 21, 5},
-                      PageCase{"TwentyFiveRound", 25, 3, " 1 of 3 ", 1, 10},
-                      PageCase{"TenFirst", 10, 0, " 1 of 1 ", 1, 10},
-                      PageCase{"TenSamePageAgain", 10, 1, " 1 of 1 ", 1, 10},
-                      PageCase{"TwentySecond", 20, 1, " 2 of 2 ", 11, 10},
-                      PageCase{"TwentyRound", 20, 2, " 1 of 2 ", 1, 10},
-                      PageCase{"One", 1, 0, " 1 of 1 ", 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Counts, PagingTest,
+                         ::testing::Values(PageCase{"TwentyFiveFirst", 25, 0, " 1 of 3 ", 1, 10},
+                                           PageCase{"TwentyFiveSecond", 25, 1, " 2 of 3 ", 11, 10},
+                                           PageCase{"TwentyFiveThird", 25, 2, " 3 of 3 ", 21, 5},
+                                           PageCase{"TwentyFiveRound", 25, 3, " 1 of 3 ", 1, 10},
+                                           PageCase{"TenFirst", 10, 0, " 1 of 1 ", 1, 10},
+                                           PageCase{"TenSamePageAgain", 10, 1, " 1 of 1 ", 1, 10},
+                                           PageCase{"TwentySecond", 20, 1, " 2 of 2 ", 11, 10},
+                                           PageCase{"TwentyRound", 20, 2, " 1 of 2 ", 1, 10},
+                                           PageCase{"One", 1, 0, " 1 of 1 ", 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListTest, TheFrameAndItsHints) {
   Put(NumberedFile(3));
@@ -87,8 +86,8 @@ TEST_F(ListTest, TheFrameAndItsHints) {
   EXPECT_EQ(h().Text(4, 39, 6), "(Name)");
   EXPECT_EQ(h().Text(4, 57, 6), "(Type)");
   EXPECT_EQ(h().Text(15, 40, 6), "<PgDn>");
-  EXPECT_EQ(h().Row(25), "   Arrow key <" + Chr(25) + "> to move   " + std::string(5, ' ') + " <Enter> to select" +
-                             std::string(9, ' ') + "    <Esc> to exit    ");
+  EXPECT_EQ(h().Row(25), "   Arrow key <" + Chr(25) + "> to move   " + std::string(5, ' ') +
+                             " <Enter> to select" + std::string(9, ' ') + "    <Esc> to exit    ");
 }
 
 TEST_F(ListTest, TheDownArrowCyclesThroughTheRowsOfTheLastPage) {
@@ -149,15 +148,14 @@ TEST_F(ListTest, TheItemMenuDownArrowSkipsTheDivider) {
     keys.insert(keys.end(), static_cast<std::size_t>(downs), "Down");
     ASSERT_FALSE(List(keys));
     EXPECT_EQ(h().Text(5, 69, 6), "Format");
-    EXPECT_EQ(h().Text(10, 67, 10), Chr(195) + Chr(196) + Chr(196) + "List" + Chr(196) +
-                                        Chr(196) + Chr(180));
+    EXPECT_EQ(h().Text(10, 67, 10),
+              Chr(195) + Chr(196) + Chr(196) + "List" + Chr(196) + Chr(196) + Chr(180));
     EXPECT_EQ(h().Text(15, 40, 23), std::string(23, static_cast<char>(196)));
     for (int i = 0; i < 4; ++i) {
       const EntryPlace& e = kEntries[i];
       const int length = static_cast<int>(std::string(e.text).size());
       EXPECT_EQ(h().Text(e.row, e.col, length), e.text);
-      EXPECT_EQ(RunHasColours(h().screen(), e.row, e.col, length, kLightGrey, kRed),
-                i == downs % 4)
+      EXPECT_EQ(RunHasColours(h().screen(), e.row, e.col, length, kLightGrey, kRed), i == downs % 4)
           << e.text;
     }
   }

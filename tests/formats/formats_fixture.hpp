@@ -19,8 +19,8 @@
 namespace tally::testing {
 
 // A record line as the program writes it, from its 15 fields.
-inline std::string Line(const std::string& name, const std::string& type, int nh, int nv,
-                        int top, int middle, int bottom, int dt, int db,
+inline std::string Line(const std::string& name, const std::string& type, int nh, int nv, int top,
+                        int middle, int bottom, int dt, int db,
                         const std::vector<std::string>& ranges) {
   std::string line = "\"" + name + "\",\"" + type + "\"";
   for (int value : {nh, nv, top, middle, bottom, dt, db}) line += "," + std::to_string(value);

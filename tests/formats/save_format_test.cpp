@@ -22,7 +22,8 @@ using testing::TensLine;
 // The design the tests save: ten problems of 10-99 less 10-99, 4 across.
 const WorksheetFormat kDesign = TensFormat();
 // Another design, to tell a replaced record from the one before.
-const std::string kOldTens = Line("Tens", "Subtraction", 3, 3, 2, 0, 1, 2, 0, {"10", "99", "0", "9"});
+const std::string kOldTens =
+    Line("Tens", "Subtraction", 3, 3, 2, 0, 1, 2, 0, {"10", "99", "0", "9"});
 
 class SaveTest : public FormatsTest {
  protected:
@@ -74,23 +75,25 @@ TEST_P(NameEntryTest, SavesTheNameAsTheEntryTakesIt) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, NameEntryTest,
     ::testing::Values(
-        EntryCase{"BlanksAroundAreTrimmed", {" ", "T", "e", "n", " ", "Enter", "y", "Enter"}, "Ten"},
+        EntryCase{
+            "BlanksAroundAreTrimmed", {" ", "T", "e", "n", " ", "Enter", "y", "Enter"}, "Ten"},
         EntryCase{"BlanksAloneStartAgain", {" ", " ", "Enter", "T", "Enter", "y", "Enter"}, "T"},
         EntryCase{"BackspaceStartsAgain", {"X", "Backspace", "T", "Enter", "y", "Enter"}, "T"},
         EntryCase{"EscStartsAgain", {"X", "Esc", "T", "Enter", "y", "Enter"}, "T"},
         EntryCase{"DoubleQuoteStartsAgain", {"X", "\"", "T", "Enter", "y", "Enter"}, "T"},
         // F10 is 0 and "D": the 0 starts again, the D is typed.
         EntryCase{"ExtendedKeyStartsAgainWithItsSecondCharacter",
-                  {"X", "F10", "e", "n", "Enter", "y", "Enter"}, "Den"},
+                  {"X", "F10", "e", "n", "Enter", "y", "Enter"},
+                  "Den"},
         EntryCase{"TwentiethCharacterEndsTheEntry",
-                  {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p",
-                   "q", "r", "s", "t", "y", "Enter"},
+                  {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k",
+                   "l", "m", "n", "o", "p", "q", "r", "s", "t", "y", "Enter"},
                   "abcdefghijklmnopqrst"},
         EntryCase{"PunctuationAndLowerCaseKept",
                   {"s", "m", "i", "t", "h", ",", " ", "j", "o", "!", "Enter", "Y", "Enter"},
                   "smith, jo!"},
-        EntryCase{"LongerAnswerIsAskedAgain",
-                  {"T", "Enter", "y", "e", "s", "Enter", "y", "Enter"}, "T"},
+        EntryCase{
+            "LongerAnswerIsAskedAgain", {"T", "Enter", "y", "e", "s", "Enter", "y", "Enter"}, "T"},
         EntryCase{"NSavesNothing", {"T", "Enter", "n", "Enter"}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -146,13 +149,14 @@ struct FaultCase {
 TEST_F(SaveTest, AFailureAtAnyStatementThenEscLeavesTheFileWhole) {
   const FaultCase cases[] = {
       {"append", TensLine("A"), {"B", "Enter", "y", "Enter"}, TensLine("A") + TensLine("B")},
-      {"replace", TensLine("A") + kOldTens + TensLine("C"),
+      {"replace",
+       TensLine("A") + kOldTens + TensLine("C"),
        {"T", "e", "n", "s", "Enter", "y", "Enter", "y", "Enter"},
        TensLine("A") + TensLine("Tens") + TensLine("C")},
   };
   for (const FaultCase& c : cases) {
-    for (FileOp op : {FileOp::kOpen, FileOp::kRead, FileOp::kWrite, FileOp::kClose,
-                      FileOp::kRename}) {
+    for (FileOp op :
+         {FileOp::kOpen, FileOp::kRead, FileOp::kWrite, FileOp::kClose, FileOp::kRename}) {
       Put(c.before);
       NewRun().con.files.faults.push_back({op, 1'000'000, kDiskFull, 1});
       ASSERT_TRUE(Save(c.keys)) << c.name;

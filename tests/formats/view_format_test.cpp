@@ -45,14 +45,15 @@ TEST_P(ViewTest, ShowsTheTypeTheLayoutAndTheRanges) {
   ASSERT_FALSE(View(c.name, {"x", "Enter", "Down"}));
   EXPECT_EQ(h().At(8, 5).ch, 218);
   EXPECT_EQ(h().At(19, 29).ch, 217);
-  EXPECT_EQ(h().Text(9, 6, 23), Inside(std::string(static_cast<std::size_t>(c.type_column - 6), ' ') + c.type));
+  EXPECT_EQ(h().Text(9, 6, 23),
+            Inside(std::string(static_cast<std::size_t>(c.type_column - 6), ' ') + c.type));
   EXPECT_EQ(h().Text(14, 14, 6), "Ranges");
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(h().Text(15 + i, 6, 23), Inside(c.ranges[static_cast<std::size_t>(i)]))
         << "row " << 15 + i;
   }
-  EXPECT_EQ(h().Row(25), std::string(25, ' ') + " F10 to print worksheets " +
-                            std::string(13, ' ') + "<Esc> to exit    ");
+  EXPECT_EQ(h().Row(25), std::string(25, ' ') + " F10 to print worksheets " + std::string(13, ' ') +
+                             "<Esc> to exit    ");
   EXPECT_TRUE(RunHasColours(h().screen(), 25, 1, 25, kCyan, kBlue));
   EXPECT_TRUE(RunHasColours(h().screen(), 25, 26, 25, kLightGrey, kRed));
   EXPECT_TRUE(RunHasColours(h().screen(), 25, 51, 30, kCyan, kBlue));
@@ -66,12 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
                  14,
                  "Division",
                  {" Divisor", " 10.00 - 99.00", " Dividend", " 100.000 - 999.000"}},
-        ViewCase{"Multiplication",
-                 Line("Multiplication", "Multiplication", 4, 5, 2, 0, 1, 1, 3,
-                      {"10", "99", "1", "9"}),
-                 10,
-                 "Multiplication",
-                 {"", " 10.0 - 99.0", " 1.000 - 9.000", ""}},
+        ViewCase{
+            "Multiplication",
+            Line("Multiplication", "Multiplication", 4, 5, 2, 0, 1, 1, 3, {"10", "99", "1", "9"}),
+            10,
+            "Multiplication",
+            {"", " 10.0 - 99.0", " 1.000 - 9.000", ""}},
         ViewCase{"AdditionOfThree",
                  Line("AdditionOfThree", "Addition", 4, 5, 1, 2, 3, 2, 0,
                       {"0", "9", "10", "99", "100", "999"}),
@@ -79,10 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "Addition",
                  {"", " 0.00 - 9.00", " 10.00 - 99.00", " 100.00 - 999.00"}},
         ViewCase{"AdditionOfTwo",
-                 Line("AdditionOfTwo", "Addition", 3, 4, 1, 0, 1, 1, 0, {"0", "9", "0", "9"}), 14,
+                 Line("AdditionOfTwo", "Addition", 3, 4, 1, 0, 1, 1, 0, {"0", "9", "0", "9"}),
+                 14,
                  "Addition",
                  {"", " 0.0 - 9.0", " 0.0 - 9.0", ""}},
-        ViewCase{"Subtraction", TensLine("Subtraction"), 12, "Subtraction",
+        ViewCase{"Subtraction",
+                 TensLine("Subtraction"),
+                 12,
+                 "Subtraction",
                  {"", " 10.0 - 99.0", " 10.0 - 99.0", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
