@@ -12,6 +12,11 @@ void BlankCells(Screen& screen, int row, int col, int count, int fg, int bg) {
   BlankRun(screen, count);
 }
 
+void BlankRecallHints(Screen& screen) {
+  BlankCells(screen, kRows, 1, 78, kCyan, kBlue);
+  BlankCells(screen, kRows, 80, 1, kCyan, kBlue);
+}
+
 void ClearQuestionRows(Screen& screen, int count) {
   BlankCells(screen, 22, 1, count, kBlack, kLightGrey);
   BlankCells(screen, 23, 1, count, kBlack, kLightGrey);

@@ -10,6 +10,9 @@ namespace tally {
 
 // count blanks from the column in the colours, which stay current.
 void BlankCells(Screen& screen, int row, int col, int count, int fg, int bg);
+// Row 25 blank in cyan on blue before a recall screen runs: 78 blanks and one
+// at column 80, column 79 left as it was.
+void BlankRecallHints(Screen& screen);
 // Rows 22 and 23 from column 1, count blanks each, black on light grey, cursor hidden.
 void ClearQuestionRows(Screen& screen, int count);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "formats/delete_format.hpp"
+#include "formats/dialog_rows.hpp"
 #include "formats/format_list.hpp"
 #include "formats/rename_format.hpp"
 #include "formats/sort_formats.hpp"
@@ -54,16 +55,6 @@ std::string WaitEntryKey(Context& ctx) {
   }
 }
 
-// Row 25 blank for the entry's own questions, column 79 left as it was.
-void BlankHints(Screen& s) {
-  SetColour(s, kCyan, kBlue);
-  Locate(s, kRows, 1);
-  BlankRun(s, 78);
-  Locate(s, kRows, 80);
-  BlankRun(s, 1);
-  SetColour(s, kBlack, kLightGrey);
-}
-
 // Runs an entry; true when the menu stays open afterwards.
 bool RunEntry(Context& ctx, Entry entry, const FormatChoice& choice) {
   switch (entry) {
@@ -103,7 +94,8 @@ void FormatItemMenu(Context& ctx, const FormatChoice& choice) {
       selected = (selected + 1) % kEntries.size();
       continue;
     }
-    BlankHints(s);
+    BlankRecallHints(s);
+    SetColour(s, kBlack, kLightGrey);
     if (!RunEntry(ctx, static_cast<Entry>(selected), choice)) break;
   }
   ClearRegion(s, 5, 67, 8, 12);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "formats/dialog_rows.hpp"
 #include "formats/format_list.hpp"
 #include "formats/print_format_list.hpp"
 #include "shell/window.hpp"
@@ -46,17 +47,8 @@ void DrawItems(Context& ctx, std::size_t highlight) {
   Print(s, ItemText(ctx, highlight));
 }
 
-// Row 25 blank on blue but for column 79, as the list's own hint row wants it.
-void BlankHints(Screen& s) {
-  SetColour(s, kCyan, kBlue);
-  Locate(s, kRows, 1);
-  BlankRun(s, 78);
-  Locate(s, kRows, 80);
-  BlankRun(s, 1);
-}
-
 void RunItem(Context& ctx, std::size_t index) {
-  BlankHints(ctx.con.screen);
+  BlankRecallHints(ctx.con.screen);
   kItems[index].run(ctx);
 }
 
