@@ -73,6 +73,18 @@ class Session:
             self.tmux("send-keys", "-t", "e2e", "-l", ch)
             time.sleep(0.03)
 
+    def resize(self, width, height):
+        """The pane to a new size; the program gets SIGWINCH as from a real
+        terminal window."""
+        self.tmux("resize-window", "-t", "e2e", "-x", str(width), "-y", str(height))
+
+    def cursor(self):
+        """Whether the terminal shows the cursor, and its 1-based row and
+        column, from tmux's own state of the pane."""
+        shown, x, y = self.tmux("display-message", "-p", "-t", "e2e",
+                                "#{cursor_flag} #{cursor_x} #{cursor_y}").split()
+        return shown == "1", int(y) + 1, int(x) + 1
+
     def screen(self):
         return self.tmux("capture-pane", "-p", "-t", "e2e").split("\n")
 

@@ -212,9 +212,12 @@ void TerminalBackend::WaitForKeys(const Screen& screen, int wait_ms, std::deque<
       poll(nullptr, 0, forever ? kGivenBackWaitMs : std::max(0, wait_ms));
       return;
     }
-    // Also shows a resize or a return from a stop seen by the last read.
+    // Also shows a return from a stop.
     Flush(screen);
     if (ReadKeys(keys)) return;
+    // Curses learns of a resize only in the read: show the new size now, not
+    // at the next key or clock minute. A resize is no key, so the wait goes on.
+    Flush(screen);
     int timeout = kWaitForever;
     if (!forever) {
       auto left = std::chrono::duration_cast<milliseconds>(deadline - SteadyClock::now()).count();
