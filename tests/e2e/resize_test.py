@@ -13,9 +13,6 @@ TITLE = "TALLY-PAD 3 v1.0"
 # Well above a redraw, far below the minute the clock would wait.
 QUICK = 0.75
 
-# From the bar to the design's action line: a two-digit addition.
-TO_ACTION_LINE = ["Enter", "c", "a", "2", "x", "2", "Enter", "Enter", "Enter",
-                  "1", "Enter", "4", "Enter", "5", "Enter", "Enter"]
 
 
 def at_bar(s):
@@ -33,10 +30,7 @@ def in_design_step(s):
 
 
 def in_name_entry(s):
-    s.keys(*TO_ACTION_LINE)
-    s.wait_text("F10 to save format", "the action line")
-    s.keys("F10")
-    s.wait_text("Input Name", "the name entry")
+    s.open_name_entry()
     s.text("T", "e", "n", "s")
     s.wait_for(lambda: s.row(23)[30:34] == "Tens", "the name typed so far")
 

@@ -333,7 +333,10 @@ void TerminalBackend::PlaceCursor(const Screen& screen) {
   int mode = 0;
   if (screen.cursor_visible) mode = screen.cursor_end - screen.cursor_start >= 4 ? 2 : 1;
   if (mode != cursor_mode_) {
-    if (curs_set(mode) == ERR && mode == 2) curs_set(1);
+    // Normal visibility first: on some types (screen, tmux) "very visible"
+    // changes only the shape and leaves a hidden cursor hidden.
+    if (mode == 2) curs_set(1);
+    if (mode != 1) curs_set(mode);
     cursor_mode_ = mode;
   }
   int row = std::clamp(screen.row, 1, kRows);
