@@ -35,7 +35,7 @@ class Session:
         # The inner shell notes its process id and becomes the program.
         start = shlex.quote(f'echo $$ > {self.pid_file}; exec "$@"')
         shell = (f"trap : INT QUIT; stty -a > {w}/before; cd {w}; "
-                 f"TERM=xterm-256color {settings} sh -c {start} sh {command}; "
+                 f"TERM=xterm-256color LC_ALL=C.UTF-8 {settings} sh -c {start} sh {command}; "
                  f"echo $? > {w}/status.tmp; stty -a > {w}/after; "
                  f"stty -icanon min 0 time 5; cat > {w}/leftover; "
                  f"mv {w}/status.tmp {w}/status; sleep 30")
@@ -94,6 +94,16 @@ class Session:
         self.wait_text("F10 to save format", "the action line")
         self.keys("F10")
         self.wait_text("Input Name", "the name entry")
+
+    def record_output(self):
+        """From now on, every byte the program writes to the terminal goes to
+        a file in the session's folder as well."""
+        self.output_file = os.path.join(self.work, "output")
+        self.tmux("pipe-pane", "-o", "-t", "e2e", f"cat > {shlex.quote(self.output_file)}")
+
+    def output(self):
+        with open(self.output_file, "rb") as f:
+            return f.read()
 
     def screen(self):
         return self.tmux("capture-pane", "-p", "-t", "e2e").split("\n")
