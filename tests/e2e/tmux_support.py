@@ -19,13 +19,14 @@ TO_ACTION_LINE = ["Enter", "c", "a", "2", "x", "2", "Enter", "Enter", "Enter",
 
 
 class Session:
-    """One program run in a fresh folder. The shell around the program saves
-    `stty -a` before and after, the exit status, the program's process id and
-    whatever input was left for the shell after it, in that folder. The shell
+    """One program run in a fresh folder, in the C.UTF-8 locale unless env
+    says otherwise. The shell around the program saves `stty -a` before and
+    after, the exit status, the program's process id and whatever input was
+    left for the shell after it, in that folder and nowhere else. The shell
     itself outlives Ctrl+C and Ctrl+\\, which reach it too."""
 
-    def __init__(self, binary, env=None, width=80, height=25, args=()):
-        self.work = tempfile.mkdtemp(prefix="tally-e2e-")
+    def __init__(self, binary, env=None, width=80, height=25, args=(), parent=None):
+        self.work = tempfile.mkdtemp(prefix="tally-e2e-", dir=parent)
         self.socket = f"tally-e2e-{os.getpid()}-{next(_SESSION_NUMBERS)}"
         self.status_file = os.path.join(self.work, "status")
         settings = " ".join(f"{k}={shlex.quote(v)}" for k, v in (env or {}).items())
@@ -33,14 +34,15 @@ class Session:
         w = shlex.quote(self.work)
         self.pid_file = os.path.join(self.work, "pid")
         # The inner shell notes its process id and becomes the program.
-        start = shlex.quote(f'echo $$ > {self.pid_file}; exec "$@"')
+        start = shlex.quote(f'echo $$ > {shlex.quote(self.pid_file)}; exec "$@"')
         shell = (f"trap : INT QUIT; stty -a > {w}/before; cd {w}; "
                  f"TERM=xterm-256color LC_ALL=C.UTF-8 {settings} sh -c {start} sh {command}; "
                  f"echo $? > {w}/status.tmp; stty -a > {w}/after; "
                  f"stty -icanon min 0 time 5; cat > {w}/leftover; "
                  f"mv {w}/status.tmp {w}/status; sleep 30")
+        # Started in its folder, so that nothing lands where the test runs.
         self.tmux("new-session", "-d", "-s", "e2e", "-x", str(width), "-y", str(height),
-                  "sh", "-c", shell)
+                  "-c", self.work, "sh", "-c", shell)
 
     def tmux(self, *args, check=True):
         return subprocess.run(["tmux", "-L", self.socket, *args], check=check,
