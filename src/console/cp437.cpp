@@ -1,6 +1,8 @@
 #include "console/cp437.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <string_view>
 
 #include "console/utf8.hpp"
@@ -45,6 +47,50 @@ constexpr std::array<char32_t, 256> kCp437CodePoints = [] {
   return points;
 }();
 
+// The nearest ASCII character of each code, 16 codes a row. The lines of
+// 179-218 are +, - and |; the full block 219 is a blank drawn inverse.
+// clang-format off
+constexpr std::array<std::string_view, 16> kCp437Ascii{{
+    R"( @@*****#o#mfdd*)",  // 0-15: faces, suits, bullets, signs, notes
+    R"(><|!PS_|^v><L-^v)",  // 16-31: triangles and arrows
+    R"( !"#$%&'()*+,-./)",  // 32-47
+    R"(0123456789:;<=>?)",  // 48-63
+    R"(@ABCDEFGHIJKLMNO)",  // 64-79
+    R"(PQRSTUVWXYZ[\]^_)",  // 80-95
+    R"(`abcdefghijklmno)",  // 96-111
+    R"(pqrstuvwxyz{|}~^)",  // 112-127: 127 is a house
+    R"(CueaaaaceeeiiiAA)",  // 128-143
+    R"(EaAooouuyOUcLYPf)",  // 144-159
+    R"(aiounNao?--%%!<>)",  // 160-175
+    R"(###|++++++|+++++)",  // 176-191: shades, then lines
+    R"(++++-++++++++-++)",  // 192-207
+    R"(+++++++++++ ####)",  // 208-223: lines, then blocks
+    R"(aBGpSsutFOOd8fen)",  // 224-239
+    R"(=+><||/~o..vn2# )",  // 240-255
+}};
+// clang-format on
+static_assert(std::ranges::all_of(kCp437Ascii,
+                                  [](std::string_view row) { return row.size() == 16; }));
+
+// The line pieces of 179-218, in code order.
+// clang-format off
+constexpr std::array<LinePiece, 40> kCp437Lines = [] {
+  using enum LinePiece;
+  return std::array<LinePiece, 40>{
+      kVertical,    kRightTee,    kRightTee,   kRightTee,   kTopRight,     // 179-183 │┤╡╢╖
+      kTopRight,    kRightTee,    kVertical,   kTopRight,   kBottomRight,  // 184-188 ╕╣║╗╝
+      kBottomRight, kBottomRight, kTopRight,   kBottomLeft, kBottomTee,    // 189-193 ╜╛┐└┴
+      kTopTee,      kLeftTee,     kHorizontal, kCross,      kLeftTee,      // 194-198 ┬├─┼╞
+      kLeftTee,     kBottomLeft,  kTopLeft,    kBottomTee,  kTopTee,       // 199-203 ╟╚╔╩╦
+      kLeftTee,     kHorizontal,  kCross,      kBottomTee,  kBottomTee,    // 204-208 ╠═╬╧╨
+      kTopTee,      kTopTee,      kBottomLeft, kBottomLeft, kTopLeft,      // 209-213 ╤╥╙╘╒
+      kTopLeft,     kCross,       kCross,      kBottomRight, kTopLeft,     // 214-218 ╓╫╪┘┌
+  };
+}();
+// clang-format on
+constexpr int kFirstLine = 179;
+constexpr int kFullBlock = 219;
+
 }  // namespace
 
 std::string_view Cp437ToUtf8(unsigned char code) { return kCp437Utf8[code]; }
@@ -57,6 +103,24 @@ int Cp437FromCodePoint(char32_t code_point) {
     if (kCp437CodePoints[static_cast<std::size_t>(code)] == code_point) return code;
   }
   return -1;
+}
+
+NarrowGlyph Cp437ToNarrow(unsigned char code) {
+  NarrowGlyph glyph{LinePiece::kNone, kCp437Ascii[code / 16][code % 16], code == kFullBlock};
+  if (code >= kFirstLine && code < kFirstLine + static_cast<int>(kCp437Lines.size())) {
+    glyph.line = kCp437Lines[static_cast<std::size_t>(code - kFirstLine)];
+  }
+  return glyph;
+}
+
+bool IsUtf8Codeset(std::string_view codeset) {
+  auto same = [](std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+      return std::toupper(static_cast<unsigned char>(x)) ==
+             std::toupper(static_cast<unsigned char>(y));
+    });
+  };
+  return same(codeset, "UTF-8") || same(codeset, "UTF8");
 }
 
 }  // namespace tally

@@ -2,9 +2,34 @@
 // and the backend translates when it draws and when keys arrive.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace tally {
+
+// The pieces of a terminal's own line drawing (curses' alternate character
+// set); double and mixed CP437 lines map to the single piece of their shape.
+enum class LinePiece : std::uint8_t {
+  kNone,
+  kVertical,
+  kHorizontal,
+  kTopLeft,
+  kTopRight,
+  kBottomLeft,
+  kBottomRight,
+  kLeftTee,    // ├
+  kRightTee,   // ┤
+  kBottomTee,  // ┴
+  kTopTee,     // ┬
+  kCross,
+};
+
+// How a code shows on a terminal whose character set is not UTF-8.
+struct NarrowGlyph {
+  LinePiece line;  // kNone: drawn as the ASCII character
+  char ascii;      // the nearest ASCII character, for a line piece too
+  bool inverse;    // a solid block: the character in swapped colours
+};
 
 // The glyph of a code as UTF-8. Code 0 shows as a blank; 1-31 and 127 give the
 // graphic glyphs a DOS display adapter shows for them, not control characters.
@@ -15,5 +40,10 @@ char32_t Cp437ToCodePoint(unsigned char code);
 // anything else only when codes 128-255 hold it; -1 when CP437 has no such code.
 // The glyphs of 0-31 and 127 are not reversed, as those codes are control keys.
 int Cp437FromCodePoint(char32_t code_point);
+
+NarrowGlyph Cp437ToNarrow(unsigned char code);
+// Whether a locale's character set (nl_langinfo(CODESET)) is UTF-8, the only
+// one the glyphs above are written in.
+bool IsUtf8Codeset(std::string_view codeset);
 
 }  // namespace tally

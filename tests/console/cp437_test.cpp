@@ -87,5 +87,89 @@ TEST(Cp437Test, KeyboardCharactersWithoutACodeAreRefused) {
   EXPECT_EQ(Cp437FromCodePoint(U'\t'), -1);
 }
 
+TEST(Cp437NarrowTest, CharacteristicGlyphs) {
+  struct Case {
+    const char* name;
+    int code;
+    LinePiece line;
+    char ascii;
+    bool inverse;
+  };
+  using enum LinePiece;
+  const Case cases[] = {
+      {"frame top-left", 218, kTopLeft, '+', false},
+      {"frame top-right", 191, kTopRight, '+', false},
+      {"frame bottom-left", 192, kBottomLeft, '+', false},
+      {"frame bottom-right", 217, kBottomRight, '+', false},
+      {"frame horizontal", 196, kHorizontal, '-', false},
+      {"frame vertical", 179, kVertical, '|', false},
+      {"tee to the right", 195, kLeftTee, '+', false},
+      {"tee to the left", 180, kRightTee, '+', false},
+      {"connector mark", 193, kBottomTee, '+', false},
+      {"tee down", 194, kTopTee, '+', false},
+      {"cross", 197, kCross, '+', false},
+      {"double top-left", 201, kTopLeft, '+', false},
+      {"double bottom-right", 188, kBottomRight, '+', false},
+      {"double horizontal", 205, kHorizontal, '-', false},
+      {"double vertical", 186, kVertical, '|', false},
+      {"double cross", 206, kCross, '+', false},
+      {"full block shadow", 219, kNone, ' ', true},
+      {"lower half block", 220, kNone, '#', false},
+      {"up arrow", 24, kNone, '^', false},
+      {"down arrow", 25, kNone, 'v', false},
+      {"right arrow", 26, kNone, '>', false},
+      {"left arrow", 27, kNone, '<', false},
+      {"left pointer", 17, kNone, '<', false},
+      {"division sign", 246, kNone, '/', false},
+      {"dotted guide", 249, kNone, '.', false},
+      {"e acute", 130, kNone, 'e', false},
+      {"blank of code 0", 0, kNone, ' ', false},
+      {"letter", 'A', kNone, 'A', false},
+      {"backslash", '\\', kNone, '\\', false},
+      {"no-break space", 255, kNone, ' ', false},
+  };
+  for (const Case& c : cases) {
+    const NarrowGlyph got = Cp437ToNarrow(static_cast<unsigned char>(c.code));
+    EXPECT_EQ(got.line, c.line) << c.name;
+    EXPECT_EQ(got.ascii, c.ascii) << c.name;
+    EXPECT_EQ(got.inverse, c.inverse) << c.name;
+  }
+}
+
+// Whatever the code, a non-UTF-8 terminal gets a printable ASCII character;
+// printable ASCII is itself, and exactly the box-drawing codes are lines,
+// whose ASCII stand-in fits their shape.
+TEST(Cp437NarrowTest, EveryCodeHasAPrintableAsciiFormAndOnlyBoxCodesAreLines) {
+  for (int code = 0; code < 256; ++code) {
+    const NarrowGlyph got = Cp437ToNarrow(static_cast<unsigned char>(code));
+    EXPECT_TRUE(got.ascii >= 0x20 && got.ascii < 0x7F) << "code " << code;
+    if (code >= 0x20 && code < 0x7F) {
+      EXPECT_EQ(got.ascii, static_cast<char>(code)) << "code " << code;
+    }
+    const bool box = code >= 179 && code <= 218;
+    EXPECT_EQ(got.line != LinePiece::kNone, box) << "code " << code;
+    if (!box) continue;
+    const char shape = got.line == LinePiece::kVertical     ? '|'
+                       : got.line == LinePiece::kHorizontal ? '-'
+                                                            : '+';
+    EXPECT_EQ(got.ascii, shape) << "code " << code;
+  }
+}
+
+TEST(Cp437NarrowTest, OnlyAUtf8CodesetTakesTheGlyphs) {
+  struct Case {
+    const char* codeset;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"UTF-8", true},           {"utf-8", true},       {"UTF8", true},    {"utf8", true},
+      {"ANSI_X3.4-1968", false}, {"ISO-8859-1", false}, {"KOI8-R", false}, {"UTF-16", false},
+      {"UTF-8x", false},         {"", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsUtf8Codeset(c.codeset), c.utf8) << "codeset \"" << c.codeset << '"';
+  }
+}
+
 }  // namespace
 }  // namespace tally

@@ -13,16 +13,20 @@ SGR = re.compile(r"\x1b\[([0-9;]*)m")
 # Sessions of one test may follow each other fast, or run side by side: no
 # two share a tmux server, not even a dying one.
 _SESSION_NUMBERS = itertools.count()
+# From the bar to the design's action line: a two-digit addition.
+TO_ACTION_LINE = ["Enter", "c", "a", "2", "x", "2", "Enter", "Enter", "Enter",
+                  "1", "Enter", "4", "Enter", "5", "Enter", "Enter"]
 
 
 class Session:
-    """One program run in a fresh folder. The shell around the program saves
-    `stty -a` before and after, the exit status, the program's process id and
-    whatever input was left for the shell after it, in that folder. The shell
+    """One program run in a fresh folder, in the C.UTF-8 locale unless env
+    says otherwise. The shell around the program saves `stty -a` before and
+    after, the exit status, the program's process id and whatever input was
+    left for the shell after it, in that folder and nowhere else. The shell
     itself outlives Ctrl+C and Ctrl+\\, which reach it too."""
 
-    def __init__(self, binary, env=None, width=80, height=25, args=()):
-        self.work = tempfile.mkdtemp(prefix="tally-e2e-")
+    def __init__(self, binary, env=None, width=80, height=25, args=(), parent=None):
+        self.work = tempfile.mkdtemp(prefix="tally-e2e-", dir=parent)
         self.socket = f"tally-e2e-{os.getpid()}-{next(_SESSION_NUMBERS)}"
         self.status_file = os.path.join(self.work, "status")
         settings = " ".join(f"{k}={shlex.quote(v)}" for k, v in (env or {}).items())
@@ -30,14 +34,15 @@ class Session:
         w = shlex.quote(self.work)
         self.pid_file = os.path.join(self.work, "pid")
         # The inner shell notes its process id and becomes the program.
-        start = shlex.quote(f'echo $$ > {self.pid_file}; exec "$@"')
+        start = shlex.quote(f'echo $$ > {shlex.quote(self.pid_file)}; exec "$@"')
         shell = (f"trap : INT QUIT; stty -a > {w}/before; cd {w}; "
-                 f"TERM=xterm-256color {settings} sh -c {start} sh {command}; "
+                 f"TERM=xterm-256color LC_ALL=C.UTF-8 {settings} sh -c {start} sh {command}; "
                  f"echo $? > {w}/status.tmp; stty -a > {w}/after; "
                  f"stty -icanon min 0 time 5; cat > {w}/leftover; "
                  f"mv {w}/status.tmp {w}/status; sleep 30")
+        # Started in its folder, so that nothing lands where the test runs.
         self.tmux("new-session", "-d", "-s", "e2e", "-x", str(width), "-y", str(height),
-                  "sh", "-c", shell)
+                  "-c", self.work, "sh", "-c", shell)
 
     def tmux(self, *args, check=True):
         return subprocess.run(["tmux", "-L", self.socket, *args], check=check,
@@ -72,6 +77,35 @@ class Session:
         for ch in chars:
             self.tmux("send-keys", "-t", "e2e", "-l", ch)
             time.sleep(0.03)
+
+    def resize(self, width, height):
+        """The pane to a new size; the program gets SIGWINCH as from a real
+        terminal window."""
+        self.tmux("resize-window", "-t", "e2e", "-x", str(width), "-y", str(height))
+
+    def cursor(self):
+        """Whether the terminal shows the cursor, and its 1-based row and
+        column, from tmux's own state of the pane."""
+        shown, x, y = self.tmux("display-message", "-p", "-t", "e2e",
+                                "#{cursor_flag} #{cursor_x} #{cursor_y}").split()
+        return shown == "1", int(y) + 1, int(x) + 1
+
+    def open_name_entry(self):
+        """From the bar through a whole design to the name entry of F10."""
+        self.keys(*TO_ACTION_LINE)
+        self.wait_text("F10 to save format", "the action line")
+        self.keys("F10")
+        self.wait_text("Input Name", "the name entry")
+
+    def record_output(self):
+        """From now on, every byte the program writes to the terminal goes to
+        a file in the session's folder as well."""
+        self.output_file = os.path.join(self.work, "output")
+        self.tmux("pipe-pane", "-o", "-t", "e2e", f"cat > {shlex.quote(self.output_file)}")
+
+    def output(self):
+        with open(self.output_file, "rb") as f:
+            return f.read()
 
     def screen(self):
         return self.tmux("capture-pane", "-p", "-t", "e2e").split("\n")

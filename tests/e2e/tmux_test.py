@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Runs the real program in an 80 x 25 tmux pane: the start screen, a right
 arrow moving the highlight, arrow keys whose bytes arrive slowly, and Esc
-giving the farewell, exit status 0 and a terminal left as it was."""
+giving the farewell, exit status 0 and a terminal left as it was. Also that a
+session writes nothing outside its own folder."""
+import os
 import re
+import shutil
 import sys
+import tempfile
 import time
 
 from tmux_support import Session
@@ -51,6 +55,31 @@ def main():
         s.check(s.row(11)[34:42] == "GOOD BYE", "GOOD BYE at row 11, column 35")
         s.check(s.exit_status() == 0, "exit status 0")
         s.check(s.modes_restored(), "terminal modes restored")
+    writes_only_in_its_folder(sys.argv[1])
+
+
+def writes_only_in_its_folder(binary):
+    """Run from an empty folder, with its own folder under a name with a
+    blank: what the session writes stays in its folder, gone with it."""
+    binary = os.path.abspath(binary)
+    outside = tempfile.mkdtemp(prefix="tally-e2e-outside-")
+    here = os.getcwd()
+    try:
+        os.mkdir(os.path.join(outside, "run from"))
+        os.mkdir(os.path.join(outside, "folders with blanks"))
+        os.chdir(os.path.join(outside, "run from"))
+        with Session(binary, parent=os.path.join(outside, "folders with blanks")) as s:
+            s.wait_for(lambda: "TALLY-PAD 3 v1.0" in s.row(1), "the title row")
+            s.check(s.pid() > 0, "the program's process id noted in the session's folder")
+            s.keys("Escape")
+            s.check(s.exit_status() == 0, "exit status 0")
+        left = {folder: os.listdir(os.path.join(outside, folder)) for folder in os.listdir(outside)}
+        if left != {"run from": [], "folders with blanks": []}:
+            raise SystemExit(f"FAILED: the session left files outside its folder: {left}")
+        print("ok: nothing written outside the session's folder")
+    finally:
+        os.chdir(here)
+        shutil.rmtree(outside, ignore_errors=True)
 
 
 if __name__ == "__main__":

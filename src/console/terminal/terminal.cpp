@@ -68,24 +68,42 @@ void AppendReset(std::string& reset, const char* capability) {
 
 std::string EmergencyReset() {
   std::string reset = "\x18";  // CAN ends any sequence cut off mid-way
-  for (const char* capability : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
+  for (const char* capability : {"sgr0", "rmacs", "op", "cnorm", "rmkx", "rmcup"}) {
     AppendReset(reset, capability);
   }
   return reset;
 }
 
-// Box drawing needs a UTF-8 character type; a bare "C" locale, common in
-// containers, would turn every frame into question marks.
-void SelectUtf8Locale() {
+// The user's character type decides how CP437 is drawn: its own glyphs in
+// UTF-8, otherwise the terminal's line drawing and the nearest ASCII, which
+// any terminal shows. A non-UTF-8 terminal is not sent UTF-8.
+bool SelectLocale() {
   std::setlocale(LC_CTYPE, "");
-  auto is_utf8 = [] {
-    std::string_view codeset = nl_langinfo(CODESET);
-    return codeset == "UTF-8" || codeset == "utf8";
-  };
-  if (is_utf8()) return;
-  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
-    if (std::setlocale(LC_CTYPE, name) != nullptr && is_utf8()) return;
-  }
+  return IsUtf8Codeset(nl_langinfo(CODESET));
+}
+
+// The VT100 letter of each line piece, as curses' alternate character set
+// knows it; a terminal without line drawing gets curses' ASCII stand-ins.
+constexpr std::array<char, 12> kAcsLetter{
+    ' ',  // kNone
+    'x',  // kVertical
+    'q',  // kHorizontal
+    'l',  // kTopLeft
+    'k',  // kTopRight
+    'm',  // kBottomLeft
+    'j',  // kBottomRight
+    't',  // kLeftTee
+    'u',  // kRightTee
+    'v',  // kBottomTee
+    'w',  // kTopTee
+    'n',  // kCross
+};
+
+static_assert(kAcsLetter.size() == static_cast<std::size_t>(LinePiece::kCross) + 1);
+
+chtype NarrowCharacter(const NarrowGlyph& glyph) {
+  if (glyph.line == LinePiece::kNone) return static_cast<unsigned char>(glyph.ascii);
+  return NCURSES_ACS(kAcsLetter[static_cast<std::size_t>(glyph.line)]);
 }
 
 // Raw mode, but with the tty driver's signal keys: Ctrl+C ends the program
@@ -132,7 +150,7 @@ bool IsTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
 TerminalBackend::TerminalBackend() {
   if (g_screen != nullptr) throw std::logic_error("the terminal backend is already running");
-  SelectUtf8Locale();
+  utf8_ = SelectLocale();
 
   FILE* in = stdin;
   FILE* out = stdout;
@@ -212,9 +230,12 @@ void TerminalBackend::WaitForKeys(const Screen& screen, int wait_ms, std::deque<
       poll(nullptr, 0, forever ? kGivenBackWaitMs : std::max(0, wait_ms));
       return;
     }
-    // Also shows a resize or a return from a stop seen by the last read.
+    // Also shows a return from a stop.
     Flush(screen);
     if (ReadKeys(keys)) return;
+    // Curses learns of a resize only in the read: show the new size now, not
+    // at the next key or clock minute. A resize is no key, so the wait goes on.
+    Flush(screen);
     int timeout = kWaitForever;
     if (!forever) {
       auto left = std::chrono::duration_cast<milliseconds>(deadline - SteadyClock::now()).count();
@@ -312,12 +333,18 @@ void TerminalBackend::DrawCells(const Screen& screen) {
         if (bg == 2 || bg == 3 || bg == 6 || bg == 7) attrs |= A_REVERSE;
         if (cell.fg >= 8) attrs |= A_BOLD;
       }
-      wchar_t wide[2] = {static_cast<wchar_t>(Cp437ToCodePoint(cell.ch)), L'\0'};
-      cchar_t glyph;
-      setcchar(&glyph, wide, attrs, pair, nullptr);
-      // At the bottom-right cell this reports that the cursor cannot move on;
-      // the cell is stored all the same, and curses writes it without scrolling.
-      mvwadd_wch(stdscr, row, col, &glyph);
+      // At the bottom-right cell the writes report that the cursor cannot
+      // move on; the cell is stored all the same, and written without scrolling.
+      if (utf8_) {
+        wchar_t wide[2] = {static_cast<wchar_t>(Cp437ToCodePoint(cell.ch)), L'\0'};
+        cchar_t glyph;
+        setcchar(&glyph, wide, attrs, pair, nullptr);
+        mvwadd_wch(stdscr, row, col, &glyph);
+      } else {
+        const NarrowGlyph glyph = Cp437ToNarrow(cell.ch);
+        if (glyph.inverse) attrs ^= A_REVERSE;
+        mvwaddch(stdscr, row, col, NarrowCharacter(glyph) | attrs | COLOR_PAIR(pair));
+      }
       shown_[index] = cell;
     }
   }
@@ -330,7 +357,10 @@ void TerminalBackend::PlaceCursor(const Screen& screen) {
   int mode = 0;
   if (screen.cursor_visible) mode = screen.cursor_end - screen.cursor_start >= 4 ? 2 : 1;
   if (mode != cursor_mode_) {
-    if (curs_set(mode) == ERR && mode == 2) curs_set(1);
+    // Normal visibility first: on some types (screen, tmux) "very visible"
+    // changes only the shape and leaves a hidden cursor hidden.
+    if (mode == 2) curs_set(1);
+    if (mode != 1) curs_set(mode);
     cursor_mode_ = mode;
   }
   int row = std::clamp(screen.row, 1, kRows);

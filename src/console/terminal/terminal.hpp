@@ -62,6 +62,7 @@ class TerminalBackend final : public Backend {
   int ColourPair(int fg, int bg);
 
   KeyDecoder decoder_;
+  bool utf8_ = true;  // the locale's characters are UTF-8
   int esc_delay_ms_ = 100;
   std::array<Cell, kRows * kCols> shown_{};
   bool shown_valid_ = false;
