@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace tally {
 namespace {
@@ -37,24 +39,10 @@ Decimal SixteenDigits(double value) {
   return d;
 }
 
-// |value| with exactly `decimals` digits after the point (the point left out),
-// rounded half away from zero on its 16-digit decimal form, so that 2.675
-// rounds to 2.68 as a person reckons it. Returns the whole and fraction parts.
-std::pair<std::string, std::string> RoundedParts(double value, int decimals) {
-  Decimal d = SixteenDigits(value);
-  if (value == 0) d = Decimal{"0", 0};
-  // Digits kept: all whole digits plus `decimals` more.
-  int keep = d.exponent + 1 + decimals;
-  std::string kept;
-  bool round_up = false;
-  if (keep >= 0) {
-    if (static_cast<std::size_t>(keep) < d.digits.size()) {
-      kept = d.digits.substr(0, static_cast<std::size_t>(keep));
-      round_up = d.digits[static_cast<std::size_t>(keep)] >= '5';
-    } else {
-      kept = d.digits + std::string(static_cast<std::size_t>(keep) - d.digits.size(), '0');
-    }
-  }
+// Digits with `decimals` of them after the (left out) point, and whether the
+// rest was half a unit or more, as the whole and fraction parts rounded half
+// away from zero.
+std::pair<std::string, std::string> RoundedKept(std::string kept, bool round_up, int decimals) {
   // Left-pad so that there is at least one whole digit.
   std::size_t width = static_cast<std::size_t>(decimals) + 1;
   if (kept.size() < width) kept.insert(0, width - kept.size(), '0');
@@ -73,6 +61,93 @@ std::pair<std::string, std::string> RoundedParts(double value, int decimals) {
   std::size_t first = whole.find_first_not_of('0');
   whole = first == std::string::npos ? "0" : whole.substr(first);
   return {whole, kept.substr(whole_len)};
+}
+
+// |value| with exactly `decimals` digits after the point, rounded half away
+// from zero on its 16-digit decimal form, so that 2.675 rounds to 2.68 as a
+// person reckons it. Returns the whole and fraction parts.
+std::pair<std::string, std::string> RoundedParts(double value, int decimals) {
+  Decimal d = SixteenDigits(value);
+  if (value == 0) d = Decimal{"0", 0};
+  // Digits kept: all whole digits plus `decimals` more.
+  int keep = d.exponent + 1 + decimals;
+  std::string kept;
+  bool round_up = false;
+  if (keep >= 0) {
+    if (static_cast<std::size_t>(keep) < d.digits.size()) {
+      kept = d.digits.substr(0, static_cast<std::size_t>(keep));
+      round_up = d.digits[static_cast<std::size_t>(keep)] >= '5';
+    } else {
+      kept = d.digits + std::string(static_cast<std::size_t>(keep) - d.digits.size(), '0');
+    }
+  }
+  return RoundedKept(std::move(kept), round_up, decimals);
+}
+
+// |numerator| / denominator by long division to `decimals` places, the
+// remainder deciding the last one: half of the denominator or more rounds up.
+std::pair<std::string, std::string> RoundedFraction(std::int64_t numerator,
+                                                    std::int64_t denominator, int decimals) {
+  if (denominator <= 0) throw std::domain_error("fraction without a positive denominator");
+  // The remainder times ten must stay within 64 bits.
+  if (denominator > kLargestDenominator) throw std::overflow_error("number out of range");
+  const auto divisor = static_cast<std::uint64_t>(denominator);
+  const std::uint64_t magnitude = numerator < 0 ? 0 - static_cast<std::uint64_t>(numerator)
+                                                : static_cast<std::uint64_t>(numerator);
+  std::string kept = std::to_string(magnitude / divisor);
+  std::uint64_t remainder = magnitude % divisor;
+  for (int i = 0; i < decimals; ++i) {
+    remainder *= 10;
+    kept += static_cast<char>('0' + remainder / divisor);
+    remainder %= divisor;
+  }
+  return RoundedKept(std::move(kept), remainder >= divisor - remainder, decimals);
+}
+
+// Where the field of "#" and "." stands in a picture, and its shape.
+struct Field {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  int whole_positions = 0;
+  int decimals = 0;
+  bool point = false;
+};
+
+std::optional<Field> FindField(std::string_view picture) {
+  Field field;
+  field.begin = picture.find_first_of('#');
+  if (field.begin == std::string_view::npos) return std::nullopt;
+  // ".##" has no whole positions.
+  if (field.begin > 0 && picture[field.begin - 1] == '.') --field.begin;
+  std::size_t i = field.begin;
+  while (i < picture.size() && picture[i] == '#') ++i, ++field.whole_positions;
+  if (i < picture.size() && picture[i] == '.') {
+    field.point = true;
+    ++i;
+    while (i < picture.size() && picture[i] == '#') ++i, ++field.decimals;
+  }
+  field.end = i;
+  return field;
+}
+
+// The picture with its field holding the rounded parts of a number.
+std::string FilledPicture(std::string_view picture, const Field& f, bool negative_value,
+                          std::pair<std::string, std::string> parts) {
+  auto& [whole, fraction] = parts;
+  bool negative =
+      negative_value && (whole != "0" || fraction.find_first_not_of('0') != std::string::npos);
+  if (whole == "0" && f.whole_positions == 0) whole.clear();
+  std::string number = (negative ? "-" : "") + whole;
+  std::string tail = f.point ? "." + fraction : std::string();
+  std::string field;
+  if (static_cast<int>(number.size()) > f.whole_positions) {
+    if (number.empty() || number == "-") number += "0";
+    field = "%" + number + tail;
+  } else {
+    field = std::string(static_cast<std::size_t>(f.whole_positions) - number.size(), ' ') + number +
+            tail;
+  }
+  return std::string(picture.substr(0, f.begin)) + field + std::string(picture.substr(f.end));
 }
 
 // Length of the number at the start of text (after blanks), or 0 if none.
@@ -158,33 +233,17 @@ long RoundHalfEven(double value) {
 }
 
 std::string FieldPicture(std::string_view picture, double value) {
-  std::size_t begin = picture.find_first_of('#');
-  if (begin == std::string_view::npos) return std::string(picture);
-  if (begin > 0 && picture[begin - 1] == '.') --begin;  // ".##" has no whole positions
-  std::size_t i = begin;
-  int whole_positions = 0, decimals = 0;
-  bool point = false;
-  while (i < picture.size() && picture[i] == '#') ++i, ++whole_positions;
-  if (i < picture.size() && picture[i] == '.') {
-    point = true;
-    ++i;
-    while (i < picture.size() && picture[i] == '#') ++i, ++decimals;
-  }
-  auto [whole, fraction] = RoundedParts(value, decimals);
-  bool negative =
-      value < 0 && (whole != "0" || fraction.find_first_not_of('0') != std::string::npos);
-  if (whole == "0" && whole_positions == 0) whole.clear();
-  std::string number = (negative ? "-" : "") + whole;
-  std::string tail = point ? "." + fraction : std::string();
-  std::string field;
-  if (static_cast<int>(number.size()) > whole_positions) {
-    if (number.empty() || number == "-") number += "0";
-    field = "%" + number + tail;
-  } else {
-    field =
-        std::string(static_cast<std::size_t>(whole_positions) - number.size(), ' ') + number + tail;
-  }
-  return std::string(picture.substr(0, begin)) + field + std::string(picture.substr(i));
+  const std::optional<Field> field = FindField(picture);
+  if (!field) return std::string(picture);
+  return FilledPicture(picture, *field, value < 0, RoundedParts(value, field->decimals));
+}
+
+std::string FieldPicture(std::string_view picture, std::int64_t numerator,
+                         std::int64_t denominator) {
+  const std::optional<Field> field = FindField(picture);
+  if (!field) return std::string(picture);
+  return FilledPicture(picture, *field, numerator < 0,
+                       RoundedFraction(numerator, denominator, field->decimals));
 }
 
 }  // namespace tally

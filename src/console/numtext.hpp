@@ -1,6 +1,7 @@
 // Numbers as text, the same on the screen, the printer and in files.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,13 @@ long RoundHalfEven(double value);
 // A number too wide is written whole with "%" in front. Other characters of
 // the picture are written unchanged around the field.
 std::string FieldPicture(std::string_view picture, double value);
+// The same for the exact fraction numerator / denominator, rounded half away
+// from zero by long division, with no binary fraction in between: 2.65 as
+// 265 / 100 gives 2.7 at one place. The denominator is 1 to
+// kLargestDenominator: a larger one throws std::overflow_error, one below 1
+// std::domain_error.
+inline constexpr std::int64_t kLargestDenominator = 100'000'000'000'000'000;
+std::string FieldPicture(std::string_view picture, std::int64_t numerator,
+                         std::int64_t denominator);
 
 }  // namespace tally

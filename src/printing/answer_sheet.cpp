@@ -15,7 +15,7 @@ std::vector<PrintPiece> AnswerPieces(const PrintJob& job) {
     AppendPageHeader(pieces, f.problem_type, page, PageMode::kAnswers);
     for (int row = 1; row <= f.nv; ++row) {
       for (int column = 1; column <= f.nh; ++column) {
-        const double answer = ProblemAnswer(f, job.problems, column, row, page);
+        const ExactAnswer answer = ProblemAnswer(f, job.problems, column, row, page);
         pieces.push_back({PieceKind::kText, AnswerText(picture, answer), 0});
         pieces.push_back({PieceKind::kCheck, "", 0});
       }

@@ -1,6 +1,8 @@
 #include "printing/answers.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 #include "console/numtext.hpp"
 
@@ -22,6 +24,24 @@ int ProductPositions(const WorksheetFormat& f, int answer_decimals) {
 
 int QuotientPositions(const WorksheetFormat&, int) { return 6; }
 
+// No operand has more than 4 whole digits or 4 decimal places, so each is a
+// whole number of ten-thousandths below 10^9, and a product of two stays
+// within 64 bits.
+constexpr std::int64_t kOperandScale = 10'000;
+constexpr double kOperandLimit = 100'000;
+
+// An operand in ten-thousandths. It was read back from its short decimal
+// text, so its double is the one nearest that decimal, and scaling it finds
+// the decimal again.
+std::int64_t OperandUnits(double operand) {
+  const double units = std::round(operand * kOperandScale);
+  if (!(std::fabs(operand) < kOperandLimit) ||
+      units / static_cast<double>(kOperandScale) != operand) {
+    throw std::overflow_error("operand is not a decimal of the job");
+  }
+  return static_cast<std::int64_t>(units);
+}
+
 // The positions before the point of the answer picture, by type.
 struct AnswerPictureRule {
   std::string_view type;
@@ -36,18 +56,20 @@ constexpr AnswerPictureRule kAnswerPictures[] = {
 
 }  // namespace
 
-double ProblemAnswer(const WorksheetFormat& f, const ProblemSet& problems, int column, int row,
-                     int page) {
-  const double first = problems.tables[0].At(column, row, page);
-  const double second = problems.tables[1].At(column, row, page);
+ExactAnswer ProblemAnswer(const WorksheetFormat& f, const ProblemSet& problems, int column, int row,
+                          int page) {
+  const std::int64_t first = OperandUnits(problems.tables[0].At(column, row, page));
+  const std::int64_t second = OperandUnits(problems.tables[1].At(column, row, page));
   const std::string_view op = OperatorText(f.problem_type);
   if (op == "+") {
-    if (f.middle_digits == 0) return first + second;
-    return first + second + problems.tables[2].At(column, row, page);
+    if (f.middle_digits == 0) return {first + second, kOperandScale};
+    return {first + second + OperandUnits(problems.tables[2].At(column, row, page)), kOperandScale};
   }
-  if (op == "-") return first - second;
-  if (op == "x") return first * second;
-  return second / first;
+  if (op == "-") return {first - second, kOperandScale};
+  if (op == "x") return {first * second, kOperandScale * kOperandScale};
+  if (first == 0) throw std::domain_error("division by zero");
+  // Both in ten-thousandths: the scales cancel. The sign stays on top.
+  return first < 0 ? ExactAnswer{-second, -first} : ExactAnswer{second, first};
 }
 
 std::string AnswerPicture(const WorksheetFormat& f, int answer_decimals) {
@@ -60,8 +82,8 @@ std::string AnswerPicture(const WorksheetFormat& f, int answer_decimals) {
          std::string(static_cast<std::size_t>(answer_decimals), '#');
 }
 
-std::string AnswerText(std::string_view picture, double answer) {
-  return FieldPicture(picture, TextToNumber(NumberText(answer)));
+std::string AnswerText(std::string_view picture, const ExactAnswer& answer) {
+  return FieldPicture(picture, answer.numerator, answer.denominator);
 }
 
 }  // namespace tally

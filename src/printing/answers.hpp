@@ -1,6 +1,7 @@
 // The answers of a job, computed when the answer sheet is printed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,20 +10,27 @@
 
 namespace tally {
 
-// The answer of the problem at [column][row][page], in double precision on
-// the operands as they were cut: the sum, the difference, the product, or
-// the dividend divided by the divisor.
-double ProblemAnswer(const WorksheetFormat& format, const ProblemSet& problems, int column, int row,
-                     int page);
+// An answer as an exact fraction; the denominator is above 0.
+struct ExactAnswer {
+  std::int64_t numerator = 0;
+  std::int64_t denominator = 1;
+};
+
+// The answer of the problem at [column][row][page], exactly, from the
+// operands as they were cut: the sum, the difference, the product, or the
+// dividend divided by the divisor. An operand that is not a whole number of
+// ten-thousandths below 100,000, which only a fault upstream can make, throws
+// std::overflow_error; a divisor of 0 throws std::domain_error.
+ExactAnswer ProblemAnswer(const WorksheetFormat& format, const ProblemSet& problems, int column,
+                          int row, int page);
 
 // The job's answer picture: "#" positions, ".", answer_decimals "#". A row
 // of NH answers never passes column 80.
 std::string AnswerPicture(const WorksheetFormat& format, int answer_decimals);
 
-// The answer as it is printed: first taken to its 16-significant-digit text
-// form, then put in the picture, which rounds halves away from zero on that
-// form, so that 1.005 at two places prints 1.01 as a pupil rounds it and
-// binary noise never shows. Too wide, it is printed whole after a "%".
-std::string AnswerText(std::string_view picture, double answer);
+// The answer as it is printed: rounded half away from zero on its exact
+// value to the picture's decimals, so that 8.94 - 6.29 prints 2.7 at one
+// place as a pupil rounds it. Too wide, it is printed whole after a "%".
+std::string AnswerText(std::string_view picture, const ExactAnswer& answer);
 
 }  // namespace tally

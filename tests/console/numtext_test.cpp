@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 
@@ -120,6 +121,34 @@ TEST(NumberTextTest, FieldPictures) {
   for (const Case& c : cases) {
     EXPECT_EQ(FieldPicture(c.picture, c.value), c.text) << c.picture << " " << c.value;
   }
+}
+
+TEST(NumberTextTest, FieldPicturesOfExactFractions) {
+  struct Case {
+    const char* name;
+    const char* picture;
+    std::int64_t numerator, denominator;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a tie rounds up", "###.#", 265, 100, "  2.7"},
+      {"a negative tie rounds away from zero", "###.#", -265, 100, " -2.7"},
+      {"a remainder below half rounds down", "###.##", 1, 3, "  0.33"},
+      {"a remainder above half rounds up", "###.##", 2, 3, "  0.67"},
+      {"a hair below a tie rounds down", "##.#", 1499999, 1000000, " 1.5"},
+      {"a hair below a tie at the last place", "##.##", 1499999, 1000000, " 1.50"},
+      {"the carry makes it too wide", "##.##", 999950, 10000, "%100.00"},
+      {"no minus for a value that rounds to 0", "###.##", -4, 1000, "  0.00"},
+      {"no position for the 0", ".##", 1, 2, ".50"},
+      {"no decimals", "x ####", 12345, 10, "x 1235"},
+      {"the largest magnitude", "####.##", std::numeric_limits<std::int64_t>::min(),
+       kLargestDenominator, " -92.23"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FieldPicture(c.picture, c.numerator, c.denominator), c.text) << c.name;
+  }
+  EXPECT_THROW(FieldPicture("#.#", 1, 0), std::domain_error);
+  EXPECT_THROW(FieldPicture("#.#", 1, kLargestDenominator + 1), std::overflow_error);
 }
 
 }  // namespace

@@ -2,8 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/clock.hpp"
 #include "console/numtext.hpp"
+#include "printing/format_fault.hpp"
 #include "printing/job_text.hpp"
+#include "printing/problem_generation.hpp"
+#include "printing/problem_random.hpp"
 
 namespace tally {
 namespace {
@@ -69,9 +81,181 @@ TEST(AnswerTest, AnswersAsPrinted) {
        "%9999999.0"},
   };
   for (const Case& c : cases) {
-    const double answer = ProblemAnswer(c.format, c.problems, 1, 1, 1);
+    const ExactAnswer answer = ProblemAnswer(c.format, c.problems, 1, 1, 1);
     EXPECT_EQ(AnswerText(AnswerPicture(c.format, c.decimals), answer), c.text) << c.name;
   }
+}
+
+TEST(AnswerTest, ExactTiesRoundHalfAwayFromZero) {
+  struct Case {
+    const char* name;
+    WorksheetFormat format;
+    int decimals;
+    ProblemSet problems;
+    const char* text;
+  };
+  // The record "F081","Subtraction",9,8,1,0,1,2,0,"6","9","6","9","","".
+  WorksheetFormat f081 = testing::FullSpanFormat(kSubtraction, 1, 0, 1, 2, 0, 9, 8);
+  f081.min_text = {"6", "6", ""};
+  const Case cases[] = {
+      {"8.94 - 6.29 is 2.65, which rounds up", f081, 1, OneProblem(8.94, 6.29), "    2.7"},
+      {"947.14 - 0.19 is 946.95, which rounds up",
+       testing::FullSpanFormat(kSubtraction, 3, 0, 1, 2, 0, 6, 5), 1, OneProblem(947.14, 0.19),
+       "      947.0"},
+      {"1820.250 + 2500.711 + 149.494 is 4470.455, which rounds up",
+       testing::FullSpanFormat(kAddition, 4, 4, 3, 3, 0, 5, 4), 2,
+       OneProblem(1820.250, 2500.711, 149.494), "      4470.46"},
+      {"319.839 div 3.54 is 90.35, which rounds up",
+       testing::FullSpanFormat(kDivision, 1, 0, 3, 2, 3, 4, 5), 1, OneProblem(3.54, 319.839),
+       "    90.4"},
+      {"a difference below 0 rounds away from zero", f081, 1, OneProblem(6.29, 8.94), "   -2.7"},
+      {"9.974 div 9.5 is 1.0499 and a little less, which rounds down",
+       testing::FullSpanFormat(kDivision, 1, 0, 1, 1, 3, 5, 5), 1, OneProblem(9.5, 9.974),
+       "     1.0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AnswerText(AnswerPicture(c.format, c.decimals),
+                         ProblemAnswer(c.format, c.problems, 1, 1, 1)),
+              c.text)
+        << c.name;
+  }
+}
+
+// An operand as the decimal it was cut to: its fixed-point text with its
+// places, which must read back as the same double.
+std::string OperandText(double operand, int places) {
+  char text[32];
+  const auto end =
+      std::to_chars(text, text + sizeof text, operand, std::chars_format::fixed, places).ptr;
+  const std::string fixed(text, end);
+  EXPECT_EQ(std::strtod(fixed.c_str(), nullptr), operand) << fixed;
+  return fixed;
+}
+
+// That text in units of its last place.
+std::int64_t TextUnits(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
+  return std::stoll(text);
+}
+
+// numerator / denominator (numerator from 0 up, denominator above 0) to the
+// nearest whole number, a half going up.
+std::int64_t HalfUp(std::int64_t numerator, std::int64_t denominator) {
+  return (2 * numerator + denominator) / (2 * denominator);
+}
+
+std::int64_t PowerOfTen(int exponent) {
+  std::int64_t power = 1;
+  while (exponent-- > 0) power *= 10;
+  return power;
+}
+
+// The answer of one problem in units of 10^-decimals, from the operands'
+// decimals alone; `tie` tells whether it lay exactly half way.
+struct ExpectedAnswer {
+  std::int64_t units;
+  bool tie;
+};
+
+ExpectedAnswer RoundedByHand(const WorksheetFormat& f, std::int64_t first, std::int64_t second,
+                             std::int64_t third, int decimals) {
+  std::int64_t numerator = 0;  // of the answer as a fraction
+  std::int64_t denominator = PowerOfTen(f.dt);
+  if (f.problem_type == kAddition) {
+    numerator = first + second + third;
+  } else if (f.problem_type == kSubtraction) {
+    numerator = first - second;
+  } else if (f.problem_type == kMultiplication) {
+    numerator = first * second;
+    denominator = PowerOfTen(f.dt + f.db);
+  } else {
+    numerator = second * PowerOfTen(f.dt);
+    denominator = first * PowerOfTen(f.db);
+  }
+  const bool negative = numerator < 0;
+  const std::int64_t scaled = (negative ? -numerator : numerator) * PowerOfTen(decimals);
+  const std::int64_t units = HalfUp(scaled, denominator);
+  return {negative ? -units : units, 2 * (scaled % denominator) == denominator};
+}
+
+// The units as the picture lays them out, written here from scratch.
+std::string ExpectedText(std::int64_t units, int decimals, std::size_t width) {
+  const std::int64_t magnitude = units < 0 ? -units : units;
+  std::string fraction = std::to_string(magnitude % PowerOfTen(decimals));
+  fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
+  const std::string text =
+      (units < 0 ? "-" : "") + std::to_string(magnitude / PowerOfTen(decimals)) + "." + fraction;
+  if (text.size() > width) return "%" + text;
+  return std::string(width - text.size(), ' ') + text;
+}
+
+// Every design the Create screens accept, with every range at its full span
+// and the most problems across.
+std::vector<WorksheetFormat> EveryDesign() {
+  std::vector<WorksheetFormat> designs;
+  for (std::string_view type : {kAddition, kSubtraction, kMultiplication, kDivision}) {
+    for (int top = 1; top <= 4; ++top) {
+      for (int middle = 0; middle <= 4; ++middle) {
+        for (int bottom = 1; bottom <= 4; ++bottom) {
+          for (int dt = 1; dt <= 4; ++dt) {
+            for (int db = 0; db <= 4; ++db) {
+              WorksheetFormat f = testing::FullSpanFormat(type, top, middle, bottom, dt, db, 3, 10);
+              f.nh = std::max(AcrossLimit(f), kMinAcross);
+              if (!FormatFault(f)) designs.push_back(f);
+            }
+          }
+        }
+      }
+    }
+  }
+  return designs;
+}
+
+TEST(AnswerTest, EveryGeneratedAnswerIsTheExactAnswerRounded) {
+  constexpr int kPages = 5;
+  std::uint32_t state = kProblemRandomStart;
+  FakeClock clock;
+  std::vector<std::string> wrong;
+  int ties = 0;
+  for (const WorksheetFormat& f : EveryDesign()) {
+    clock.Advance(1.37);
+    const std::optional<ProblemSet> set = GenerateProblems(f, kPages, state, clock);
+    ASSERT_TRUE(set) << f.problem_type;
+    const std::array<OperandSource, 3> sources = OperandSources(f);
+    for (int decimals = 1; decimals <= AnswerDecimalLimit(f); ++decimals) {
+      const std::string picture = AnswerPicture(f, decimals);
+      for (int page = 1; page <= kPages; ++page) {
+        for (int row = 1; row <= f.nv; ++row) {
+          for (int column = 1; column <= f.nh; ++column) {
+            std::string operands[3];
+            std::int64_t units[3] = {0, 0, 0};
+            for (std::size_t t = 0; t < 3; ++t) {
+              if (sources[t].range_row == 0) continue;
+              operands[t] = OperandText(set->tables[t].At(column, row, page), sources[t].decimals);
+              units[t] = TextUnits(operands[t]);
+            }
+            const ExpectedAnswer expected =
+                RoundedByHand(f, units[0], units[1], units[2], decimals);
+            ties += expected.tie;
+            const std::string printed =
+                AnswerText(picture, ProblemAnswer(f, *set, column, row, page));
+            const std::string text = ExpectedText(expected.units, decimals, picture.size());
+            if (printed != text) {
+              wrong.push_back(f.problem_type + " " + operands[0] + " " + operands[1] + " " +
+                              operands[2] + " at " + std::to_string(decimals) + " printed \"" +
+                              printed + "\", not \"" + text + "\"");
+            }
+          }
+        }
+      }
+    }
+  }
+  // Without ties among them the run would prove nothing about them.
+  EXPECT_GT(ties, 0);
+  std::string first_wrong;
+  for (std::size_t i = 0; i < wrong.size() && i < 10; ++i) first_wrong += "\n" + wrong[i];
+  EXPECT_TRUE(wrong.empty()) << wrong.size()
+                             << " answers differ from the exact ones:" << first_wrong;
 }
 
 }  // namespace
