@@ -69,8 +69,8 @@ struct Files {
 using RecordField = std::variant<std::string, long>;
 
 // The failure number of a system error: ENOENT 53; ENOSPC, EDQUOT 61; EACCES,
-// EPERM, EROFS, EISDIR 70; ENXIO, ENODEV 68; others as near as DOS had one,
-// else 57.
+// EPERM, EROFS, EISDIR 70; ENXIO, ENODEV 68; ELOOP 64; others as near as DOS
+// had one, else 57.
 int ConditionFromErrno(int error);
 
 // Opens a file on channel 1 or 2. kOutput replaces an existing file, kAppend
@@ -79,6 +79,8 @@ int ConditionFromErrno(int error);
 // file that is open on the other channel, under any name, fails with 55 and
 // leaves the file untouched; reading a file open elsewhere is allowed. A
 // folder where the file should be gives 70, as a disk that cannot be written.
+// Anything else that is not a regular file (a FIFO, a device, a link to one)
+// gives 64 without being waited on, read or truncated.
 [[nodiscard]] int OpenFile(Files& files, int channel, std::string_view name, FileMode mode);
 // Closing a channel that is not open does nothing and succeeds.
 [[nodiscard]] int CloseFile(Files& files, int channel);
