@@ -574,22 +574,37 @@ int LockFile(const Files& files, std::string_view name, int wait_ms, FileLock& l
   UnlockFile(lock);
   std::string path;
   if (int condition = ResolveFileName(files.drives, name, path)) return condition;
+  // The lock file is the program's own: a link in its place is not followed
+  // (ELOOP), so a save cannot be led to create or lock a file elsewhere, and
+  // a FIFO is not waited on.
+  constexpr int kOwnFileOnly = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   int fd;
   do {
-    fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    fd = open(path.c_str(), O_RDWR | O_CREAT | kOwnFileOnly, 0666);
   } while (fd < 0 && errno == EINTR);
   // Another user's lock file, or a folder of someone else's: flock needs no
   // write access.
   if (fd < 0 && (errno == EACCES || errno == EROFS)) {
     const int create_error = errno;
     do {
-      fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      fd = open(path.c_str(), O_RDONLY | kOwnFileOnly);
     } while (fd < 0 && errno == EINTR);
     // No lock file there and none can be made: the folder is at fault, not
     // a missing file.
     if (fd < 0 && errno == ENOENT) errno = create_error;
   }
-  if (fd < 0) return ConditionFromErrno(errno);
+  if (fd < 0) return OpenFailure(path, errno);
+  struct stat st {};
+  int refused = 0;
+  if (fstat(fd, &st) != 0) {
+    refused = ConditionFromErrno(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    refused = kBadFileName;
+  }
+  if (refused != 0) {
+    close(fd);
+    return refused;
+  }
 
   const int condition = TakeLock(fd, wait_ms);
   if (condition != 0) {

@@ -154,7 +154,8 @@ struct FileLock {
 // never removed. A holder in another process is waited for up to wait_ms; then
 // 55. A folder that cannot be written still locks, through a lock file opened
 // for reading; one whose file system has no locks gives 0 and holds nothing,
-// as there is nobody to keep out that way. Otherwise the condition of the
+// as there is nobody to keep out that way. A lock file that is a link (to
+// anything), a FIFO or a device gives 64. Otherwise the condition of the
 // failed open. A lock the object already holds is let go first.
 [[nodiscard]] int LockFile(const Files& files, std::string_view name, int wait_ms, FileLock& lock);
 // Lets go of the lock; nothing to do when none is held. Closing a lock file
