@@ -190,7 +190,7 @@ int ReadField(Channel& c, std::string& out) {
       if (ch == kEnd || ch == '\r' || ch == '\n') break;
       ++c.next;
       if (ch == '"') break;
-      text += static_cast<char>(ch);
+      if (text.size() < kLongestLine) text += static_cast<char>(ch);
     }
     // Anything after the closing quote up to the delimiter is not part of it.
     for (;;) {
@@ -204,7 +204,7 @@ int ReadField(Channel& c, std::string& out) {
       ch = Peek(c, error);
       if (ch == kFailed) return guard.Fail(ConditionFromErrno(error));
       if (ch == kEnd || ch == ',' || ch == '\r' || ch == '\n') break;
-      text += static_cast<char>(ch);
+      if (text.size() < kLongestLine) text += static_cast<char>(ch);
       ++c.next;
     }
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
@@ -416,7 +416,7 @@ int ReadLine(Files& files, int channel, std::string& line) {
   for (;;) {
     if (ch == kFailed) return guard.Fail(ConditionFromErrno(error));
     if (ch == kEnd || ch == '\r' || ch == '\n') break;
-    text += static_cast<char>(ch);
+    if (text.size() < kLongestLine) text += static_cast<char>(ch);
     ++c->next;
     ch = Peek(*c, error);
   }

@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -21,6 +22,11 @@
 namespace tally {
 
 inline constexpr int kChannelCount = 2;
+
+// Longer than any record line can be. A line or field past it is kept only
+// this far and the rest of it is read and dropped, so that a file of one
+// endless line is never held whole.
+inline constexpr std::size_t kLongestLine = 64 * 1024;
 
 enum class FileMode { kInput, kOutput, kAppend };
 
@@ -95,7 +101,8 @@ int ConditionFromErrno(int error);
 [[nodiscard]] int WriteLine(Files& files, int channel, std::string_view text);
 
 // The line and field reads skip a UTF-8 byte-order mark at the start of the
-// file, as editors may write one.
+// file, as editors may write one. A line or field longer than kLongestLine
+// gives its first kLongestLine bytes; the rest of it is read and dropped.
 //
 // The next field, across commas and line ends. Leading blanks are skipped, and
 // so are empty lines between records. A quoted field is returned without its

@@ -536,6 +536,45 @@ TEST_F(FilesTest, OnlyARegularFileOpens) {
   EXPECT_EQ(fs::read_symlink(Path("ZERO.DAT")), "/dev/zero");
 }
 
+// A file of one endless line, or a field that never ends, holds no more than
+// the longest line a record can be; the rest of it is read and dropped.
+TEST_F(FilesTest, ALineLongerThanAnyRecordIsCutAndTheNextOneReads) {
+  const std::string kHuge(10'000'000, 'x');
+  const std::string kLongest(kLongestLine, 'x');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool by_field;
+    std::string first;
+  };
+  const Case cases[] = {
+      {"line", kHuge + "\r\nnext\r\n", false, kLongest},
+      {"line just longer", kLongest + "y\r\nnext\r\n", false, kLongest},
+      {"line at the limit", kLongest + "\r\nnext\r\n", false, kLongest},
+      {"unquoted field", kHuge + ",next\r\n", true, kLongest},
+      {"quoted field", "\"" + kHuge + "\",next\r\n", true, kLongest},
+      {"unclosed quote", "\"" + kHuge + "\r\nnext\r\n", true, kLongest},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("LONG.DAT", c.bytes);
+    ASSERT_EQ(OpenFile(files_, 1, "LONG.DAT", FileMode::kInput), 0);
+    std::string first;
+    std::string next;
+    const auto read = [&](std::string& text) {
+      return c.by_field ? ReadTextField(files_, 1, text) : ReadLine(files_, 1, text);
+    };
+    ASSERT_EQ(read(first), 0);
+    EXPECT_EQ(first.size(), c.first.size());
+    EXPECT_EQ(first, c.first);
+    EXPECT_LE(files_.channels[0].buffer.size(), kLongestLine);
+    ASSERT_EQ(read(next), 0);
+    EXPECT_EQ(next, "next");
+    EXPECT_TRUE(EndOfFile(files_, 1));
+    ASSERT_EQ(CloseAll(files_), 0);
+  }
+}
+
 TEST_F(FilesTest, RenameAndDelete) {
   Put("TEMP.DAT", "new\r\n");
   Put("TLYPAD3.DAT", "old\r\n");
