@@ -21,7 +21,7 @@ constexpr ConditionText kConditionTexts[] = {
     {kFileAlreadyOpen, "file already open"},
     {kDeviceIoError, "device I/O error"},
     {kDiskFull, "disk full"},
-    // The program's own names are plain, so this is what stands there.
+    // The program opens only plain names: 64 means no regular file stands there.
     {kBadFileName, "not a regular file"},
     {kTooManyFiles, "too many files"},
     {kDiskWriteProtected, "permission denied"},
