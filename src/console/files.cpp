@@ -58,6 +58,23 @@ bool IsOpenOnAChannel(const Files& files, const struct stat& st) {
   return false;
 }
 
+// The condition of a failed open. A FIFO that nobody reads refuses a
+// non-blocking open for writing (ENXIO); it is refused as what it is, a
+// file that is no regular file.
+int OpenFailure(const std::string& path, int error) {
+  struct stat st {};
+  if (error == ENXIO && stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    return kBadFileName;
+  }
+  return ConditionFromErrno(error);
+}
+
+// A regular file opened without waiting reads and writes as usual from here.
+bool ClearNonBlocking(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 int CheckReadable(Files& files, int channel, Channel*& c) {
   c = ChannelAt(files, channel);
   if (c == nullptr || c->fd < 0) return kBadFileNumber;
@@ -173,7 +190,7 @@ int ReadField(Channel& c, std::string& out) {
       if (ch == kEnd || ch == '\r' || ch == '\n') break;
       ++c.next;
       if (ch == '"') break;
-      text += static_cast<char>(ch);
+      if (text.size() < kLongestLine) text += static_cast<char>(ch);
     }
     // Anything after the closing quote up to the delimiter is not part of it.
     for (;;) {
@@ -187,7 +204,7 @@ int ReadField(Channel& c, std::string& out) {
       ch = Peek(c, error);
       if (ch == kFailed) return guard.Fail(ConditionFromErrno(error));
       if (ch == kEnd || ch == ',' || ch == '\r' || ch == '\n') break;
-      text += static_cast<char>(ch);
+      if (text.size() < kLongestLine) text += static_cast<char>(ch);
       ++c.next;
     }
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
@@ -263,12 +280,12 @@ int ConditionFromErrno(int error) {
     case ENFILE:
       return kTooManyFiles;
     case ENAMETOOLONG:
+    case ELOOP:  // a loop of links, or a link where none may be followed
       return kBadFileName;
     case ENOTDIR:
       return kPathNotFound;
     case EISDIR:
       return kDiskWriteProtected;
-    case ELOOP:
     case EBUSY:
       return kPathAccessError;
     default:
@@ -284,7 +301,9 @@ int OpenFile(Files& files, int channel, std::string_view name, FileMode mode) {
 
   std::string path;
   if (int condition = ResolveFileName(files.drives, name, path)) return condition;
-  int flags = O_CLOEXEC;
+  // Without O_NONBLOCK a FIFO would hold the open until someone opened its
+  // other end; the regular-file check below refuses it either way.
+  int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   if (mode == FileMode::kInput) {
     flags |= O_RDONLY;
   } else {
@@ -296,7 +315,7 @@ int OpenFile(Files& files, int channel, std::string_view name, FileMode mode) {
   do {
     fd = open(path.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return ConditionFromErrno(errno);
+  if (fd < 0) return OpenFailure(path, errno);
 
   int condition = 0;
   struct stat st {};
@@ -304,9 +323,13 @@ int OpenFile(Files& files, int channel, std::string_view name, FileMode mode) {
     condition = ConditionFromErrno(errno);
   } else if (S_ISDIR(st.st_mode)) {
     condition = kDiskWriteProtected;
+  } else if (!S_ISREG(st.st_mode)) {
+    condition = kBadFileName;
   } else if (mode != FileMode::kInput && IsOpenOnAChannel(files, st)) {
     condition = kFileAlreadyOpen;
-  } else if (mode == FileMode::kOutput && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) {
+  } else if (mode == FileMode::kOutput && ftruncate(fd, 0) != 0) {
+    condition = ConditionFromErrno(errno);
+  } else if (!ClearNonBlocking(fd)) {
     condition = ConditionFromErrno(errno);
   }
   if (condition != 0) {
@@ -393,7 +416,7 @@ int ReadLine(Files& files, int channel, std::string& line) {
   for (;;) {
     if (ch == kFailed) return guard.Fail(ConditionFromErrno(error));
     if (ch == kEnd || ch == '\r' || ch == '\n') break;
-    text += static_cast<char>(ch);
+    if (text.size() < kLongestLine) text += static_cast<char>(ch);
     ++c->next;
     ch = Peek(*c, error);
   }
@@ -551,22 +574,37 @@ int LockFile(const Files& files, std::string_view name, int wait_ms, FileLock& l
   UnlockFile(lock);
   std::string path;
   if (int condition = ResolveFileName(files.drives, name, path)) return condition;
+  // The lock file is the program's own: a link in its place is not followed
+  // (ELOOP), so a save cannot be led to create or lock a file elsewhere, and
+  // a FIFO is not waited on.
+  constexpr int kOwnFileOnly = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   int fd;
   do {
-    fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    fd = open(path.c_str(), O_RDWR | O_CREAT | kOwnFileOnly, 0666);
   } while (fd < 0 && errno == EINTR);
   // Another user's lock file, or a folder of someone else's: flock needs no
   // write access.
   if (fd < 0 && (errno == EACCES || errno == EROFS)) {
     const int create_error = errno;
     do {
-      fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      fd = open(path.c_str(), O_RDONLY | kOwnFileOnly);
     } while (fd < 0 && errno == EINTR);
     // No lock file there and none can be made: the folder is at fault, not
     // a missing file.
     if (fd < 0 && errno == ENOENT) errno = create_error;
   }
-  if (fd < 0) return ConditionFromErrno(errno);
+  if (fd < 0) return OpenFailure(path, errno);
+  struct stat st {};
+  int refused = 0;
+  if (fstat(fd, &st) != 0) {
+    refused = ConditionFromErrno(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    refused = kBadFileName;
+  }
+  if (refused != 0) {
+    close(fd);
+    return refused;
+  }
 
   const int condition = TakeLock(fd, wait_ms);
   if (condition != 0) {

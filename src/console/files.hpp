@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -21,6 +22,11 @@
 namespace tally {
 
 inline constexpr int kChannelCount = 2;
+
+// Longer than any record line can be. A line or field past it is kept only
+// this far and the rest of it is read and dropped, so that a file of one
+// endless line is never held whole.
+inline constexpr std::size_t kLongestLine = 64 * 1024;
 
 enum class FileMode { kInput, kOutput, kAppend };
 
@@ -69,8 +75,8 @@ struct Files {
 using RecordField = std::variant<std::string, long>;
 
 // The failure number of a system error: ENOENT 53; ENOSPC, EDQUOT 61; EACCES,
-// EPERM, EROFS, EISDIR 70; ENXIO, ENODEV 68; others as near as DOS had one,
-// else 57.
+// EPERM, EROFS, EISDIR 70; ENXIO, ENODEV 68; ELOOP 64; others as near as DOS
+// had one, else 57.
 int ConditionFromErrno(int error);
 
 // Opens a file on channel 1 or 2. kOutput replaces an existing file, kAppend
@@ -79,6 +85,8 @@ int ConditionFromErrno(int error);
 // file that is open on the other channel, under any name, fails with 55 and
 // leaves the file untouched; reading a file open elsewhere is allowed. A
 // folder where the file should be gives 70, as a disk that cannot be written.
+// Anything else that is not a regular file (a FIFO, a device, a link to one)
+// gives 64 without being waited on, read or truncated.
 [[nodiscard]] int OpenFile(Files& files, int channel, std::string_view name, FileMode mode);
 // Closing a channel that is not open does nothing and succeeds.
 [[nodiscard]] int CloseFile(Files& files, int channel);
@@ -93,7 +101,8 @@ int ConditionFromErrno(int error);
 [[nodiscard]] int WriteLine(Files& files, int channel, std::string_view text);
 
 // The line and field reads skip a UTF-8 byte-order mark at the start of the
-// file, as editors may write one.
+// file, as editors may write one. A line or field longer than kLongestLine
+// gives its first kLongestLine bytes; the rest of it is read and dropped.
 //
 // The next field, across commas and line ends. Leading blanks are skipped, and
 // so are empty lines between records. A quoted field is returned without its
@@ -152,7 +161,8 @@ struct FileLock {
 // never removed. A holder in another process is waited for up to wait_ms; then
 // 55. A folder that cannot be written still locks, through a lock file opened
 // for reading; one whose file system has no locks gives 0 and holds nothing,
-// as there is nobody to keep out that way. Otherwise the condition of the
+// as there is nobody to keep out that way. A lock file that is a link (to
+// anything), a FIFO or a device gives 64. Otherwise the condition of the
 // failed open. A lock the object already holds is let go first.
 [[nodiscard]] int LockFile(const Files& files, std::string_view name, int wait_ms, FileLock& lock);
 // Lets go of the lock; nothing to do when none is held. Closing a lock file

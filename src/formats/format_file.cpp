@@ -12,8 +12,10 @@ constexpr int kFieldCount = 15;
 constexpr double kSmallestInt = -32768;
 constexpr double kLargestInt = 32767;
 
-// Splits a record line the way the sequential field reader does.
+// Splits a record line the way the sequential field reader does, and reads
+// no further into it than that reader keeps of a line.
 std::vector<std::string> SplitFields(std::string_view line) {
+  line = line.substr(0, kLongestLine);
   std::vector<std::string> fields;
   std::size_t at = 0;
   while (at <= line.size() && fields.size() < kFieldCount) {

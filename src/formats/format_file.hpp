@@ -26,6 +26,7 @@ std::vector<RecordField> FormatRecordFields(const WorksheetFormat& format);
 // line written by other means never breaks the reading: a missing field is
 // empty (0 for a number), a field that is not a number reads 0, a number out
 // of the 16-bit range is held at its end, and fields past the 15th are dropped.
+// Of a line longer than kLongestLine, only that much is read.
 WorksheetFormat ParseFormatRecord(std::string_view line);
 
 // One record line to a writing channel.

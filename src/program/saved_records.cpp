@@ -21,7 +21,8 @@ constexpr ConditionText kConditionTexts[] = {
     {kFileAlreadyOpen, "file already open"},
     {kDeviceIoError, "device I/O error"},
     {kDiskFull, "disk full"},
-    {kBadFileName, "bad file name"},
+    // The program opens only plain names: 64 means no regular file stands there.
+    {kBadFileName, "not a regular file"},
     {kTooManyFiles, "too many files"},
     {kDiskWriteProtected, "permission denied"},
     {kDiskNotReady, "disk not ready"},

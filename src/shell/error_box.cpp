@@ -140,9 +140,12 @@ using enum Action;
 // key; error_abort_flag after a drop.
 
 // The disk rules the Create screens share with list printing, recall printing
-// and the format screens.
+// and the format screens. A FIFO or a device where one of the program's files
+// belongs, or a link in the lock file's place (64), cannot serve as the file:
+// every set with file work shows it the device box, which drops the operation
+// whatever the key, since trying again cannot make it a file.
 constexpr ErrorRule kDiskWriteRule{{kDiskFull, kDiskWriteProtected}, {3, 17, 37, 5}, kWriteProtectedOrFullLines, kEraseSkip, kEraseRetry, 1};
-constexpr ErrorRule kDeviceRule{{kDeviceUnavailable},                {3, 17, 37, 5}, kDeviceUnavailableLines,    kEraseSkip, kEraseSkip,  1};
+constexpr ErrorRule kDeviceRule{{kDeviceUnavailable, kBadFileName},  {3, 17, 37, 5}, kDeviceUnavailableLines,    kEraseSkip, kEraseSkip,  1};
 constexpr ErrorRule kDesignDoorRule{{kDiskNotReady},                 {3, 17, 40, 5}, kDesignDoorOpenLines,       kEraseSkip, kEraseRetry, 1};
 constexpr ErrorRule kNotFoundRule{{kFileNotFound},                   {3, 17, 37, 5}, kFileNotFoundLines,         kEraseSkip, kEraseRetry, 1};
 

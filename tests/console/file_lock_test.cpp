@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "console/files.hpp"
 #include "support/temp_dir.hpp"
@@ -84,6 +86,34 @@ TEST_F(FileLockTest, NamesGoThroughTheDriveMap) {
   EXPECT_EQ(LockFile(files, "B:TLYPAD3.LCK", 0, lock), kDeviceUnavailable);
   EXPECT_EQ(LockFile(files, "../TLYPAD3.LCK", 0, lock), kBadFileName);
   EXPECT_EQ(lock.fd, -1);
+}
+
+// The lock file is the program's own: a link is not followed, so a save
+// cannot be made to create or lock a file elsewhere, and a FIFO or a device
+// in its place is refused.
+TEST_F(FileLockTest, ALockFileThatIsNoFileOfOursIsRefused) {
+  const fs::path lock_path = dir.path() / "TLYPAD3.LCK";
+  const fs::path elsewhere = dir.path() / "elsewhere";
+  std::ofstream(dir.path() / "real").close();
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"link to a missing file", [&] { fs::create_symlink(elsewhere, lock_path); }},
+      {"link to a file", [&] { fs::create_symlink(dir.path() / "real", lock_path); }},
+      {"link to a device", [&] { fs::create_symlink("/dev/null", lock_path); }},
+      {"fifo", [&] { ASSERT_EQ(mkfifo(lock_path.c_str(), 0666), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    FileLock lock;
+    EXPECT_EQ(LockFile(files, "TLYPAD3.LCK", 0, lock), kBadFileName);
+    EXPECT_EQ(lock.fd, -1);
+    EXPECT_FALSE(fs::exists(elsewhere));
+    EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(lock_path)));
+    fs::remove(lock_path);
+  }
 }
 
 // A write-protected stick: a lock file already there is shared for reading;

@@ -1,5 +1,6 @@
 #include "console/files.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/mman.h>
@@ -18,6 +19,7 @@
 #include <map>
 #include <sstream>
 
+#include "support/idle_fifo.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tally {
@@ -409,17 +411,11 @@ TEST_F(FilesTest, ChannelsAndModesAreChecked) {
 }
 
 // Tests run as root, for whom permission bits protect nothing; sysfs refuses
-// new files even to root, and /dev/full is a disk that is always full.
-TEST_F(FilesTest, WriteProtectedAndFullDisksGiveTheirConditions) {
-  if (!fs::is_directory("/sys/kernel") || !fs::exists("/dev/full")) {
-    GTEST_SKIP() << "needs /sys/kernel and /dev/full";
-  }
+// new files even to root. A full disk is a file size limit (below).
+TEST_F(FilesTest, AWriteProtectedDiskGivesItsCondition) {
+  if (!fs::is_directory("/sys/kernel")) GTEST_SKIP() << "needs /sys/kernel";
   env_["TALLYPAD_DRIVE_A"] = "/sys/kernel";
   EXPECT_EQ(OpenFile(files_, 2, "A:TLYPAD3.DAT", FileMode::kOutput), kDiskWriteProtected);
-  env_["TALLYPAD_DRIVE_A"] = "/dev";
-  ASSERT_EQ(OpenFile(files_, 2, "A:full", FileMode::kOutput), 0);
-  EXPECT_EQ(WriteRecord(files_, 2, {"Name", 4L}), kDiskFull);
-  EXPECT_EQ(WriteLine(files_, 2, "x"), kDiskFull);
 }
 
 // Reading /proc/self/mem at offset 0 fails with EIO: a failing read must not
@@ -470,6 +466,7 @@ TEST_F(FilesTest, AFailureInsideAFieldGivesBackWhatItRead) {
   if (WriteRecord(files, 2, {"ab", 1L}) != 0) _exit(3);              // 8 bytes
   if (WriteRecord(files, 2, {"cdefgh", 2L}) != kDiskFull) _exit(4);  // 12 more
   if (WriteLine(files, 2, "xy") != 0) _exit(5);                      // 4 fit
+  if (WriteLine(files, 2, "z") != kDiskFull) _exit(6);               // 3 more
   _exit(0);
 }
 
@@ -501,6 +498,81 @@ TEST_F(FilesTest, SystemFailuresGiveTheirConditions) {
   };
   for (const Case& c : cases) EXPECT_EQ(c.op(), c.condition) << c.name;
   EXPECT_TRUE(fs::is_directory(Path("TLYPAD3.DAT")));
+}
+
+// Whatever a user puts where a file belongs: the open never waits on it, and
+// nothing but a regular file is taken, whether or not a link leads there.
+TEST_F(FilesTest, OnlyARegularFileOpens) {
+  testing::IdleFifo fifo(Path("FIFO.DAT"));
+  fs::create_symlink("/dev/zero", Path("ZERO.DAT"));
+  fs::create_symlink("/dev/null", Path("NULL.DAT"));
+  fs::create_symlink(Path("LOOP.DAT"), Path("LOOP.DAT"));
+  Put("REAL.DAT", "kept\r\n");
+  fs::create_symlink(Path("REAL.DAT"), Path("LINK.DAT"));
+  struct Case {
+    const char* name;
+    const char* file;
+    int condition;
+  };
+  const Case cases[] = {
+      {"fifo", "FIFO.DAT", kBadFileName},         {"link to a device", "ZERO.DAT", kBadFileName},
+      {"link to null", "NULL.DAT", kBadFileName}, {"link loop", "LOOP.DAT", kBadFileName},
+      {"link to a file", "LINK.DAT", 0},
+  };
+  for (const Case& c : cases) {
+    for (FileMode mode : {FileMode::kInput, FileMode::kAppend, FileMode::kOutput}) {
+      SCOPED_TRACE(std::string(c.name) + " in mode " + std::to_string(static_cast<int>(mode)));
+      EXPECT_EQ(OpenFile(files_, 1, c.file, mode), c.condition);
+      const int fd = files_.channels[0].fd;
+      EXPECT_EQ(fd >= 0, c.condition == 0);
+      // Once it is known to be a file, reads and writes wait as usual.
+      if (fd >= 0) {
+        EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+      }
+      ASSERT_EQ(CloseAll(files_), 0);
+    }
+  }
+  EXPECT_EQ(fs::status(Path("FIFO.DAT")).type(), fs::file_type::fifo);
+  EXPECT_EQ(fs::read_symlink(Path("ZERO.DAT")), "/dev/zero");
+}
+
+// A file of one endless line, or a field that never ends, holds no more than
+// the longest line a record can be; the rest of it is read and dropped.
+TEST_F(FilesTest, ALineLongerThanAnyRecordIsCutAndTheNextOneReads) {
+  const std::string kHuge(10'000'000, 'x');
+  const std::string kLongest(kLongestLine, 'x');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool by_field;
+    std::string first;
+  };
+  const Case cases[] = {
+      {"line", kHuge + "\r\nnext\r\n", false, kLongest},
+      {"line just longer", kLongest + "y\r\nnext\r\n", false, kLongest},
+      {"line at the limit", kLongest + "\r\nnext\r\n", false, kLongest},
+      {"unquoted field", kHuge + ",next\r\n", true, kLongest},
+      {"quoted field", "\"" + kHuge + "\",next\r\n", true, kLongest},
+      {"unclosed quote", "\"" + kHuge + "\r\nnext\r\n", true, kLongest},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("LONG.DAT", c.bytes);
+    ASSERT_EQ(OpenFile(files_, 1, "LONG.DAT", FileMode::kInput), 0);
+    std::string first;
+    std::string next;
+    const auto read = [&](std::string& text) {
+      return c.by_field ? ReadTextField(files_, 1, text) : ReadLine(files_, 1, text);
+    };
+    ASSERT_EQ(read(first), 0);
+    EXPECT_EQ(first.size(), c.first.size());
+    EXPECT_EQ(first, c.first);
+    EXPECT_LE(files_.channels[0].buffer.size(), kLongestLine);
+    ASSERT_EQ(read(next), 0);
+    EXPECT_EQ(next, "next");
+    EXPECT_TRUE(EndOfFile(files_, 1));
+    ASSERT_EQ(CloseAll(files_), 0);
+  }
 }
 
 TEST_F(FilesTest, RenameAndDelete) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/data_file_fixture.hpp"
+#include "support/idle_fifo.hpp"
 
 namespace tally {
 namespace {
@@ -220,6 +221,29 @@ INSTANTIATE_TEST_SUITE_P(Copy, CopyDriveBoxTest,
                                            DriveBoxCase{"LoadFromUnsetDrive", kLoadMode, "D", 19,
                                                         12, "Device unavailable"}),
                          [](const auto& info) { return info.param.name; });
+
+// A FIFO where the drive's data file belongs, as the source of a load or the
+// destination of a backup: the device box, and any key ends the copy with
+// nothing copied and nothing waited for.
+TEST_F(CopyTest, AFifoOnTheDriveShowsTheDeviceBoxAndCopiesNothing) {
+  const struct {
+    const char* name;
+    int mode;
+    std::string keys;
+  } cases[] = {{"LoadFromFifo", kLoadMode, "A"}, {"BackupToFifo", kBackupMode, "AY"}};
+  Files(kLoose, std::nullopt);
+  testing::IdleFifo fifo(drive_a / "TLYPAD3.DAT");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(Copy(c.mode, c.keys));
+    EXPECT_EQ(h.Text(19, 12, 18), "Device unavailable");
+    ASSERT_TRUE(Copy(c.mode, c.keys + "x"));
+    EXPECT_EQ(Data(cur), kLoose);
+    EXPECT_EQ(fs::status(drive_a / "TLYPAD3.DAT").type(), fs::file_type::fifo);
+    ExpectNoScratch();
+    ExpectClosed();
+  }
+}
 
 // A stick too small for the new copy: the old file on it stays whole.
 TEST_F(CopyTest, FullDestinationKeepsTheOldFile) {

@@ -114,7 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "X", "Addition", 3, 1, "9"},
         ParseCase{"OtherSpacing", "  \"Y\" , \"Division\",  4 ,5", "Y", "Division", 4, 0, ""},
         ParseCase{"NoQuotes", "plain words", "plain words", "", 0, 0, ""},
-        ParseCase{"UnclosedQuote", "\"open, to the end", "open, to the end", "", 0, 0, ""}),
+        ParseCase{"UnclosedQuote", "\"open, to the end", "open, to the end", "", 0, 0, ""},
+        // Read only as far as the file reader keeps of a line.
+        ParseCase{"LongerThanAnyRecord",
+                  "\"" + std::string(kLongestLine + 10, 'L') + "\",\"Addition\",3",
+                  std::string(kLongestLine - 1, 'L'), "", 0, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormatsTest, FindFormatComparesTrimmedNamesWithCaseCounting) {
@@ -138,6 +142,27 @@ TEST_F(FormatsTest, FindFormatComparesTrimmedNamesWithCaseCounting) {
     EXPECT_EQ(found, c.found);
     EXPECT_EQ(h().con.files.channels[0].fd, -1);
   }
+}
+
+// A line far longer than any record is one malformed record, read as far as
+// a line is kept, and the records after it read as usual.
+TEST_F(FormatsTest, AnEndlessLineIsOneMalformedRecordBetweenTheOthers) {
+  Put(TensLine("A") + "\"" + std::string(10'000'000, 'L') + "\",\"Addition\",3\r\n" +
+      TensLine("B"));
+  ASSERT_TRUE(h().Run([](Context& ctx) {
+    Files& files = ctx.con.files;
+    ASSERT_EQ(OpenFile(files, 1, kFormatFileName, FileMode::kInput), 0);
+    long count = 0;
+    ASSERT_TRUE(CountFormats(ctx, ErrorBoxSet::kFormatSet, 1, count));
+    EXPECT_EQ(count, 3);
+    ASSERT_EQ(SeekFile(files, 1, 1), 0);
+    std::vector<WorksheetFormat> records(3);
+    for (WorksheetFormat& record : records) ASSERT_EQ(ReadFormatRecord(files, 1, record), 0);
+    EXPECT_EQ(records[0].name, "A");
+    EXPECT_EQ(records[1].name, std::string(kLongestLine - 1, 'L'));
+    EXPECT_EQ(records[1].problem_type, "");
+    EXPECT_EQ(records[2], Named(TensFormat(), "B"));
+  }));
 }
 
 // Leaves out the second record and renames the first: the content a rewrite

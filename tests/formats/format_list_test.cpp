@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "formats/format_file.hpp"
 #include "formats/formats_menu.hpp"
 #include "formats_fixture.hpp"
+#include "support/idle_fifo.hpp"
 
 namespace tally {
 namespace {
@@ -129,6 +131,23 @@ TEST_F(ListTest, AnEmptyOrMissingFileHasNoFormatsAndOnlyEscLeaves) {
     EXPECT_EQ(h().Text(19, 37, 30), std::string(30, ' '));
     EXPECT_EQ(h().con.files.channels[0].fd, -1);
   }
+}
+
+// A data file that is not a file: the device box, not a wait for a writer
+// that never comes, and any key leaves the list with the FIFO as it was.
+TEST_F(ListTest, AFifoForADataFileShowsTheDeviceBoxAndLeaves) {
+  testing::IdleFifo fifo(Path("TLYPAD3.DAT"));
+  ASSERT_FALSE(List({}));
+  EXPECT_EQ(h().Text(19, 12, 18), "Device unavailable");
+  EXPECT_EQ(h().Text(20, 9, 25), "Press any key to continue");
+  EXPECT_TRUE(RunHasColours(h().screen(), 19, 12, 18, kLightGrey, kRed));
+
+  NewRun();
+  ASSERT_TRUE(List({"x"}));
+  EXPECT_EQ(h().Text(5, 37, 29), std::string(29, ' '));
+  EXPECT_NE(h().Row(25).find("Arrow keys"), std::string::npos);
+  EXPECT_EQ(h().con.files.channels[0].fd, -1);
+  EXPECT_EQ(std::filesystem::status(Path("TLYPAD3.DAT")).type(), std::filesystem::file_type::fifo);
 }
 
 // The entries in the order the down arrow visits them, with their places.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "formats/format_file.hpp"
 #include "printing/golden_jobs.hpp"
 #include "printing/job_text.hpp"
+#include "support/idle_fifo.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tally {
@@ -317,6 +319,31 @@ TEST_P(OptionErrorTest, ExitStatusAndOneLineNamingTheCause) {
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, OptionErrorTest, ::testing::ValuesIn(kErrorCases),
                          [](const auto& info) { return info.param.name; });
+
+// A data file that is a FIFO, or a link to an endless device: refused at
+// once with one line, neither waited on nor read without end.
+TEST_F(CommandLineTest, ADataFileThatIsNotAFileIsRefused) {
+  const fs::path data = cur / "TLYPAD3.DAT";
+  const std::vector<std::string_view> kRuns[] = {{"--list"}, {"--print", "Times"}};
+  for (const bool fifo : {true, false}) {
+    std::optional<testing::IdleFifo> idle;
+    if (fifo) {
+      idle.emplace(data);
+    } else {
+      fs::create_symlink("/dev/zero", data);
+    }
+    for (const std::vector<std::string_view>& words : kRuns) {
+      SCOPED_TRACE(std::string(fifo ? "fifo, " : "device, ") + std::string(words[0]));
+      const Result r = Run(words);
+      EXPECT_EQ(r.status, kExitFailed);
+      EXPECT_EQ(r.err, "tallypad: cannot read TLYPAD3.DAT: not a regular file\n");
+      EXPECT_EQ(r.out, "");
+      EXPECT_FALSE(fs::exists(raw));
+    }
+    idle.reset();
+    fs::remove(data);
+  }
+}
 
 // A raw file that jobs are appended to loses only the failed job's part.
 TEST_F(CommandLineTest, AFailedJobLeavesARawFileAsItWas) {

@@ -12,6 +12,7 @@
 #include "console/printer/printer.hpp"
 #include "shell/window.hpp"
 #include "support/harness.hpp"
+#include "support/idle_fifo.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tally {
@@ -396,6 +397,19 @@ TEST(PrinterControl, EscAtAFailedOpenEndsBeforeTheWindow) {
     EXPECT_TRUE(RunHasColours(b.h.screen(), row, 52, 2, kBlack, kLightGrey)) << row;
   }
   EXPECT_EQ(b.h.At(6, 52).ch, ' ');
+}
+
+// A printer-code file that is a FIFO is neither waited on nor filled with
+// the defaults: the device box, and any key ends printer control.
+TEST(PrinterControl, AFifoForACodeFileShowsTheDeviceBoxAndWritesNothing) {
+  Bench b;
+  testing::IdleFifo fifo(b.CodeFile(2));
+  ASSERT_FALSE(b.Run(2, {}));
+  EXPECT_EQ(b.h.Text(19, 12, 18), "Device unavailable");
+  ASSERT_TRUE(b.Run(2, {"x"}));
+  EXPECT_EQ(b.h.Row(25), b.StandardHints());
+  EXPECT_EQ(fs::status(b.CodeFile(2)).type(), fs::file_type::fifo);
+  EXPECT_EQ(b.Printed(), "");
 }
 
 }  // namespace
