@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <new>
 #include <optional>
 #include <span>
@@ -246,31 +247,8 @@ std::string ScreenText(std::string_view utf8) {
 
 using HintRow = std::array<Cell, kCols>;
 
-// A print command that failed may have said why: its last line stands on
-// row 25 while a printer box waits. Returns the row as it was, to be put
-// back when the key comes.
-std::optional<HintRow> ShowCommandWords(Context& ctx, int number) {
-  if (number != kPrinterFault && number != kPrinterOutOfPaper) return std::nullopt;
-  const std::string words = CommandMessage(ctx.con.printer);
-  if (words.empty()) return std::nullopt;
-  Screen& screen = ctx.con.screen;
-  HintRow row;
-  for (int col = 1; col <= kCols; ++col) row[col - 1] = CellAt(screen, kRows, col);
-  const int fg = screen.fg;
-  const int bg = screen.bg;
-  const int cursor_row = CursorRow(screen);
-  const int cursor_col = CursorColumn(screen);
-  std::string line = (" " + ScreenText(words)).substr(0, kCols);
-  line.resize(kCols, ' ');
-  SetColour(screen, kLightGrey, kRed);
-  Locate(screen, kRows, 1);
-  Print(screen, line);
-  SetColour(screen, fg, bg);
-  Locate(screen, cursor_row, cursor_col);
-  return row;
-}
-
-void PutHintRowBack(Screen& screen, const HintRow& row) {
+// Writes row 25 cell by cell; the colour and the cursor stay as they were.
+void PutHintRow(Screen& screen, const HintRow& row) {
   const int fg = screen.fg;
   const int bg = screen.bg;
   const int cursor_row = CursorRow(screen);
@@ -283,6 +261,26 @@ void PutHintRowBack(Screen& screen, const HintRow& row) {
   }
   SetColour(screen, fg, bg);
   Locate(screen, cursor_row, cursor_col);
+}
+
+// A print command that failed may have said why: its last line stands on
+// row 25, in the box's colours, while a printer box waits. Returns the row
+// as it was, to be put back when the key comes.
+std::optional<HintRow> ShowCommandWords(Context& ctx, int number) {
+  if (number != kPrinterFault && number != kPrinterOutOfPaper) return std::nullopt;
+  const std::string words = CommandMessage(ctx.con.printer);
+  if (words.empty()) return std::nullopt;
+  Screen& screen = ctx.con.screen;
+  HintRow was;
+  for (int col = 1; col <= kCols; ++col) was[col - 1] = CellAt(screen, kRows, col);
+  std::string line = (" " + ScreenText(words)).substr(0, kCols);
+  line.resize(kCols, ' ');
+  HintRow shown;
+  for (int col = 1; col <= kCols; ++col) {
+    shown[col - 1] = {static_cast<std::uint8_t>(line[col - 1]), kLightGrey, kRed};
+  }
+  PutHintRow(screen, shown);
+  return was;
 }
 
 // Reads characters one at a time until one of them is not ignored.
@@ -309,7 +307,7 @@ void Guarded(Context& ctx, ErrorBoxSet set, const std::function<int()>& op) {
     ShowBox(ctx, rule->box, rule->lines);
     const std::optional<HintRow> hint_row = ShowCommandWords(ctx, number);
     const Action action = ReadBoxKey(ctx.con, rule->on_esc, rule->on_other);
-    if (hint_row) PutHintRowBack(ctx.con.screen, *hint_row);
+    if (hint_row) PutHintRow(ctx.con.screen, *hint_row);
     switch (action) {
       case kEraseRetry:
         EraseBox(ctx.con.screen, ctx.error_box);
