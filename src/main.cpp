@@ -5,6 +5,7 @@
 
 #include "console/clock.hpp"
 #include "console/console.hpp"
+#include "console/terminal/restore.hpp"
 #include "console/terminal/terminal.hpp"
 #include "program/command_line.hpp"
 #include "program/commands.hpp"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     tally::SystemClock clock;
     tally::Console con(terminal, clock);
     con.printer = tally::PrinterFromEnvironment(clock);
+    // Ctrl+C or SIGTERM ends a wait for a print command too.
+    con.printer.wake = {tally::WakeFd(), tally::PendingEndingSignal};
     tally::Context ctx(con);
     tally::InstallCommands(ctx);
     // Ends the console on every way out, ending signals included.

@@ -14,6 +14,9 @@ void ShowNow(Console& con) { con.backend.Present(con.screen, true); }
 void EndConsole(Console& con) {
   con.backend.GiveBack();
   // Nobody is left to show a failure to: the program is ending either way.
+  // The job's command gets its time limit, even when an ending signal
+  // brought us here.
+  con.printer.wake = {};
   [[maybe_unused]] int printed = EndJob(con.printer);
   [[maybe_unused]] int closed = CloseAll(con.files);
 }

@@ -129,9 +129,15 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
   Printer printer = std::move(setup.printer);
   const RawFileMark mark = MarkRawFile(printer);
   if (int condition = SendWholeJob(printer, *job, request.answer_decimals.has_value())) {
+    std::string why = ConditionWords(condition);
+    if (const std::string& how = CommandFailure(printer); !how.empty()) why += ": " + how;
+    const std::string said = CommandMessage(printer);
     printer = Printer();  // closes a device or a command; a PDF's text goes with it
     RestoreRawFile(mark);
-    return Refuse(setup, "cannot print '" + name + "': " + ConditionWords(condition));
+    Refuse(setup, "cannot print '" + name + "': " + why);
+    // The command's own words come after ours, as it wrote them.
+    if (!said.empty()) setup.err << said << "\n";
+    return kExitFailed;
   }
   const std::string made = MadeFile(printer);
   if (made.empty()) return kExitDone;

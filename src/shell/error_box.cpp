@@ -1,14 +1,19 @@
 #include "shell/error_box.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <new>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "console/numtext.hpp"
+#include "console/utf8.hpp"
 #include "shell/program_end.hpp"
 #include "shell/window.hpp"
 
@@ -228,6 +233,59 @@ void EraseBox(Screen& screen, const ErrorBoxGeometry& box) {
   ClearRegion(screen, box.top, box.left, box.height + 2, box.width + 2);
 }
 
+// What a print command wrote, as the screen's code page shows it: a
+// character it has no glyph for becomes "?".
+std::string ScreenText(std::string_view utf8) {
+  std::string text;
+  while (!utf8.empty()) {
+    const Utf8Char decoded = DecodeUtf8(utf8);
+    const int code =
+        decoded.status == Utf8Status::kComplete ? Cp437FromCodePoint(decoded.code_point) : -1;
+    text += code < 0 ? '?' : static_cast<char>(code);
+    utf8.remove_prefix(std::max<std::size_t>(decoded.length, 1));
+    if (decoded.status == Utf8Status::kIncomplete) break;
+  }
+  return text;
+}
+
+using HintRow = std::array<Cell, kCols>;
+
+// Writes row 25 cell by cell; the colour and the cursor stay as they were.
+void PutHintRow(Screen& screen, const HintRow& row) {
+  const int fg = screen.fg;
+  const int bg = screen.bg;
+  const int cursor_row = CursorRow(screen);
+  const int cursor_col = CursorColumn(screen);
+  for (int col = 1; col <= kCols; ++col) {
+    const Cell& cell = row[col - 1];
+    SetColour(screen, cell.fg, cell.bg);
+    Locate(screen, kRows, col);
+    Print(screen, std::string(1, static_cast<char>(cell.ch)));
+  }
+  SetColour(screen, fg, bg);
+  Locate(screen, cursor_row, cursor_col);
+}
+
+// A print command that failed may have said why: its last line stands on
+// row 25, in the box's colours, while a printer box waits. Returns the row
+// as it was, to be put back when the key comes.
+std::optional<HintRow> ShowCommandWords(Context& ctx, int number) {
+  if (number != kPrinterFault && number != kPrinterOutOfPaper) return std::nullopt;
+  const std::string words = CommandMessage(ctx.con.printer);
+  if (words.empty()) return std::nullopt;
+  Screen& screen = ctx.con.screen;
+  HintRow was;
+  for (int col = 1; col <= kCols; ++col) was[col - 1] = CellAt(screen, kRows, col);
+  std::string line = (" " + ScreenText(words)).substr(0, kCols);
+  line.resize(kCols, ' ');
+  HintRow shown;
+  for (int col = 1; col <= kCols; ++col) {
+    shown[col - 1] = {static_cast<std::uint8_t>(line[col - 1]), kLightGrey, kRed};
+  }
+  PutHintRow(screen, shown);
+  return was;
+}
+
 // Reads characters one at a time until one of them is not ignored.
 Action ReadBoxKey(Console& con, Action on_esc, Action on_other) {
   for (;;) {
@@ -250,7 +308,10 @@ void Guarded(Context& ctx, ErrorBoxSet set, const std::function<int()>& op) {
       return;
     }
     ShowBox(ctx, rule->box, rule->lines);
-    switch (ReadBoxKey(ctx.con, rule->on_esc, rule->on_other)) {
+    const std::optional<HintRow> hint_row = ShowCommandWords(ctx, number);
+    const Action action = ReadBoxKey(ctx.con, rule->on_esc, rule->on_other);
+    if (hint_row) PutHintRow(ctx.con.screen, *hint_row);
+    switch (action) {
       case kEraseRetry:
         EraseBox(ctx.con.screen, ctx.error_box);
         break;

@@ -1,10 +1,12 @@
 #include "console/printer/printer.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -12,7 +14,9 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <thread>
 
+#include "console/backend.hpp"
 #include "console/clock.hpp"
 #include "support/temp_dir.hpp"
 
@@ -207,6 +211,195 @@ TEST_F(PrinterTest, CommandThatStopsReadingGivesAFaultAndNoSignal) {
   sigpending(&pending);
   EXPECT_FALSE(sigismember(&pending, SIGPIPE));
   EXPECT_EQ(EndJob(printer), 0);  // the command itself ended well
+}
+
+// A command that exits without reading all of its job has failed, whatever
+// its exit status, and the same every time, however early it exits.
+TEST_F(PrinterTest, CommandThatLeavesPartOfItsJobUnreadHasFailed) {
+  struct Case {
+    const char* name;
+    const char* command;  // %s is the file it writes what it took to
+    int condition;
+    size_t kept;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {"reads nothing", "true", kPrinterFault, 0, "the print command took 0 of 12635 bytes"},
+      {"reads the first 100 bytes", "head -c 100 > '%s'", kPrinterFault, 100,
+       "the print command took 100 of 12635 bytes"},
+      {"reads all but the last byte", "head -c 12634 > '%s'", kPrinterFault, 12634,
+       "the print command took 12634 of 12635 bytes"},
+      {"reads exactly the job", "head -c 12635 > '%s'; true", 0, 12635, ""},
+      {"reads to the end", "cat > '%s'", 0, 12635, ""},
+  };
+  const std::string line = std::string(117, 'x') + "\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path out = dir_ / "taken.prn";
+    WriteFile(out, "");
+    char setting[512];
+    std::snprintf(setting, sizeof setting, c.command, out.c_str());
+    Printer printer = MakePrinter(std::string("|") + setting, "", clock_);
+    ASSERT_EQ(BeginJob(printer), 0);
+    size_t sent = 0;
+    for (; sent + line.size() <= 12635; sent += line.size()) {
+      ASSERT_EQ(PrinterWrite(printer, line), 0);
+    }
+    ASSERT_EQ(PrinterWrite(printer, std::string(12635 - sent, 'y')), 0);
+    EXPECT_EQ(EndJob(printer), c.condition);
+    EXPECT_EQ(ReadFile(out).size(), c.kept);
+    EXPECT_EQ(CommandFailure(printer), c.failure);
+  }
+}
+
+TEST_F(PrinterTest, CommandThatReadsNothingFailsEveryTime) {
+  Printer printer = MakePrinter("|true", "", clock_);
+  for (int run = 1; run <= 50; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(BeginJob(printer), 0);
+    const int wrote = PrinterWrite(printer, "a line of the job\r\n");
+    const int ended = EndJob(printer);
+    EXPECT_EQ(wrote == 0 ? ended : wrote, kPrinterFault);
+  }
+}
+
+// The time limit covers the writes too: a command that stops taking bytes
+// while the job is larger than a pipe holds is ended, and the job fails.
+TEST_F(PrinterTest, CommandThatTakesNoBytesIsEndedAfterItsTimeLimit) {
+  for (const char* command : {"echo $$ > '%s'; exec sleep 100000",
+                              "echo $$ > '%s'; head -c 1000 >/dev/null; exec sleep 100000"}) {
+    SCOPED_TRACE(command);
+    const fs::path pid_file = dir_ / "command.pid";
+    char setting[512];
+    std::snprintf(setting, sizeof setting, command, pid_file.c_str());
+    Printer printer = MakePrinter(std::string("|") + setting, "", clock_);
+    printer.command_wait_ms = 300;
+    ASSERT_EQ(BeginJob(printer), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(PrinterWrite(printer, std::string(1 << 20, 'x')), kPrinterFault);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(CommandFailure(printer), "the print command took no bytes for 300 ms");
+    const pid_t pid = std::stoi(ReadFile(pid_file));
+    EXPECT_NE(kill(pid, 0), 0) << "the command is still running";
+    EXPECT_EQ(EndJob(printer), 0);  // the failure was told by the write
+  }
+}
+
+// What the test's timer reports through the printer's wake, as the terminal
+// reports a SIGTERM it noted.
+std::atomic<int> g_ending_signal{0};
+int EndingSignalForTest() { return g_ending_signal.load(); }
+
+// An ending signal cuts every wait for a command short: the command is ended
+// and EndSignal unwinds the job, long before the time limit.
+TEST_F(PrinterTest, EndingSignalEndsAWaitForACommandAtOnce) {
+  struct Case {
+    const char* name;
+    size_t job;
+    bool then_end_job;
+    bool before_the_wait;
+  };
+  const Case cases[] = {
+      {"a write that the command does not take", 1 << 20, false, false},
+      {"the wait for the command to finish", 10, true, false},
+      {"a signal that came before the write", 1 << 20, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int wake[2];
+    ASSERT_EQ(pipe2(wake, O_NONBLOCK | O_CLOEXEC), 0);
+    g_ending_signal = 0;
+    const fs::path pid_file = dir_ / "waiting.pid";
+    fs::remove(pid_file);
+    Printer printer =
+        MakePrinter("|echo $$ > " + Quoted(pid_file) + "; exec sleep 100000", "", clock_);
+    printer.command_wait_ms = 60000;
+    printer.wake = {wake[0], EndingSignalForTest};
+    ASSERT_EQ(BeginJob(printer), 0);
+    for (int tries = 0; tries < 500 && ReadFile(pid_file).empty(); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const pid_t pid = std::stoi(ReadFile(pid_file));
+
+    if (c.before_the_wait) g_ending_signal = SIGTERM;
+    std::thread timer([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      g_ending_signal = SIGTERM;
+      [[maybe_unused]] ssize_t n = write(wake[1], "w", 1);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    int signal = 0;
+    try {
+      ASSERT_EQ(PrinterWrite(printer, std::string(c.job, 'x')), 0);
+      if (c.then_end_job) (void)EndJob(printer);
+    } catch (const EndSignal& end) {
+      signal = end.signal;
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    timer.join();
+    EXPECT_EQ(signal, SIGTERM);
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_NE(kill(pid, 0), 0) << "the command is still running";
+    printer.wake = {};
+    EXPECT_NE(EndJob(printer), 0);  // ends the job; the command did not finish it
+    close(wake[0]);
+    close(wake[1]);
+  }
+}
+
+TEST_F(PrinterTest, CommandMessageIsTheLastLineWithTextOfItsErrorOutput) {
+  struct Case {
+    const char* name;
+    const char* setting;
+    size_t job;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"one line", "|cat >/dev/null; echo 'lp: The printer or class does not exist' >&2; exit 1",
+       100, "lp: The printer or class does not exist"},
+      {"the last line with text",
+       "|cat >/dev/null; printf 'first\\nlast words \\n\\n  \\n' >&2; exit 1", 100, "last words"},
+      {"control characters dropped", "|printf '\\033[31mred\\a\\tdone\\n' >&2; exit 1", 100,
+       "[31mred done"},
+      {"a line drawn over with a carriage return", "|printf '10%%\\r99%%\\rstopped' >&2; exit 1",
+       100, "stopped"},
+      {"more than a pipe holds before the command reads its job",
+       "|head -c 200000 /dev/zero | tr '\\0' e >&2; echo >&2; echo 'at the end' >&2; "
+       "cat >/dev/null; exit 1",
+       1 << 20, "at the end"},
+      {"a line longer than what is kept", "|head -c 200000 /dev/zero | tr '\\0' e >&2; exit 1", 100,
+       std::string(kCommandErrorKeep, 'e')},
+      {"nothing said", "|cat >/dev/null; exit 1", 100, ""},
+      {"a PDF command", "pdf:|cat >/dev/null; echo 'no such queue' >&2; exit 2", 100,
+       "no such queue"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Printer printer = MakePrinter(c.setting, "", clock_);
+    ASSERT_EQ(BeginJob(printer), 0);
+    const int wrote = PrinterWrite(printer, std::string(c.job, 'x'));
+    const int ended = EndJob(printer);
+    EXPECT_EQ(wrote == 0 ? ended : wrote, kPrinterFault);
+    EXPECT_EQ(CommandMessage(printer), c.message);
+  }
+}
+
+TEST_F(PrinterTest, CommandMessageAndFailureAreClearedWhenTheNextJobStarts) {
+  const fs::path once = dir_ / "failed-once";
+  Printer printer =
+      MakePrinter("|if [ -e " + Quoted(once) + " ]; then cat >/dev/null; else touch " +
+                      Quoted(once) + "; echo oops >&2; fi",
+                  "", clock_);
+  ASSERT_EQ(BeginJob(printer), 0);
+  ASSERT_EQ(PrinterWrite(printer, "JOB"), 0);
+  EXPECT_EQ(EndJob(printer), kPrinterFault);
+  EXPECT_EQ(CommandMessage(printer), "oops");
+  EXPECT_EQ(CommandFailure(printer), "the print command took 0 of 3 bytes");
+  ASSERT_EQ(BeginJob(printer), 0);
+  EXPECT_EQ(CommandMessage(printer), "");
+  EXPECT_EQ(CommandFailure(printer), "");
+  ASSERT_EQ(PrinterWrite(printer, "JOB"), 0);
+  EXPECT_EQ(EndJob(printer), 0);
 }
 
 TEST_F(PrinterTest, MissingDeviceOrUnusableSettingIsDeviceUnavailable) {

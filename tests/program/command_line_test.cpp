@@ -345,6 +345,41 @@ TEST_F(CommandLineTest, ADataFileThatIsNotAFileIsRefused) {
   }
 }
 
+// A print command's failure says how much of the job it took, and its own
+// last words follow on a line of their own.
+TEST_F(CommandLineTest, FailedPrintCommandSaysWhatItTookAndWhatItSaid) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  ASSERT_EQ(Run({"--print", "Times"}).status, kExitDone);
+  const std::string job = std::to_string(ReadFile(raw).size());
+  struct Case {
+    const char* name;
+    const char* command;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"takes 100 bytes", "head -c 100 >/dev/null",
+       "tallypad: cannot print 'Times': printer fault: the print command took 100 of " + job +
+           " bytes\n"},
+      {"takes nothing", "true",
+       "tallypad: cannot print 'Times': printer fault: the print command took 0 of " + job +
+           " bytes\n"},
+      {"says why", "cat >/dev/null; echo 'lp: The printer or class does not exist' >&2; exit 1",
+       "tallypad: cannot print 'Times': printer fault\nlp: The printer or class does not exist\n"},
+      {"says why after taking part",
+       "head -c 10 >/dev/null; printf 'lp: error - scheduler not responding\\n\\n' >&2",
+       "tallypad: cannot print 'Times': printer fault: the print command took 10 of " + job +
+           " bytes\nlp: error - scheduler not responding\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result r =
+        Run({"--print", "Times"}, MakePrinter(std::string("|") + c.command, "", clock));
+    EXPECT_EQ(r.status, kExitFailed);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
 // A raw file that jobs are appended to loses only the failed job's part.
 TEST_F(CommandLineTest, AFailedJobLeavesARawFileAsItWas) {
   WriteFile(cur / "TLYPAD3.DAT", kFourFormats);

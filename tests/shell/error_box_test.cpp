@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/program_end.hpp"
+#include "shell/window.hpp"
 #include "support/harness.hpp"
 
 namespace tally {
@@ -366,6 +367,68 @@ TEST_F(ErrorBoxTest, FullPrinterDeviceShowsPrinterNotReady) {
   EXPECT_EQ(h.ctx.error_abort_flag, 1);
   ExpectBox(h, 3, 16, 25, 6, kPrinter);
   EXPECT_TRUE(h.ctx.lingering_error_box.has_value());
+}
+
+// A print command that failed leaves its last words on row 25 while the
+// printer box waits for its key; the key puts the row back as it stood.
+TEST_F(ErrorBoxTest, PrintCommandWordsStandOnRow25WhileThePrinterBoxWaits) {
+  struct Case {
+    const char* name;
+    ErrorBoxSet set;
+    std::string setting;
+    std::string row_25;  // while the box waits; empty: the row as it stood
+  };
+  const std::string blank_row(80, ' ');
+  auto padded = [](std::string text) {
+    text.resize(80, ' ');
+    return text;
+  };
+  const Case cases[] = {
+      {"worksheet printing", kDesignSet,
+       "|cat >/dev/null; echo 'lp: The printer or class does not exist' >&2; exit 1",
+       padded(" lp: The printer or class does not exist")},
+      {"list printing", kListPrintSet, "|cat >/dev/null; echo 'lp: Bad printer' >&2; exit 4",
+       padded(" lp: Bad printer")},
+      {"printer control", kToolSet, "|cat >/dev/null; echo 'no queue' >&2; exit 1",
+       padded(" no queue")},
+      {"letters the code page has and has not", kRecallPrintSet,
+       "|cat >/dev/null; printf '\\303\\251t\\303\\251 \\342\\202\\254\\n' >&2; "
+       "exit 1",
+       padded(std::string(" ") + char(130) + "t" + char(130) + " ?")},
+      {"a line longer than the row", kDesignSet, "|cat >/dev/null; printf '%090d\\n' 7 >&2; exit 1",
+       " " + std::string(79, '0')},
+      {"a command that said nothing", kDesignSet, "|cat >/dev/null; exit 1", ""},
+      {"a full device", kDesignSet, "/dev/full", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool key_pressed : {false, true}) {
+      SCOPED_TRACE(key_pressed ? "after the key" : "while the box waits");
+      Harness run;
+      CoverDesktop(run.screen());
+      ShowHintText(run.screen(), kBlue, kCyan, {30, std::string("waiting for printer"), 31});
+      const Screen before = run.screen();
+      run.con.printer = MakePrinter(c.setting, "", run.clock);
+      if (key_pressed) run.keys.Press("Esc");
+      const bool returned = run.Run([&](Context& ctx) {
+        Guarded(ctx, c.set, [&] {
+          Printer& printer = ctx.con.printer;
+          if (int failed = PrinterWrite(printer, "JOB")) return failed;
+          return EndJob(printer);
+        });
+      });
+      EXPECT_EQ(returned, key_pressed);
+      if (key_pressed || c.row_25.empty()) {
+        for (int col = 1; col <= 80; ++col) {
+          EXPECT_EQ(run.At(25, col), CellAt(before, 25, col)) << "column " << col;
+        }
+      } else {
+        EXPECT_EQ(run.Row(25), c.row_25);
+        EXPECT_TRUE(RunHasColours(run.screen(), 25, 1, 80, kLightGrey, kRed));
+      }
+      EXPECT_EQ(run.Row(1).substr(0, 10), std::string(10, 'x'));
+    }
+  }
 }
 
 // An extended key arrives as 0 and its scan code: the 0 is the key the box

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "shell/program_end.hpp"
@@ -286,6 +287,24 @@ TEST(MainMenuTest, EndingSignalUnwindsAndEndsTheConsole) {
     EXPECT_FALSE(h.con.printer.in_job);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "TALLYPAD-2026-12-20-090500.pdf"));
   }
+}
+
+// The signal that ends the run stays noted while the console ends, yet a
+// print command still gets its time to take and finish what was printed.
+TEST(MainMenuTest, EndingSignalLeavesThePrintCommandItsTimeToFinish) {
+  Harness h;
+  testing::TempDir dir;
+  const std::filesystem::path out = dir.path() / "printed.prn";
+  h.con.printer = MakePrinter("|sleep 0.2; cat > '" + out.string() + "'", "", h.clock);
+  h.con.printer.wake = {-1, [] { return 15; }};
+  ASSERT_EQ(PrinterWrite(h.con.printer, "PRINTED"), 0);
+  h.keys.Raise(std::make_exception_ptr(EndSignal{15}));
+  EXPECT_EQ(RunToProgramEnd(h), 128 + 15);
+  EXPECT_FALSE(h.con.printer.in_job);
+  std::ifstream printed(out);
+  std::string text;
+  std::getline(printed, text);
+  EXPECT_EQ(text, "PRINTED");
 }
 
 }  // namespace

@@ -1,21 +1,32 @@
 #include "console/printer/printer.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <iterator>
+#include <limits>
+
+#include "console/backend.hpp"
 
 namespace tally {
 
 namespace {
 
-// How often a wait for a print command looks whether it has finished.
+using SteadyClock = std::chrono::steady_clock;
+
+// How often a wait for a print command looks whether it has finished, where
+// the system gives no descriptor that says so.
 constexpr int kCommandPollMs = 10;
 // After the time limit the command is asked to end, then made to.
 constexpr int kTerminateGraceMs = 1000;
@@ -26,50 +37,134 @@ void SleepMs(int ms) {
   }
 }
 
-// Waits for the command (a process group of its own) up to limit_ms, then
-// ends it: SIGTERM, and SIGKILL if it is still there a second later. Returns
-// its wait status, or -1 when it had to be ended or cannot be waited for.
-int WaitForCommand(pid_t child, int limit_ms) {
-  int status = 0;
-  auto finished = [&](int options) {
-    pid_t got;
-    while ((got = waitpid(child, &status, options)) < 0 && errno == EINTR) {
-    }
-    return got != 0;  // the child, or an error: nothing more to wait for
-  };
-  for (int waited = 0; waited < limit_ms; waited += kCommandPollMs) {
-    if (finished(WNOHANG)) return status;
-    SleepMs(kCommandPollMs);
-  }
-  if (finished(WNOHANG)) return status;
-  kill(-child, SIGTERM);
-  for (int waited = 0; waited < kTerminateGraceMs; waited += kCommandPollMs) {
-    if (finished(WNOHANG)) return -1;
-    SleepMs(kCommandPollMs);
-  }
-  kill(-child, SIGKILL);
-  finished(0);
-  return -1;
+void CloseFd(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
 }
 
 }  // namespace
 
 struct PrinterLink {
-  int fd = -1;
-  pid_t child = -1;
-  int wait_limit_ms = kPrintCommandLimitMs;
+  int fd = -1;  // the device, or our end of the command's input
   // What a device took of a piece before it failed, so that sending the
   // same piece again sends only the rest and nothing prints twice.
   std::string partial_piece;
   size_t partial_sent = 0;
 
-  ~PrinterLink() {
-    if (fd >= 0) close(fd);
-    if (child > 0) WaitForCommand(child, wait_limit_ms);
-  }
+  // A command's. Keeping a read end of its input ourselves means a write never
+  // meets a closed pipe, and what the command left unread can be counted once
+  // it has exited, however early that was.
+  bool command = false;
+  pid_t child = -1;     // until it has been waited for; then its status is kept
+  int status = 0;       // wait status
+  int input_copy = -1;  // our read end of its input
+  int error_fd = -1;    // its standard error
+  int exit_fd = -1;     // readable once it has exited; -1 where the system has none
+  int wait_limit_ms = kPrintCommandLimitMs;
+  size_t offered = 0;         // bytes of the job put into its input
+  bool ended_by_us = false;   // ended for its time limit or an ending signal
+  bool failure_told = false;  // a write already failed because it stopped taking bytes
+
+  ~PrinterLink();
 };
 
 namespace {
+
+// Keeps the tail of what the command writes to its standard error.
+void DrainErrors(PrinterLink& link, CommandReport& report) {
+  char buffer[4096];
+  while (link.error_fd >= 0) {
+    const ssize_t n = read(link.error_fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) return;
+    if (n <= 0) {
+      CloseFd(link.error_fd);
+      return;
+    }
+    report.error_tail.append(buffer, static_cast<size_t>(n));
+    if (report.error_tail.size() > kCommandErrorKeep) {
+      report.error_tail.erase(0, report.error_tail.size() - kCommandErrorKeep);
+    }
+  }
+}
+
+// True once the command has exited and been waited for.
+bool Reap(PrinterLink& link, int options) {
+  if (link.child <= 0) return true;
+  pid_t got;
+  while ((got = waitpid(link.child, &link.status, options)) < 0 && errno == EINTR) {
+  }
+  if (got == 0) return false;
+  if (got < 0) link.status = 0;  // nothing to wait for: taken as a clean exit
+  link.child = -1;
+  CloseFd(link.exit_fd);
+  return true;
+}
+
+// Ends the command (a process group of its own, so whatever it started goes
+// too): SIGTERM, and SIGKILL if it is still there a second later.
+void EndCommand(PrinterLink& link) {
+  if (link.child <= 0) return;
+  link.ended_by_us = true;
+  kill(-link.child, SIGTERM);
+  for (int waited = 0; waited < kTerminateGraceMs; waited += kCommandPollMs) {
+    if (Reap(link, WNOHANG)) return;
+    SleepMs(kCommandPollMs);
+  }
+  kill(-link.child, SIGKILL);
+  Reap(link, 0);
+}
+
+// An ending signal stops the job where it stands: the command is ended, and
+// the stack unwinds as it does from a key wait.
+void EndIfTold(PrinterLink& link, const PrinterWake& wake) {
+  if (wake.ending_signal == nullptr) return;
+  if (int sig = wake.ending_signal()) {
+    EndCommand(link);
+    throw EndSignal{sig};
+  }
+}
+
+enum class CommandWait { kWritable, kExited, kTimedOut };
+
+// Waits, until the deadline, for room in the command's input (with POLLOUT
+// as events) or for the command to exit, reading its standard error meanwhile.
+CommandWait AwaitCommand(PrinterLink& link, short events, SteadyClock::time_point deadline,
+                         const PrinterWake& wake, CommandReport& report) {
+  const bool watch_wake = wake.ending_signal != nullptr && wake.fd >= 0;
+  for (;;) {
+    EndIfTold(link, wake);
+    if (Reap(link, WNOHANG)) return CommandWait::kExited;
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+    if (left <= 0) return CommandWait::kTimedOut;
+    int timeout = static_cast<int>(std::min<long long>(left, std::numeric_limits<int>::max()));
+    if (link.exit_fd < 0) timeout = std::min(timeout, kCommandPollMs);
+    pollfd fds[] = {{events != 0 ? link.fd : -1, events, 0},
+                    {link.error_fd, POLLIN, 0},
+                    {link.exit_fd, POLLIN, 0},
+                    {watch_wake ? wake.fd : -1, POLLIN, 0}};
+    if (poll(fds, std::size(fds), timeout) <= 0) continue;  // a signal, or time to look again
+    if (fds[3].revents != 0) {
+      char sink[64];
+      [[maybe_unused]] ssize_t n = read(wake.fd, sink, sizeof sink);
+    }
+    if (fds[1].revents != 0) DrainErrors(link, report);
+    if (fds[0].revents != 0) return CommandWait::kWritable;
+  }
+}
+
+// What the command left in its input.
+size_t Unread(const PrinterLink& link) {
+  int unread = 0;
+  if (link.input_copy < 0 || ioctl(link.input_copy, FIONREAD, &unread) != 0) return 0;
+  return static_cast<size_t>(std::max(unread, 0));
+}
+
+std::string LimitWords(int ms) {
+  if (ms % 1000 != 0) return std::to_string(ms) + " ms";
+  return ms == 1000 ? "1 second" : std::to_string(ms / 1000) + " seconds";
+}
 
 int OpenCondition(int error) {
   // The parallel-port driver reports the printer's state when it is opened.
@@ -80,9 +175,9 @@ int OpenCondition(int error) {
 
 int WriteCondition(int error) { return error == ENOSPC ? kPrinterOutOfPaper : kPrinterFault; }
 
-// Writes all of bytes with SIGPIPE held back, so that a command that stopped
-// reading shows as EPIPE instead of ending the program. Returns how many
-// bytes went out; error is 0 when that is all of them.
+// Writes all of bytes with SIGPIPE held back, so that a reader that went away
+// shows as EPIPE instead of ending the program. Returns how many bytes went
+// out; error is 0 when that is all of them.
 size_t WriteAll(int fd, std::string_view bytes, int& error) {
   sigset_t sigpipe, old_mask, pending;
   sigemptyset(&sigpipe);
@@ -113,19 +208,68 @@ size_t WriteAll(int fd, std::string_view bytes, int& error) {
   return done;
 }
 
-// The command's output goes to /dev/null: it would land on the text screen.
-// It runs in a process group of its own, so that ending it after the time
-// limit ends whatever it started too, and keys such as Ctrl+C reach only us.
+// Puts bytes into the command's input as it takes them. A command that takes
+// no byte for its time limit is ended; one that exits first has failed, as
+// the rest of its job would never be read. Either is told once, here.
+size_t WriteToCommand(PrinterLink& link, std::string_view bytes, const PrinterWake& wake,
+                      CommandReport& report, int& error) {
+  error = 0;
+  if (link.fd < 0 || link.ended_by_us || link.failure_told) {
+    error = EPIPE;  // nothing takes the job any more
+    return 0;
+  }
+  size_t done = 0;
+  auto deadline = SteadyClock::now() + std::chrono::milliseconds(link.wait_limit_ms);
+  while (done < bytes.size()) {
+    const ssize_t n = write(link.fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      link.offered += static_cast<size_t>(n);
+      deadline = SteadyClock::now() + std::chrono::milliseconds(link.wait_limit_ms);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || errno != EAGAIN) {
+      error = n < 0 ? errno : EIO;
+      return done;
+    }
+    const CommandWait waited = AwaitCommand(link, POLLOUT, deadline, wake, report);
+    if (waited == CommandWait::kWritable) continue;
+    if (waited == CommandWait::kTimedOut) {
+      EndCommand(link);
+      report.failure = "the print command took no bytes for " + LimitWords(link.wait_limit_ms);
+    } else {
+      DrainErrors(link, report);
+      report.failure = "the print command ended after taking " +
+                       std::to_string(link.offered - Unread(link)) + " bytes";
+    }
+    link.failure_told = true;
+    error = EPIPE;
+    return done;
+  }
+  return done;
+}
+
+// The command's output goes to /dev/null and its standard error to us: both
+// would land on the text screen. It runs in a process group of its own, so
+// that ending it ends whatever it started too, and keys such as Ctrl+C reach
+// only us.
 int StartCommand(const std::string& command, int wait_limit_ms,
                  std::unique_ptr<PrinterLink>& link) {
-  int pipe_fds[2];
-  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return kDeviceUnavailable;
+  int input[2];
+  int errors[2];
+  if (pipe2(input, O_CLOEXEC) != 0) return kDeviceUnavailable;
+  if (pipe2(errors, O_CLOEXEC) != 0) {
+    close(input[0]);
+    close(input[1]);
+    return kDeviceUnavailable;
+  }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   sigset_t none, sigpipe;
@@ -146,28 +290,78 @@ int StartCommand(const std::string& command, int wait_limit_ms,
   int rc = posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
-  close(pipe_fds[0]);
+  close(errors[1]);
   if (rc != 0) {
-    close(pipe_fds[1]);
+    close(input[0]);
+    close(input[1]);
+    close(errors[0]);
     return kDeviceUnavailable;
   }
   link = std::make_unique<PrinterLink>();
-  link->fd = pipe_fds[1];
+  link->command = true;
+  link->fd = input[1];
+  link->input_copy = input[0];
+  link->error_fd = errors[0];
+  fcntl(link->fd, F_SETFL, fcntl(link->fd, F_GETFL) | O_NONBLOCK);
+  fcntl(link->error_fd, F_SETFL, fcntl(link->error_fd, F_GETFL) | O_NONBLOCK);
+#ifdef SYS_pidfd_open
+  link->exit_fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (link->exit_fd < 0) link->exit_fd = -1;
+#endif
   link->child = pid;
   link->wait_limit_ms = wait_limit_ms;
   return 0;
 }
 
-// Ends the command's input and waits for it, within its time limit; anything
-// but exit status 0 is a fault.
-int FinishCommand(PrinterLink& link) {
-  close(link.fd);
-  link.fd = -1;
-  const int status = WaitForCommand(link.child, link.wait_limit_ms);
-  link.child = -1;
-  if (status < 0) return kPrinterFault;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : kPrinterFault;
+// Ends the command's input and waits for it, within its time limit. It has
+// failed when it did not exit 0, or left part of its job unread, unless a
+// write already said so.
+int FinishCommand(PrinterLink& link, const PrinterWake& wake, CommandReport& report) {
+  CloseFd(link.fd);
+  bool timed_out = false;
+  if (link.child > 0) {
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(link.wait_limit_ms);
+    if (AwaitCommand(link, 0, deadline, wake, report) == CommandWait::kTimedOut) {
+      EndCommand(link);
+      timed_out = true;
+    }
+  }
+  DrainErrors(link, report);
+  const size_t unread = Unread(link);
+  CloseFd(link.input_copy);
+  CloseFd(link.error_fd);
+  if (link.failure_told) return 0;
+  if (timed_out) {
+    report.failure = "the print command was still running " + LimitWords(link.wait_limit_ms) +
+                     " after the end of its job";
+    return kPrinterFault;
+  }
+  if (link.ended_by_us) return kPrinterFault;
+  if (unread > 0) {
+    report.failure = "the print command took " + std::to_string(link.offered - unread) + " of " +
+                     std::to_string(link.offered) + " bytes";
+    return kPrinterFault;
+  }
+  return WIFEXITED(link.status) && WEXITSTATUS(link.status) == 0 ? 0 : kPrinterFault;
 }
+
+}  // namespace
+
+PrinterLink::~PrinterLink() {
+  CloseFd(fd);
+  if (child > 0) {
+    CommandReport ignored;
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(wait_limit_ms);
+    if (AwaitCommand(*this, 0, deadline, {}, ignored) == CommandWait::kTimedOut) {
+      EndCommand(*this);
+    }
+  }
+  CloseFd(input_copy);
+  CloseFd(error_fd);
+  CloseFd(exit_fd);
+}
+
+namespace {
 
 int OpenRawPath(const std::string& path, std::unique_ptr<PrinterLink>& link) {
   int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
@@ -190,13 +384,16 @@ int OpenRawPath(const std::string& path, std::unique_ptr<PrinterLink>& link) {
   return 0;
 }
 
-int WriteToLink(PrinterLink& link, std::string_view bytes) {
+int WriteToLink(PrinterLink& link, std::string_view bytes, const PrinterWake& wake,
+                CommandReport& report) {
   size_t start = 0;
   if (link.partial_sent > 0 && bytes == link.partial_piece) start = link.partial_sent;
   link.partial_piece.clear();
   link.partial_sent = 0;
   int error = 0;
-  size_t done = start + WriteAll(link.fd, bytes.substr(start), error);
+  const std::string_view rest = bytes.substr(start);
+  size_t done = start + (link.command ? WriteToCommand(link, rest, wake, report, error)
+                                      : WriteAll(link.fd, rest, error));
   if (error == 0) return 0;
   if (done > 0) {
     link.partial_piece = bytes;
@@ -243,12 +440,15 @@ int SavePdf(const std::string& folder, const std::string& name, std::string_view
   return 0;
 }
 
-int PipePdf(const std::string& command, int wait_limit_ms, std::string_view pdf) {
+int PipePdf(Printer& printer, std::string_view pdf) {
+  printer.command = {};  // each try tells its own story
   std::unique_ptr<PrinterLink> link;
-  if (int condition = StartCommand(command, wait_limit_ms, link)) return condition;
+  if (int condition = StartCommand(printer.where, printer.command_wait_ms, link)) {
+    return condition;
+  }
   int error = 0;
-  WriteAll(link->fd, pdf, error);
-  int condition = FinishCommand(*link);
+  WriteToCommand(*link, pdf, printer.wake, printer.command, error);
+  int condition = FinishCommand(*link, printer.wake, printer.command);
   return error != 0 ? kPrinterFault : condition;
 }
 
@@ -265,6 +465,7 @@ void DropFailedJob(Printer& printer) {
 }
 
 int StartJob(Printer& printer) {
+  printer.command = {};
   switch (printer.target) {
     case PrinterTarget::kUnusable:
       return kDeviceUnavailable;
@@ -313,7 +514,9 @@ int ReadyForPiece(Printer& printer) {
 
 int SendPiece(Printer& printer, std::string_view bytes) {
   if (printer.link) {
-    if (int condition = WriteToLink(*printer.link, bytes)) return condition;
+    if (int condition = WriteToLink(*printer.link, bytes, printer.wake, printer.command)) {
+      return condition;
+    }
   } else {
     printer.job_bytes.append(bytes);
   }
@@ -385,15 +588,15 @@ int EndJob(Printer& printer) {
     } else if (!pdf->empty()) {
       condition = printer.target == PrinterTarget::kPdfFolder
                       ? SavePdf(printer.where, printer.job_name, *pdf, printer.made_file)
-                      : PipePdf(printer.where, printer.command_wait_ms, *pdf);
+                      : PipePdf(printer, *pdf);
     }
     if (condition != 0) {
       printer.end_failed = true;  // the text is kept for another try
       return condition;
     }
   } else if (printer.link) {
-    if (printer.link->child > 0) {
-      condition = FinishCommand(*printer.link);
+    if (printer.link->command) {
+      condition = FinishCommand(*printer.link, printer.wake, printer.command);
     } else if (close(printer.link->fd) != 0) {
       condition = WriteCondition(errno);
     }
@@ -433,5 +636,28 @@ bool IsRawPrinter(const Printer& printer) {
 }
 
 const std::string& MadeFile(const Printer& printer) { return printer.made_file; }
+
+std::string CommandMessage(const Printer& printer) {
+  std::string last;
+  std::string line;
+  auto end_line = [&] {
+    const size_t first = line.find_first_not_of(' ');
+    if (first != line.npos) last = line.substr(first, line.find_last_not_of(' ') + 1 - first);
+    line.clear();
+  };
+  for (unsigned char byte : printer.command.error_tail) {
+    if (byte == '\n' || byte == '\r') {
+      end_line();
+    } else if (byte == '\t') {
+      line += ' ';
+    } else if (byte >= 32 && byte != 127) {
+      line += static_cast<char>(byte);
+    }
+  }
+  end_line();
+  return last;
+}
+
+const std::string& CommandFailure(const Printer& printer) { return printer.command.failure; }
 
 }  // namespace tally

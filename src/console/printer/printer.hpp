@@ -19,13 +19,22 @@
 // nothing reaches a PDF or a command's end before it. A PDF job that failed
 // to end keeps its text so that EndJob can be tried again; any other operation
 // drops it; a device or command job is over once EndJob returns, whatever it
-// returns. A PDF job with nothing visible in it makes no file. A command's
-// output goes to /dev/null, as it would land on the text screen. A command
-// that has not finished command_wait_ms after its input ended is ended (and
-// whatever it started) and counts as a fault, so a hanging command never
-// holds the program, nor the terminal at the program's end.
+// returns. A PDF job with nothing visible in it makes no file.
+//
+// Commands: the output goes to /dev/null and the standard error to us (the
+// last few KB are kept, CommandMessage), as either would land on the text
+// screen. A job has failed when its command did not exit 0, or exited leaving
+// part of the job unread, whatever its status. The time limit command_wait_ms
+// covers the whole job: a command that takes no byte for that long while a
+// write waits, or has not finished that long after its input ended, is ended
+// (and whatever it started) and counts as a fault, so a hanging command never
+// holds the program, nor the terminal at the program's end. A write that
+// fails because the command stopped taking bytes tells the job's failure; the
+// EndJob after it only ends the job. An ending signal that wake reports ends
+// the command at once and throws EndSignal out of the write or EndJob.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +62,22 @@ enum class PrinterTarget { kPdfFolder, kPdfCommand, kRawPath, kRawCommand, kUnus
 struct PrinterLink;  // the open device or running command of a job
 
 inline constexpr int kPrintCommandLimitMs = 10000;
+// How much of a command's standard error is kept: the end of it.
+inline constexpr std::size_t kCommandErrorKeep = 4096;
+
+// Lets a wait for a print command end as soon as the program is told to end:
+// fd becomes readable when a signal may have come, and ending_signal gives
+// the one that ends the program, or 0. Unset, a wait runs to its time limit.
+struct PrinterWake {
+  int fd = -1;
+  int (*ending_signal)() = nullptr;
+};
+
+// What the print command of the last job left to say; cleared as a job starts.
+struct CommandReport {
+  std::string error_tail;  // the end of its standard error
+  std::string failure;     // how it failed, when the failure number says too little
+};
 
 struct Printer {
   Printer();
@@ -66,6 +91,7 @@ struct Printer {
   Clock* clock = nullptr;
   std::vector<PrinterFault> faults;
   int command_wait_ms = kPrintCommandLimitMs;
+  PrinterWake wake;
 
   bool in_job = false;
   bool end_failed = false;  // a PDF job waiting for EndJob to be tried again
@@ -74,6 +100,7 @@ struct Printer {
   std::string job_bytes;    // a PDF job's stream so far
   std::unique_ptr<PrinterLink> link;
   std::string made_file;  // the PDF file the last EndJob made, if any
+  CommandReport command;
 };
 
 // setting as in TALLYPAD_PRINTER, paper as in TALLYPAD_PAPER. The clock names
@@ -101,5 +128,11 @@ bool IsRawPrinter(const Printer& printer);
 // The path of the PDF file that the last EndJob made; empty when it made
 // none (a raw target, a command, a job with nothing visible, a failure).
 const std::string& MadeFile(const Printer& printer);
+// The last line with text of what the last job's command wrote to its
+// standard error, without control characters; empty when there is none.
+std::string CommandMessage(const Printer& printer);
+// How the last job's command failed, in words, where its failure number says
+// too little ("the print command took 100 of 12635 bytes"); else empty.
+const std::string& CommandFailure(const Printer& printer);
 
 }  // namespace tally

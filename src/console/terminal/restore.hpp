@@ -1,6 +1,7 @@
 // Giving the terminal back, from wherever the program ends: the normal way
 // out, an ending signal noted for the key wait, or a crash caught in its
-// signal handler. Only the terminal backend uses this header.
+// signal handler. Only the terminal backend uses this header, and main, which
+// lets the printer's waits see the ending signals too.
 #pragma once
 
 #include <string_view>
