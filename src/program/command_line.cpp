@@ -41,7 +41,7 @@ constexpr std::string_view kUsage =
     "  ESCDELAY             milliseconds a lone Esc waits, 0 to 10000 (default 100)\n"
     "\n"
     "Exit status: 0 done, 1 failed (the reason on standard error), 2 options misused.\n";
-constexpr std::string_view kVersion = "tallypad 1.0\n";
+constexpr std::string_view kVersion = "tallypad " TALLYPAD_VERSION "\n";
 
 // A misuse of the options: one line naming the word at fault.
 struct Misuse {
