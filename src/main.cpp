@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
+#include <string_view>
 
 #include "console/clock.hpp"
 #include "console/console.hpp"
@@ -9,10 +11,15 @@
 #include "console/terminal/terminal.hpp"
 #include "program/command_line.hpp"
 #include "program/commands.hpp"
+#include "program/data_folder.hpp"
 #include "shell/context.hpp"
 #include "shell/main_menu.hpp"
 
 int main(int argc, char** argv) {
+  // Only --help and --version open no file; all else works in the data folder.
+  const std::string_view first = argc > 1 ? argv[1] : "";
+  const bool text_only = argc == 2 && (first == "--help" || first == "--version");
+  if (!text_only && !tally::EnterDataFolder(std::cerr)) return 1;
   // Options need no terminal; the screen starts only without them.
   if (argc > 1) return tally::CommandLineMain(argc, argv);
   if (!tally::IsTerminal()) {

@@ -21,9 +21,9 @@ constexpr std::string_view kUsage =
     "Designs arithmetic practice sheets with decimal numbers and prints them.\n"
     "Run it without options in a terminal of at least 80 x 25; it is driven by the\n"
     "keyboard. Esc at the menu bar ends it, and so does Ctrl+C anywhere; Ctrl+Z\n"
-    "suspends it. The README describes the keys, files and settings.\n"
+    "suspends it. The manual page (man tallypad) describes the keys and files.\n"
     "\n"
-    "Without a terminal, from the saved formats of TLYPAD3.DAT in this directory:\n"
+    "Without a terminal, from the saved formats of TLYPAD3.DAT in the data folder:\n"
     "  --list          one line per format: name, type, NH x NV, the numbers' digits\n"
     "                  and decimals (dd.d), and the ranges\n"
     "  --print NAME    prints worksheets of the format NAME where TALLYPAD_PRINTER\n"
@@ -33,8 +33,15 @@ constexpr std::string_view kUsage =
     "  --answers D     the answer sheet too, with D decimal places in the answers\n"
     "                  (1 to the format's limit); without it, no answer sheet\n"
     "\n"
+    "Settings read from the environment:\n"
+    "  TALLYPAD_HOME        the data folder (unset: the current one); it must exist\n"
+    "  TALLYPAD_PRINTER     where printing goes: PATH, |CMD, pdf:DIR or pdf:|CMD\n"
+    "  TALLYPAD_PAPER       a4 for A4 PDF pages; US Letter otherwise\n"
+    "  TALLYPAD_DRIVE_A..H  folder of drive A: to H: (unset C: is the data folder)\n"
+    "  ESCDELAY             milliseconds a lone Esc waits, 0 to 10000 (default 100)\n"
+    "\n"
     "Exit status: 0 done, 1 failed (the reason on standard error), 2 options misused.\n";
-constexpr std::string_view kVersion = "tallypad 1.0\n";
+constexpr std::string_view kVersion = "tallypad " TALLYPAD_VERSION "\n";
 
 // A misuse of the options: one line naming the word at fault.
 struct Misuse {

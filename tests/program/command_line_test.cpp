@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -408,6 +409,21 @@ TEST_F(CommandLineTest, HelpNamesEveryOptionAndVersionIsOneLine) {
   const Result version = Run({"--version"});
   EXPECT_EQ(version.status, kExitDone);
   EXPECT_EQ(version.out, "tallypad 1.0\n");
+}
+
+TEST_F(CommandLineTest, HelpGivesEverySettingALineOfItsOwnWithinEightyColumns) {
+  const Result help = Run({"--help"});
+  std::vector<std::string> lines;
+  std::istringstream text(help.out);
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  for (const std::string setting :
+       {"TALLYPAD_HOME", "TALLYPAD_PRINTER", "TALLYPAD_PAPER", "TALLYPAD_DRIVE_A..H", "ESCDELAY"}) {
+    const auto described = [&](const std::string& line) {
+      return line.starts_with("  " + setting + " ") && line.size() > setting.size() + 6;
+    };
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), described), 1) << setting;
+  }
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
 }
 
 // An output stream that takes nothing, as standard output on a full disk.
