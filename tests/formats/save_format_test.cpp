@@ -111,7 +111,7 @@ TEST_F(SaveTest, AnExistingNameIsReplacedInItsPlaceAfterTheQuestion) {
   NewRun();
   ASSERT_TRUE(Save({"T", "e", "n", "s", "Enter", "y", "Enter", "y", "Enter"}));
   EXPECT_EQ(Contents(), TensLine("A") + TensLine("Tens") + TensLine("C"));
-  EXPECT_FALSE(Exists("TEMP.DAT"));
+  EXPECT_EQ(ScratchLeft(), std::vector<std::string>{});
   EXPECT_EQ(h().Row(22), std::string(80, ' '));
   EXPECT_EQ(h().Row(23), std::string(80, ' '));
 }
@@ -122,7 +122,7 @@ TEST_F(SaveTest, NoToTheOverwriteLeavesTheFileByteForByte) {
   Put(old);
   ASSERT_TRUE(Save({"T", "e", "n", "s", "Enter", "y", "Enter", "n", "Enter"}));
   EXPECT_EQ(Contents(), old);
-  EXPECT_FALSE(Exists("TEMP.DAT"));
+  EXPECT_EQ(ScratchLeft(), std::vector<std::string>{});
 }
 
 TEST_F(SaveTest, ANameStoredWithBlanksAroundIsTheOneReplaced) {
