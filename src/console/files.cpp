@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "console/numtext.hpp"
@@ -511,6 +512,7 @@ constexpr size_t kScratchLetterCount = 6;
 // Clashes with names already there are rare; past this many the folder is
 // taken to be full of them.
 constexpr int kScratchAttempts = 100;
+constexpr size_t kScanChunk = 64 * 1024;
 
 // The drive part of a name: "A:" of "A:TLYPAD3.DAT", nothing for a bare name.
 std::string_view DriveOf(std::string_view name) {
@@ -564,6 +566,60 @@ void TakeModeAndOwner(int fd, const struct stat& old) {
   const uid_t owner = me == 0 || old.st_uid == me ? old.st_uid : static_cast<uid_t>(-1);
   (void)fchown(fd, owner, old.st_gid);
   (void)fchmod(fd, old.st_mode & 07777);
+}
+
+// Writes all of bytes at the offset, or on a failure takes off what it wrote.
+int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n =
+        pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      if (done > 0) (void)ftruncate(fd, offset);
+      return ConditionFromErrno(error);
+    }
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+// The offset of the first DOS end-of-file mark, or the size when there is
+// none; -1 with errno when a read fails. Reads in chunks, holding none.
+off_t FirstEndMark(int fd, off_t size) {
+  char chunk[kScanChunk];
+  for (off_t at = 0; at < size;) {
+    const ssize_t n = pread(fd, chunk, sizeof chunk, at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    const void* mark = memchr(chunk, kDosEndOfFile, static_cast<size_t>(n));
+    if (mark != nullptr) return at + (static_cast<const char*>(mark) - chunk);
+    at += n;
+  }
+  return size;
+}
+
+int EndLastLineOf(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return ConditionFromErrno(errno);
+  if (!S_ISREG(st.st_mode)) return 0;
+  const off_t end = FirstEndMark(fd, st.st_size);
+  if (end < 0) return ConditionFromErrno(errno);
+  if (end < st.st_size && ftruncate(fd, end) != 0) return ConditionFromErrno(errno);
+  if (end == 0) return 0;
+  char last = 0;
+  ssize_t n;
+  do {
+    n = pread(fd, &last, 1, end - 1);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) return ConditionFromErrno(errno);
+  // A lone CR ends a line for the reader as well.
+  if (n == 1 && (last == '\n' || last == '\r')) return 0;
+  return WriteAllAt(fd, "\r\n", end);
 }
 
 }  // namespace
@@ -640,6 +696,20 @@ void RemoveStaleScratchFiles(const Files& files, std::string_view beside, std::s
     unlinkat(dir_fd, entry->d_name, 0);
   }
   closedir(dir);
+}
+
+int EndLastLine(Files& files, std::string_view name) {
+  if (int fault = Injected(files, FileOp::kWrite)) return fault;
+  std::string path;
+  if (int condition = ResolveFileName(files.drives, name, path)) return condition;
+  int fd;
+  do {
+    fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return 0;
+  const int condition = EndLastLineOf(fd);
+  close(fd);
+  return condition;
 }
 
 namespace {

@@ -161,6 +161,14 @@ void RemoveScratchFile(Files& files, std::string_view name);
 // files and files open on a channel stay; none is opened.
 void RemoveStaleScratchFiles(const Files& files, std::string_view beside, std::string_view prefix);
 
+// Makes what is appended to the named file next start a line of its own: a
+// DOS end-of-file mark and whatever lies past it are cut off, as no read ever
+// gets beyond one, and a last line without its line end gets CR LF. A file
+// that is missing, not a regular file, a link, or cannot be opened for
+// reading and writing is left to the append, which reports what stops it. A
+// write, to the fault list.
+[[nodiscard]] int EndLastLine(Files& files, std::string_view name);
+
 // An advisory lock (flock) on a file of its own, held while one copy of the
 // program reads, changes and writes back a file that other copies, or other
 // users of a shared folder, may be changing too. The lock goes with the

@@ -1,5 +1,5 @@
-// Scratch files made new beside the file they replace, and what is left of
-// earlier ones.
+// Scratch files made new beside the file they replace, what is left of
+// earlier ones, and the end of a file that is about to be appended to.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,6 +115,49 @@ TEST_F(ScratchFileTest, OnlyRegularFilesWithTheScratchPatternThatAreNotOpenAreSt
   EXPECT_TRUE(fs::is_directory(Path("TEMP.DAT.FOLDER")));
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Path("TEMP.DAT.LINK01"))));
   EXPECT_TRUE(fs::exists(Path(open_one)));
+}
+
+struct EndCase {
+  const char* name;
+  std::string before;
+  std::string after;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class EndLastLineTest : public ScratchFileTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndLastLineTest, LeavesTheFileEndedAtALineEnd) {
+  Put("TLYPAD3.DAT", GetParam().before);
+  ASSERT_EQ(EndLastLine(files, "TLYPAD3.DAT"), 0);
+  EXPECT_EQ(Contents("TLYPAD3.DAT"), GetParam().after);
+}
+
+const std::string kLong(70'000, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, EndLastLineTest,
+    ::testing::Values(EndCase{"Empty", "", ""}, EndCase{"Ended", "a\r\n", "a\r\n"},
+                      EndCase{"EndedByLineFeed", "a\n", "a\n"},
+                      EndCase{"EndedByCarriageReturn", "a\r", "a\r"},
+                      EndCase{"Unended", "a", "a\r\n"},
+                      EndCase{"MarkAfterLineEnd", "a\r\n\x1a", "a\r\n"},
+                      EndCase{"MarkInsideTheLastLine", "a\x1a", "a\r\n"},
+                      EndCase{"MarkAlone", "\x1a", ""}, EndCase{"Marks", "a\r\n\x1a\x1a", "a\r\n"},
+                      EndCase{"BytesAfterTheMark", "a\r\n\x1a\r\nb\r\n", "a\r\n"},
+                      EndCase{"MarkPastTheFirstReadChunk", kLong + "\x1a" + kLong, kLong + "\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the program did not make is not followed, blocked on or created.
+TEST_F(ScratchFileTest, EndLastLineLeavesAnythingButARegularFileAlone) {
+  Put("target.txt", "a");
+  fs::create_symlink(Path("target.txt"), Path("LINK.DAT"));
+  ASSERT_EQ(mkfifo(Path("FIFO.DAT").c_str(), 0600), 0);
+  for (const char* name : {"LINK.DAT", "FIFO.DAT", "NONE.DAT"}) {
+    EXPECT_EQ(EndLastLine(files, name), 0) << name;
+  }
+  EXPECT_EQ(Contents("target.txt"), "a");
+  EXPECT_FALSE(fs::exists(Path("NONE.DAT")));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/format_list.hpp"
+#include "formats/sort_formats.hpp"
 #include "formats_fixture.hpp"
 
 namespace tally {
@@ -177,6 +179,51 @@ TEST_F(SaveTest, AFailureAtAnyStatementThenEscLeavesTheFileWhole) {
     }
   }
 }
+
+// A file written by other means may end without a line end or with a DOS
+// end-of-file mark; the saved record must still be a line of its own.
+struct OpenEndCase {
+  const char* name;
+  std::string before;
+  std::string saved;  // the file after the save of New
+};
+
+void PrintTo(const OpenEndCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kOldLine = TensLine("Old");
+const std::string kOldUnended = kOldLine.substr(0, kOldLine.size() - 2);
+const std::string kNewLine = TensLine("New");
+
+class OpenEndTest : public SaveTest, public ::testing::WithParamInterface<OpenEndCase> {};
+
+TEST_P(OpenEndTest, TheSavedFormatIsListedAndASortKeepsIt) {
+  Put(GetParam().before);
+  ASSERT_TRUE(Save({"N", "e", "w", "Enter", "y", "Enter"}));
+  EXPECT_EQ(Contents(), GetParam().saved);
+
+  Harness& list = NewRun();
+  ASSERT_FALSE(list.Run([](Context& ctx) { FormatList(ctx); }));
+  EXPECT_EQ(list.Text(5, 39, 4), "Old ");
+  EXPECT_EQ(list.Text(6, 39, 4), "New ");
+
+  Harness& sort = NewRun();
+  sort.keys.Type("TY");
+  int flag = -1;
+  ASSERT_TRUE(sort.Run([&](Context& ctx) { SortFormats(ctx, flag); }));
+  EXPECT_EQ(Contents(), kOldLine + kNewLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, OpenEndTest,
+    ::testing::Values(
+        OpenEndCase{"LastLineWithoutItsLineEnd", kOldUnended, kOldLine + kNewLine},
+        OpenEndCase{"EndMarkAfterTheLastLine", kOldLine + "\x1a", kOldLine + kNewLine},
+        OpenEndCase{"EndMarkRightAfterTheLastRecord", kOldUnended + "\x1a", kOldLine + kNewLine},
+        // Nothing past the mark is ever read, so nothing of it is kept.
+        OpenEndCase{"BytesAfterAnEndMark", kOldLine + "\x1a\r\nstray", kOldLine + kNewLine},
+        OpenEndCase{"LineEndedByALineFeedAlone", kOldUnended + "\n",
+                    kOldUnended + "\n" + kNewLine}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tally
