@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -70,6 +71,9 @@ struct Files {
   DriveMap drives;
   std::array<Channel, kChannelCount> channels;
   std::vector<InjectedFault> faults;
+  // Where the letters of scratch names come from; empty is the system's
+  // random source. Tests put a known sequence here.
+  std::function<unsigned()> scratch_random;
 };
 
 using RecordField = std::variant<std::string, long>;
@@ -144,6 +148,35 @@ long FilePosition(Files& files, int channel);
 // True when both names lead to one existing file, whatever the names (device
 // and inode compared); false when either is missing or cannot be resolved.
 bool SameFile(const Files& files, std::string_view a, std::string_view b);
+
+// Scratch files: the new content of a file is written beside it under a name
+// of its own, then put in its place. The name is new each time, so nothing
+// already there (a link planted under a known name, another user's leftover)
+// is ever followed, written or read.
+//
+// Makes a new file named prefix and six letters and digits beside the file
+// beside (on its drive), and opens it on the channel for writing. A name that
+// exists, link or not, is passed over for another. When beside is a regular
+// file the new one gets its mode, and its owner and group as far as this user
+// may give them, before anything is written. name gets the new file's name,
+// with beside's drive. An open, to the fault list.
+[[nodiscard]] int CreateScratchFile(Files& files, int channel, std::string_view beside,
+                                    std::string_view prefix, std::string& name);
+// Takes away a scratch file that was given up, closing it first where it is
+// still open. Nothing to report: it only takes room.
+void RemoveScratchFile(Files& files, std::string_view name);
+// Removes what earlier runs left beside the file: this user's regular files
+// whose names are prefix and six letters and digits. Links, other users'
+// files and files open on a channel stay; none is opened.
+void RemoveStaleScratchFiles(const Files& files, std::string_view beside, std::string_view prefix);
+
+// Makes what is appended to the named file next start a line of its own: a
+// DOS end-of-file mark and whatever lies past it are cut off, as no read ever
+// gets beyond one, and a last line without its line end gets CR LF. A file
+// that is missing, not a regular file, a link, or cannot be opened for
+// reading and writing is left to the append, which reports what stops it. A
+// write, to the fault list.
+[[nodiscard]] int EndLastLine(Files& files, std::string_view name);
 
 // An advisory lock (flock) on a file of its own, held while one copy of the
 // program reads, changes and writes back a file that other copies, or other

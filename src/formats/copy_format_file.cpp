@@ -47,20 +47,17 @@ constexpr CopyMode kBackup{
 };
 // clang-format on
 
-// The three files of one copy; the scratch file lies beside the destination,
-// so that it can take the destination's place in one step.
+// The two files of one copy.
 struct CopyFiles {
   std::string source;
   std::string destination;
-  std::string scratch;
 };
 
 CopyFiles FilesFor(const CopyMode& mode, char letter) {
-  const std::string drive = std::string(1, letter) + ":";
-  const std::string on_drive = drive + std::string(kFormatFileName);
+  const std::string on_drive = std::string(1, letter) + ":" + std::string(kFormatFileName);
   const std::string here(kFormatFileName);
-  if (mode.from_drive) return {on_drive, here, std::string(kScratchFileName)};
-  return {here, on_drive, drive + std::string(kScratchFileName)};
+  if (mode.from_drive) return {on_drive, here};
+  return {here, on_drive};
 }
 
 bool Step(Context& ctx, const std::function<int()>& op) {
@@ -98,13 +95,15 @@ void AlertUntilEsc(Context& ctx, const DriveMessage& message, char letter) {
   (void)PollForChoice(ctx.con, std::string_view("\x1b", 1));
 }
 
-// Writes the source's records to the scratch file, syncs it and puts it in
-// the destination's place. False when a statement was dropped; the
-// destination is then untouched.
-bool WriteCopy(Context& ctx, const CopyFiles& names) {
+// Writes the source's records to a scratch file beside the destination,
+// syncs it and puts it in the destination's place. False when a statement was
+// dropped; the destination is then untouched.
+bool WriteCopy(Context& ctx, const CopyFiles& names, ScratchCopy& scratch) {
   Files& files = ctx.con.files;
   if (!Step(ctx, [&] { return OpenFile(files, 1, names.source, FileMode::kInput); }) ||
-      !Step(ctx, [&] { return OpenFile(files, 2, names.scratch, FileMode::kOutput); })) {
+      !Step(ctx, [&] {
+        return CreateScratchFile(files, 2, names.destination, kScratchPrefix, scratch.name);
+      })) {
     return false;
   }
   ShowNote(ctx.con.screen, 34, "Copying file");
@@ -118,7 +117,7 @@ bool WriteCopy(Context& ctx, const CopyFiles& names) {
   return Step(ctx, [&] { return SyncFile(files, 2); }) &&
          Step(ctx, [&] { return CloseFile(files, 2); }) &&
          Step(ctx, [&] { return CloseFile(files, 1); }) &&
-         Step(ctx, [&] { return ReplaceFile(files, names.scratch, names.destination); });
+         Step(ctx, [&] { return ReplaceFile(files, scratch.name, names.destination); });
 }
 
 void Copy(Context& ctx, const CopyMode& mode, char letter) {
@@ -166,12 +165,9 @@ void Copy(Context& ctx, const CopyMode& mode, char letter) {
   // alone while the copy replaces them.
   FileLock lock;
   if (!LockDataFile(ctx, lock, names.destination)) return;
-  if (!WriteCopy(ctx, names)) {
-    (void)CloseAll(files);
-    // A partial copy only takes room on the drive; it is the scratch file,
-    // and the next copy replaces it if it cannot go now.
-    (void)DeleteFile(files, names.scratch);
-  }
+  ScratchCopy scratch(files);
+  scratch.placed = WriteCopy(ctx, names, scratch);
+  if (scratch.placed) RemoveStaleScratchFiles(files, names.destination, kScratchPrefix);
 }
 
 }  // namespace

@@ -164,16 +164,19 @@ bool RewriteFormatFile(Context& ctx, const std::function<bool(Context&)>& copy_r
   const auto step = [&](const std::function<int()>& op) {
     return GuardedStep(ctx, ErrorBoxSet::kFormatSet, op);
   };
-  const bool done = step([&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); }) &&
-                    step([&] { return OpenFile(files, 2, kScratchFileName, FileMode::kOutput); }) &&
-                    copy_records(ctx) && step([&] { return SyncFile(files, 2); }) &&
-                    step([&] { return CloseFile(files, 2); }) &&
-                    step([&] { return CloseFile(files, 1); }) &&
-                    step([&] { return ReplaceFile(files, kScratchFileName, kFormatFileName); });
+  ScratchCopy scratch(files);
+  scratch.placed =
+      step([&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); }) && step([&] {
+        return CreateScratchFile(files, 2, kFormatFileName, kScratchPrefix, scratch.name);
+      }) &&
+      copy_records(ctx) && step([&] { return SyncFile(files, 2); }) &&
+      step([&] { return CloseFile(files, 2); }) && step([&] { return CloseFile(files, 1); }) &&
+      step([&] { return ReplaceFile(files, scratch.name, kFormatFileName); });
   // Whatever stopped the rewrite, no channel stays open; the data file was
   // not touched before the replacement.
   Guarded(ctx, ErrorBoxSet::kFormatSet, [&] { return CloseAll(files); });
-  return done;
+  if (scratch.placed) RemoveStaleScratchFiles(files, kFormatFileName, kScratchPrefix);
+  return scratch.placed;
 }
 
 bool RewriteFormatRecords(Context& ctx, const RecordEdit& edit,

@@ -16,7 +16,9 @@
 namespace tally {
 
 inline constexpr std::string_view kFormatFileName = "TLYPAD3.DAT";
-inline constexpr std::string_view kScratchFileName = "TEMP.DAT";
+// Every rewrite writes to a new scratch file beside the file it replaces,
+// named this and six letters and digits (TEMP.DAT.7QX2ZA).
+inline constexpr std::string_view kScratchPrefix = "TEMP.DAT.";
 
 // The 15 fields in file order: name, type, NH, NV, the three digit counts,
 // DT, DB, then the min and max text of range rows 1 to 3.
@@ -65,13 +67,30 @@ bool IsChosenRecord(const FormatChoice& choice, long place, const WorksheetForma
 // then not to be trusted.
 bool FindFormat(Context& ctx, std::string_view name, bool& found);
 
-// Rewrites the data file: opens it for reading on channel 1 and TEMP.DAT for
-// writing on channel 2, lets copy_records write the new content from the one
-// to the other, then syncs TEMP.DAT and puts it in the data file's place in
-// one step. Every statement is guarded by the FormatSet boxes. True when the
-// new file is in place; after a dropped statement or a false from
-// copy_records, the data file is exactly as it was. Both channels are closed
-// on return.
+// The scratch file of one rewrite or copy. Whatever ends it before the new
+// file is in place (a dropped statement, a fatal box ending the program), the
+// part of a copy goes with this object: it would only take room, on a disk
+// that may be short of it.
+struct ScratchCopy {
+  explicit ScratchCopy(Files& files) : files(files) {}
+  ScratchCopy(const ScratchCopy&) = delete;
+  ScratchCopy& operator=(const ScratchCopy&) = delete;
+  ~ScratchCopy() {
+    if (!placed && !name.empty()) RemoveScratchFile(files, name);
+  }
+  Files& files;
+  std::string name;     // empty until the file is made
+  bool placed = false;  // it has taken its file's place
+};
+
+// Rewrites the data file: opens it for reading on channel 1 and a new scratch
+// file for writing on channel 2, lets copy_records write the new content from
+// the one to the other, then syncs the scratch file and puts it in the data
+// file's place in one step. Every statement is guarded by the FormatSet boxes.
+// True when the new file is in place; scratch files this user left beside it
+// before are then removed. After a dropped statement or a false from
+// copy_records, the data file is exactly as it was and the scratch file is
+// gone. Both channels are closed on return.
 bool RewriteFormatFile(Context& ctx, const std::function<bool(Context&)>& copy_records);
 
 // What becomes of one record in a rewrite: the record to write in its place,

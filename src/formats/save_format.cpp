@@ -50,7 +50,10 @@ void StoreFormat(Context& ctx, const std::string& name, const WorksheetFormat& f
   BlankCells(s, 25, 1, 80, kBlack, kBlue);
   WorksheetFormat record = format;
   record.name = name;
-  if (!GuardedStep(ctx, kSet,
+  // A file written by other means may end inside a line or at an end-of-file
+  // mark; the record must be a line of its own that reads see.
+  if (!GuardedStep(ctx, kSet, [&] { return EndLastLine(files, kFormatFileName); }) ||
+      !GuardedStep(ctx, kSet,
                    [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kAppend); }) ||
       !GuardedStep(ctx, kSet, [&] { return WriteFormatRecord(files, 1, record); })) {
     return;

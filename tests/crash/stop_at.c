@@ -1,8 +1,9 @@
 /* Preloaded into the real program by the crash tests, never linked into it.
  *
- * Counts the file operations on the data files (any file named TLYPAD3.DAT or
- * TEMP.DAT, in whatever folder): opens, and the reads, writes, syncs,
- * truncations and closes of what they opened, renames and deletes. With
+ * Counts the file operations on the data files (any file named TLYPAD3.DAT,
+ * or whose name begins with TEMP as the scratch files' names do, in whatever
+ * folder): opens, and the reads, writes, syncs, truncations and closes of
+ * what they opened, renames and deletes. With
  * TALLY_STOP_AT=n the process ends with _exit(86) just before operation n, as
  * a power cut or a kill would end it: nothing is flushed, closed or cleaned
  * up. With TALLY_STOP_TRACE=path each operation is appended to that file as
@@ -41,7 +42,7 @@ static int IsDataName(const char* path) {
   if (path == NULL) return 0;
   const char* base = strrchr(path, '/');
   base = base ? base + 1 : path;
-  return strcmp(base, "TLYPAD3.DAT") == 0 || strcmp(base, "TEMP.DAT") == 0;
+  return strcmp(base, "TLYPAD3.DAT") == 0 || strncmp(base, "TEMP", 4) == 0;
 }
 
 static int IsTracked(int fd) { return fd >= 0 && fd < kMaxFd && tracked[fd]; }

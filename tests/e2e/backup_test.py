@@ -34,7 +34,8 @@ def main():
             s.wait_for(lambda: "<Enter> to select" in s.row(25), "menu hints back")
             with open(os.path.join(stick, "TLYPAD3.DAT"), "rb") as f:
                 s.check(f.read() == STANDARD, "the copy on drive A in the standard form")
-            s.check(not os.path.exists(os.path.join(stick, "TEMP.DAT")), "no scratch file left")
+            s.check(not [n for n in os.listdir(stick) if n.startswith("TEMP")],
+                    "no scratch file left")
             s.keys("Escape", "Escape")
             s.wait_text("GOOD BYE", "the farewell", 3)
     finally:

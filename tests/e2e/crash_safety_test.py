@@ -6,10 +6,10 @@ library that numbers its operations on the data files (opens, reads, writes,
 syncs, closes, renames, deletes). Then, for every n up to the last of them,
 it runs again and is stopped dead (_exit, nothing cleaned up) just before
 operation n: TLYPAD3.DAT must be the whole old file while the replacing rename
-has not run, and the whole new file once it has. A TEMP.DAT left by a stop
-is then shown to be harmless: the next rewrite replaces it and no run ever
-opens it for reading. Last, a sort of 5,000 formats is killed with SIGKILL
-at random moments.
+has not run, and the whole new file once it has. A scratch file left by a
+stop is then shown to be harmless: the next rewrite removes it and no run
+ever opens it for reading. Last, a sort of 5,000 formats is killed with
+SIGKILL at random moments.
 
 argv[1] is the program; the library comes from TALLY_STOP_AT_LIBRARY, or
 from beside the program."""
@@ -29,6 +29,10 @@ from tmux_support import Session
 STOP_STATUS = 86
 WORKERS = 8
 O_ACCMODE = 3
+# Scratch files are named TEMP.DAT. and six letters and digits; a left one is
+# planted under a name of that form.
+SCRATCH_START = "TEMP"
+LEFT_SCRATCH = "TEMP.DAT.LEFT01"
 
 
 def line(name, kind, nh=4):
@@ -94,11 +98,17 @@ def write(path, data):
         f.write(data)
 
 
+def scratch_files(folder):
+    """The scratch files in the folder, by name, with what they hold."""
+    return {name: read(os.path.join(folder, name))
+            for name in sorted(os.listdir(folder)) if name.startswith(SCRATCH_START)}
+
+
 @dataclasses.dataclass
 class Outcome:
     status: int          # exit status, None when the program was still running
     data: bytes          # TLYPAD3.DAT afterwards
-    temp: bytes          # TEMP.DAT afterwards, None when there is none
+    scratch: dict        # the scratch files afterwards, by name
     trace: list          # the operations, as (op, name, detail)
 
 
@@ -122,7 +132,7 @@ def parse_trace(text):
     return ops
 
 
-def run(binary, library, asan, rewrite, stop_at=None, temp=None):
+def run(binary, library, asan, rewrite, stop_at=None, left=None):
     """One run of the rewrite's keys. Without stop_at it runs to the end of
     the rewrite and until its operations stop; with it, until it is stopped."""
     drive = tempfile.mkdtemp(prefix="tally-e2e-drive-")
@@ -131,8 +141,8 @@ def run(binary, library, asan, rewrite, stop_at=None, temp=None):
     try:
         with Session(binary, env=env) as s:
             write(os.path.join(s.work, "TLYPAD3.DAT"), rewrite.old)
-            if temp is not None:
-                write(os.path.join(s.work, "TEMP.DAT"), temp)
+            if left is not None:
+                write(os.path.join(s.work, LEFT_SCRATCH), left)
             if rewrite.drive_a is not None:
                 write(os.path.join(drive, "TLYPAD3.DAT"), rewrite.drive_a)
             s.wait_for(lambda: "TALLY-PAD 3 v1.0" in s.row(1), "the title row")
@@ -157,8 +167,7 @@ def run(binary, library, asan, rewrite, stop_at=None, temp=None):
                     print("\n".join(s.screen()))
                     raise SystemExit(f"FAILED: {rewrite.name}: the rewrite never finished")
             return Outcome(status, read(os.path.join(s.work, "TLYPAD3.DAT")),
-                           read(os.path.join(s.work, "TEMP.DAT")),
-                           parse_trace(read(trace_path) or b""))
+                           scratch_files(s.work), parse_trace(read(trace_path) or b""))
     finally:
         shutil.rmtree(drive, ignore_errors=True)
 
@@ -167,17 +176,18 @@ def fail(what):
     raise SystemExit(f"FAILED: {what}")
 
 
-def never_reads_temp(rewrite, label, trace):
+def never_reads_scratch(rewrite, label, trace):
     for op, name, detail in trace:
-        if op == "open" and name.endswith("TEMP.DAT") and detail & O_ACCMODE == os.O_RDONLY:
-            fail(f"{rewrite.name}, {label}: TEMP.DAT was opened for reading")
+        if (op == "open" and os.path.basename(name).startswith(SCRATCH_START)
+                and detail & O_ACCMODE == os.O_RDONLY):
+            fail(f"{rewrite.name}, {label}: the scratch file {name} was opened for reading")
 
 
 def replace_point(rewrite, reference):
     """The number of the rename that puts the new file in place."""
     if reference.data != rewrite.new:
         fail(f"{rewrite.name}: the full run left {reference.data!r}, not {rewrite.new!r}")
-    never_reads_temp(rewrite, "full run", reference.trace)
+    never_reads_scratch(rewrite, "full run", reference.trace)
     renames = [i + 1 for i, (op, name, _) in enumerate(reference.trace)
                if op == "rename" and os.path.basename(name) == "TLYPAD3.DAT"]
     if len(renames) != 1:
@@ -187,7 +197,7 @@ def replace_point(rewrite, reference):
 
 def check_stops(rewrite, reference, futures):
     """Every stop from 1 to the reference's last operation; returns the
-    TEMP.DAT files they left."""
+    scratch files they left."""
     replace_at = replace_point(rewrite, reference)
     leftovers = []
     for n, future in enumerate(futures, start=1):
@@ -198,25 +208,25 @@ def check_stops(rewrite, reference, futures):
         expected, word = (rewrite.old, "old") if n <= replace_at else (rewrite.new, "new")
         if outcome.data != expected:
             fail(f"{rewrite.name}, {label}: TLYPAD3.DAT is {outcome.data!r}, not the {word} file")
-        never_reads_temp(rewrite, label, outcome.trace)
-        if outcome.temp:
-            leftovers.append(outcome.temp)
+        never_reads_scratch(rewrite, label, outcome.trace)
+        leftovers.extend(data for data in outcome.scratch.values() if data)
     print(f"ok: {rewrite.name}: {len(futures)} stops; the whole old file at the "
           f"{replace_at} up to the replacing rename, the whole new file at the "
           f"{len(futures) - replace_at} after it")
     if not leftovers:
-        fail(f"{rewrite.name}: no stop left a TEMP.DAT behind")
+        fail(f"{rewrite.name}: no stop left a scratch file behind")
     return leftovers
 
 
-def check_leftover(binary, library, asan, rewrite, temp):
-    """A run over a TEMP.DAT left by a stop ends just as a clean one does."""
-    outcome = run(binary, library, asan, rewrite, temp=temp)
+def check_leftover(binary, library, asan, rewrite, left):
+    """A run over a scratch file left by a stop ends just as a clean one
+    does, and takes the leftover away."""
+    outcome = run(binary, library, asan, rewrite, left=left)
     if outcome.data != rewrite.new:
-        fail(f"{rewrite.name} over a left TEMP.DAT: TLYPAD3.DAT is {outcome.data!r}")
-    if outcome.temp is not None:
-        fail(f"{rewrite.name} over a left TEMP.DAT: a TEMP.DAT is still there")
-    never_reads_temp(rewrite, "run over a left TEMP.DAT", outcome.trace)
+        fail(f"{rewrite.name} over a left scratch file: TLYPAD3.DAT is {outcome.data!r}")
+    if outcome.scratch:
+        fail(f"{rewrite.name} over a left scratch file: {sorted(outcome.scratch)} still there")
+    never_reads_scratch(rewrite, "run over a left scratch file", outcome.trace)
 
 
 def program_pid(session):
@@ -249,35 +259,35 @@ def big_file(count):
 
 
 def kill_once(binary, old, delay):
-    """Types a sort by name, waits for its TEMP.DAT and then delay seconds,
-    and kills the program. Returns where the kill landed."""
+    """Types a sort by name, waits for its scratch file and then delay
+    seconds, and kills the program. Returns where the kill landed."""
     keys = TO_ITEM_MENU + ["Down", "Down", "Down", "Enter", "n", "y"]
     with Session(binary) as s:
         data_path = os.path.join(s.work, "TLYPAD3.DAT")
-        temp_path = os.path.join(s.work, "TEMP.DAT")
         write(data_path, old)
         s.wait_for(lambda: "TALLY-PAD 3 v1.0" in s.row(1), "the title row")
         pid = program_pid(s)
         s.tmux("send-keys", "-t", "e2e", *keys)
         end = time.time() + 20
-        while not os.path.exists(temp_path) and read(data_path) == old and time.time() < end:
+        while not scratch_files(s.work) and read(data_path) == old and time.time() < end:
             time.sleep(0.0005)
         time.sleep(delay)
         os.kill(pid, signal.SIGKILL)
         s.exit_status(timeout=10)
-        return read(data_path), os.path.exists(temp_path)
+        return read(data_path), bool(scratch_files(s.work))
 
 
 def check_kills(pool, binary):
     old, new = big_file(5000)
-    # How long the rewrite takes here: from TEMP.DAT appearing to the new file.
+    # How long the rewrite takes here: from the scratch file appearing to the
+    # new file.
     with Session(binary) as s:
         data_path = os.path.join(s.work, "TLYPAD3.DAT")
         write(data_path, old)
         s.wait_for(lambda: "TALLY-PAD 3 v1.0" in s.row(1), "the title row")
         s.tmux("send-keys", "-t", "e2e", *TO_ITEM_MENU, "Down", "Down", "Down", "Enter", "n", "y")
         end = time.time() + 30
-        while not os.path.exists(os.path.join(s.work, "TEMP.DAT")) and time.time() < end:
+        while not scratch_files(s.work) and time.time() < end:
             time.sleep(0.0005)
         start = time.time()
         while read(data_path) != new and time.time() < end:
@@ -322,7 +332,7 @@ def main():
                               min(leftovers[r.name], key=len)) for r in REWRITES]
         for check in checks:
             check.result()
-        print("ok: a left TEMP.DAT is replaced by the next rewrite of each kind")
+        print("ok: a left scratch file is removed by the next rewrite of each kind")
         check_kills(pool, binary)
 
 

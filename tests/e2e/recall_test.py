@@ -51,7 +51,8 @@ def main():
         with open(data, newline="") as f:
             s.check(f.read() == "".join(record(n) for n in names if n != "Week 11"),
                     "Week 11 gone, the others in order")
-        s.check(not os.path.exists(os.path.join(s.work, "TEMP.DAT")), "no TEMP.DAT left")
+        s.check(not [n for n in os.listdir(s.work) if n.startswith("TEMP")],
+                "no scratch file left")
 
         s.keys("Escape")
         s.wait_for(lambda: " 1 of 2 " not in "".join(s.screen()), "the list closed")

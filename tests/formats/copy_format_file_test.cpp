@@ -11,6 +11,7 @@
 
 #include "formats/data_file_fixture.hpp"
 #include "support/idle_fifo.hpp"
+#include "support/scratch_files.hpp"
 
 namespace tally {
 namespace {
@@ -19,6 +20,7 @@ namespace fs = std::filesystem;
 using testing::DataFileFixture;
 using testing::Rec;
 using testing::RunHasColours;
+using testing::ScratchFiles;
 
 // Lines written by other means, with a comma in a name.
 const std::string kLoose =
@@ -50,8 +52,8 @@ class CopyTest : public ::testing::Test, public DataFileFixture {
     return Contents(file);
   }
   void ExpectNoScratch() const {
-    EXPECT_FALSE(fs::exists(cur / "TEMP.DAT"));
-    EXPECT_FALSE(fs::exists(drive_a / "TEMP.DAT"));
+    EXPECT_EQ(ScratchFiles(cur), std::vector<std::string>{});
+    EXPECT_EQ(ScratchFiles(drive_a), std::vector<std::string>{});
   }
   void ExpectClosed() const {
     for (int row = 12; row <= 22; ++row) EXPECT_EQ(h.Text(row, 1, 76), std::string(76, ' '));
@@ -266,7 +268,7 @@ TEST_F(CopyTest, FullDestinationKeepsTheOldFile) {
   EXPECT_EQ(h.Text(18, 15, 12), "Disk is full");
   ASSERT_TRUE(Copy(kBackupMode, "FYY\x1b"));
   EXPECT_EQ(Contents(stick / "TLYPAD3.DAT"), kOld);
-  EXPECT_FALSE(fs::exists(stick / "TEMP.DAT"));
+  EXPECT_EQ(ScratchFiles(stick), std::vector<std::string>{});
   EXPECT_EQ(Data(cur), big);
   ExpectClosed();
 }

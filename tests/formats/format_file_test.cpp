@@ -184,7 +184,7 @@ TEST_F(FormatsTest, RewriteCopiesEveryRecordThroughTheEditInOrder) {
   // Blank lines are no records; every line that reads as one is kept.
   EXPECT_EQ(Contents(), Line("not a record at all", "", 0, 0, 0, 0, 0, 0, 0, {}) + TensLine("C") +
                             Line("\x01\xff stray", "", 0, 0, 0, 0, 0, 0, 0, {}));
-  EXPECT_FALSE(Exists("TEMP.DAT"));
+  EXPECT_EQ(ScratchLeft(), std::vector<std::string>{});
 }
 
 // A failure injected at each file statement of a rewrite, left with Esc,
@@ -219,6 +219,7 @@ TEST_F(FormatsTest, RewriteLeftAtAnyStatementLeavesTheFileWhole) {
       } else {
         EXPECT_EQ(Contents(), old_content);
       }
+      EXPECT_EQ(ScratchLeft(), std::vector<std::string>{});
     }
   }
 }

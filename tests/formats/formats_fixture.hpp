@@ -14,6 +14,7 @@
 #include "design/worksheet_format.hpp"
 #include "shell/main_menu.hpp"
 #include "support/harness.hpp"
+#include "support/scratch_files.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tally::testing {
@@ -70,6 +71,8 @@ class FormatsTest : public ::testing::Test {
     return out.str();
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
+  // The scratch files left in the folder, by name.
+  std::vector<std::string> ScratchLeft() const { return ScratchFiles(dir_.path()); }
 
   void Script(const Keys& keys) { testing::Script(h(), keys); }
 

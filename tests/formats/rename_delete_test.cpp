@@ -58,7 +58,7 @@ TEST_P(ChangeCaseTest, LeavesTheFileAsTheAnswersSay) {
   Put(c.before);
   ASSERT_TRUE(Run(c.change, c.choice, c.keys));
   EXPECT_EQ(Contents(), c.after);
-  EXPECT_FALSE(Exists("TEMP.DAT"));
+  EXPECT_EQ(ScratchLeft(), std::vector<std::string>{});
   EXPECT_EQ(h().Row(22), std::string(80, ' '));
   EXPECT_EQ(h().Text(23, 1, 78), std::string(78, ' '));
   EXPECT_EQ(h().con.files.channels[0].fd, -1);

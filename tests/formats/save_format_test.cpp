@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/format_list.hpp"
+#include "formats/sort_formats.hpp"
 #include "formats_fixture.hpp"
 
 namespace tally {
@@ -111,7 +113,7 @@ TEST_F(SaveTest, AnExistingNameIsReplacedInItsPlaceAfterTheQuestion) {
   NewRun();
   ASSERT_TRUE(Save({"T", "e", "n", "s", "Enter", "y", "Enter", "y", "Enter"}));
   EXPECT_EQ(Contents(), TensLine("A") + TensLine("Tens") + TensLine("C"));
-  EXPECT_FALSE(Exists("TEMP.DAT"));
+  EXPECT_EQ(ScratchLeft(), std::vector<std::string>{});
   EXPECT_EQ(h().Row(22), std::string(80, ' '));
   EXPECT_EQ(h().Row(23), std::string(80, ' '));
 }
@@ -122,7 +124,7 @@ TEST_F(SaveTest, NoToTheOverwriteLeavesTheFileByteForByte) {
   Put(old);
   ASSERT_TRUE(Save({"T", "e", "n", "s", "Enter", "y", "Enter", "n", "Enter"}));
   EXPECT_EQ(Contents(), old);
-  EXPECT_FALSE(Exists("TEMP.DAT"));
+  EXPECT_EQ(ScratchLeft(), std::vector<std::string>{});
 }
 
 TEST_F(SaveTest, ANameStoredWithBlanksAroundIsTheOneReplaced) {
@@ -177,6 +179,51 @@ TEST_F(SaveTest, AFailureAtAnyStatementThenEscLeavesTheFileWhole) {
     }
   }
 }
+
+// A file written by other means may end without a line end or with a DOS
+// end-of-file mark; the saved record must still be a line of its own.
+struct OpenEndCase {
+  const char* name;
+  std::string before;
+  std::string saved;  // the file after the save of New
+};
+
+void PrintTo(const OpenEndCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kOldLine = TensLine("Old");
+const std::string kOldUnended = kOldLine.substr(0, kOldLine.size() - 2);
+const std::string kNewLine = TensLine("New");
+
+class OpenEndTest : public SaveTest, public ::testing::WithParamInterface<OpenEndCase> {};
+
+TEST_P(OpenEndTest, TheSavedFormatIsListedAndASortKeepsIt) {
+  Put(GetParam().before);
+  ASSERT_TRUE(Save({"N", "e", "w", "Enter", "y", "Enter"}));
+  EXPECT_EQ(Contents(), GetParam().saved);
+
+  Harness& list = NewRun();
+  ASSERT_FALSE(list.Run([](Context& ctx) { FormatList(ctx); }));
+  EXPECT_EQ(list.Text(5, 39, 4), "Old ");
+  EXPECT_EQ(list.Text(6, 39, 4), "New ");
+
+  Harness& sort = NewRun();
+  sort.keys.Type("TY");
+  int flag = -1;
+  ASSERT_TRUE(sort.Run([&](Context& ctx) { SortFormats(ctx, flag); }));
+  EXPECT_EQ(Contents(), kOldLine + kNewLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, OpenEndTest,
+    ::testing::Values(
+        OpenEndCase{"LastLineWithoutItsLineEnd", kOldUnended, kOldLine + kNewLine},
+        OpenEndCase{"EndMarkAfterTheLastLine", kOldLine + "\x1a", kOldLine + kNewLine},
+        OpenEndCase{"EndMarkRightAfterTheLastRecord", kOldUnended + "\x1a", kOldLine + kNewLine},
+        // Nothing past the mark is ever read, so nothing of it is kept.
+        OpenEndCase{"BytesAfterAnEndMark", kOldLine + "\x1a\r\nstray", kOldLine + kNewLine},
+        OpenEndCase{"LineEndedByALineFeedAlone", kOldUnended + "\n",
+                    kOldUnended + "\n" + kNewLine}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tally

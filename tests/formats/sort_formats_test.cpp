@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/data_file_fixture.hpp"
+#include "support/scratch_files.hpp"
 
 namespace tally {
 namespace {
@@ -14,6 +15,7 @@ namespace fs = std::filesystem;
 using testing::DataFileFixture;
 using testing::Rec;
 using testing::RunHasColours;
+using testing::ScratchFiles;
 
 class SortTest : public ::testing::Test, public DataFileFixture {
  protected:
@@ -80,7 +82,7 @@ TEST_P(SortCaseTest, RewritesEveryRecordInOrder) {
   for (int index : c.order) expected += c.lines[index];
   EXPECT_EQ(Data(), expected);
   EXPECT_EQ(flag, 0);
-  EXPECT_FALSE(fs::exists(Here("TEMP.DAT")));
+  EXPECT_EQ(ScratchFiles(cur), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sorts, SortCaseTest, ::testing::ValuesIn(kSortCases),
@@ -106,16 +108,18 @@ TEST_F(SortTest, FileInNameOrderIsLeftAloneButTheTypeSortRewritesIt) {
       "\"b\",\"Addition\",4,5,2,0,2,1,0,\"10\",\"99\",\"10\",\"99\",\"\",\"\"\n";
   Put(Here("TLYPAD3.DAT"), in_order);
   const ino_t before = Inode(Here("TLYPAD3.DAT"));
-  // No TEMP.DAT may be made: a folder of that name makes any attempt fail.
-  fs::create_directory(Here("TEMP.DAT"));
+  // No scratch file may be made: every write and replacement fails, so an
+  // attempt would stop at its box.
+  h.con.files.faults = {{FileOp::kWrite, 1, kDiskFull, 1'000},
+                        {FileOp::kRename, 1, kDiskFull, 1'000}};
 
   ASSERT_TRUE(Sort("NY"));
   EXPECT_EQ(Data(), in_order);
   EXPECT_EQ(Inode(Here("TLYPAD3.DAT")), before);
-  EXPECT_TRUE(fs::is_empty(Here("TEMP.DAT")));
+  EXPECT_EQ(ScratchFiles(cur), std::vector<std::string>{});
   EXPECT_EQ(h.Text(22, 1, 50), std::string(50, ' '));
 
-  fs::remove(Here("TEMP.DAT"));
+  h.con.files.faults.clear();
   ASSERT_TRUE(Sort("TY"));
   EXPECT_EQ(Data(), Rec("a", "Addition") + Rec("b", "Addition") + Rec("a", "Subtraction"));
 }
@@ -179,6 +183,7 @@ TEST_P(SortFaultTest, AbandonedRewriteKeepsTheFile) {
   h.keys.Press("Esc");
   ASSERT_TRUE(h.Run([&](Context& c) { SortFormats(c, flag); }));
   EXPECT_EQ(Data(), unsorted);
+  EXPECT_EQ(ScratchFiles(cur), std::vector<std::string>{});
   EXPECT_GE(h.con.files.faults[0].seen, GetParam().nth);
 }
 

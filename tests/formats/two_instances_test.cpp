@@ -127,7 +127,7 @@ TEST_F(TwoInstancesTest, TwoProcessesSavingAtOnceKeepEveryRecord) {
   Expect(second, expected);
   ASSERT_EQ(expected.size(), 1000u);
   ExpectFileHolds(expected);
-  EXPECT_FALSE(Exists("TEMP.DAT"));
+  EXPECT_EQ(ScratchLeft(), std::vector<std::string>{});
 }
 
 TEST_F(TwoInstancesTest, ASaveRacingSortsKeepsEveryRecord) {

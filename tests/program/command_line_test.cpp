@@ -15,6 +15,7 @@
 #include "printing/golden_jobs.hpp"
 #include "printing/job_text.hpp"
 #include "support/idle_fifo.hpp"
+#include "support/scratch_files.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tally {
@@ -315,7 +316,7 @@ TEST_P(OptionErrorTest, ExitStatusAndOneLineNamingTheCause) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(PaperFiles(), std::vector<std::string>{});
   EXPECT_EQ(fs::exists(cur / "TLYPAD3.DAT"), c.file != nullptr);
-  EXPECT_FALSE(fs::exists(cur / "TEMP.DAT"));
+  EXPECT_EQ(testing::ScratchFiles(cur), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, OptionErrorTest, ::testing::ValuesIn(kErrorCases),
