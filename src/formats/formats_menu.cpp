@@ -24,11 +24,11 @@ constexpr std::array<MenuArea, 2> kClearedOnClose{{
     {10, 15, 4, 22},
 }};
 
-constexpr MenuSpec kFormatsMenu{.frame = {4, 21, 14, 3},
-                                .rows = kRows,
-                                .title = {"Formats", 24},
-                                .before_item = BlankRecallHints,
-                                .clear_on_close = kClearedOnClose};
+constexpr MenuTable kFormatsMenu{.frame = {4, 21, 14, 3},
+                                 .rows = kRows,
+                                 .title = {"Formats", 24},
+                                 .before_item = BlankRecallHints,
+                                 .clear_on_close = kClearedOnClose};
 
 }  // namespace
 

@@ -41,30 +41,30 @@ constexpr std::array<MenuRow, 4> kCreateRows{{
 // Indexed by menu number - 1; the frame is the caller's. The inset is 3 to
 // the power of the menu number, which puts the marks under the title. The
 // Worksheets items see to row 25 themselves.
-constexpr std::array<MenuSpec, 2> kBarMenus{{
+constexpr std::array<MenuTable, 2> kBarMenus{{
     {.frame = {}, .rows = kWorksheetsRows, .connector_inset = 3},
     {.frame = {}, .rows = kFilesRows, .connector_inset = 9, .before_item = BlankHintRow},
 }};
 
-constexpr MenuSpec kUtilitiesMenu{
+constexpr MenuTable kUtilitiesMenu{
     .frame = {}, .rows = kUtilitiesRows, .connector_inset = 3, .before_item = BlankHintRow};
 
 // Menus opened from the bar are cleared by the bar; the sub-menu clears itself.
 constexpr std::array<MenuArea, 1> kCreateArea{{{8, 4, 6, 24}}};
-constexpr MenuSpec kCreateMenu{.frame = {8, 4, 18, 5},
-                               .rows = kCreateRows,
-                               .before_item = BlankHintRow,
-                               .clear_on_close = kCreateArea};
+constexpr MenuTable kCreateMenu{.frame = {8, 4, 18, 5},
+                                .rows = kCreateRows,
+                                .before_item = BlankHintRow,
+                                .clear_on_close = kCreateArea};
 
-const std::string& ItemText(const Context& ctx, const MenuSpec& menu, std::size_t index) {
+const std::string& ItemText(const Context& ctx, const MenuTable& menu, std::size_t index) {
   return MenuItemText(ctx.menu_items, menu.rows[index].text);
 }
 
-int ItemRow(const MenuSpec& menu, std::size_t index) {
+int ItemRow(const MenuTable& menu, std::size_t index) {
   return menu.frame.top + 1 + static_cast<int>(index);
 }
 
-void DrawBorderMarks(Screen& s, const MenuSpec& menu) {
+void DrawBorderMarks(Screen& s, const MenuTable& menu) {
   const MenuFrame& frame = menu.frame;
   if (menu.connector_inset != 0) {
     SetColour(s, kBlue, kCyan);
@@ -80,7 +80,7 @@ void DrawBorderMarks(Screen& s, const MenuSpec& menu) {
   }
 }
 
-void DrawItems(Context& ctx, const MenuSpec& menu) {
+void DrawItems(Context& ctx, const MenuTable& menu) {
   Screen& s = ctx.con.screen;
   SetColour(s, kRed, kCyan);
   for (std::size_t i = 0; i < menu.rows.size(); ++i) {
@@ -95,14 +95,14 @@ void DrawItems(Context& ctx, const MenuSpec& menu) {
   }
 }
 
-void HighlightItem(Context& ctx, const MenuSpec& menu, std::size_t index) {
+void HighlightItem(Context& ctx, const MenuTable& menu, std::size_t index) {
   Screen& s = ctx.con.screen;
   SetColour(s, kLightGrey, kRed);
   Locate(s, ItemRow(menu, index), menu.frame.left + 2);
   Print(s, ItemText(ctx, menu, index));
 }
 
-std::optional<std::size_t> LetteredItem(const MenuSpec& menu, const std::string& key) {
+std::optional<std::size_t> LetteredItem(const MenuTable& menu, const std::string& key) {
   if (key.size() != 1) return std::nullopt;
   for (std::size_t i = 0; i < menu.rows.size(); ++i) {
     if (menu.rows[i].letter == key[0]) return i;
@@ -110,12 +110,12 @@ std::optional<std::size_t> LetteredItem(const MenuSpec& menu, const std::string&
   return std::nullopt;
 }
 
-bool IsMenuKey(const MenuSpec& menu, const std::string& key) {
+bool IsMenuKey(const MenuTable& menu, const std::string& key) {
   return key == kKeyEnter || key == kKeyEsc || key == kKeyDown || key == kKeyUp ||
          key == kKeyRight || LetteredItem(menu, key).has_value();
 }
 
-std::string WaitMenuKey(Context& ctx, const MenuSpec& menu) {
+std::string WaitMenuKey(Context& ctx, const MenuTable& menu) {
   for (;;) {
     std::string key = UpperKey(PollKey(ctx.con));
     if (IsMenuKey(menu, key)) return key;
@@ -127,7 +127,7 @@ MenuAction RowAction(const Context& ctx, const MenuRow& row) {
   return row.command != nullptr ? ctx.commands.*row.command : nullptr;
 }
 
-void RunItem(Context& ctx, const MenuSpec& menu, std::size_t index, MenuCall call) {
+void RunItem(Context& ctx, const MenuTable& menu, std::size_t index, MenuCall call) {
   if (menu.before_item != nullptr) menu.before_item(ctx.con.screen);
   call.item = ItemText(ctx, menu, index);
   const MenuAction action = RowAction(ctx, menu.rows[index]);
@@ -140,7 +140,7 @@ void RunItem(Context& ctx, const MenuSpec& menu, std::size_t index, MenuCall cal
   }
 }
 
-MenuExit CloseMenu(Context& ctx, const MenuSpec& menu, MenuExit exit) {
+MenuExit CloseMenu(Context& ctx, const MenuTable& menu, MenuExit exit) {
   for (const MenuArea& area : menu.clear_on_close) {
     ClearRegion(ctx.con.screen, area.top, area.left, area.height, area.width);
   }
@@ -149,7 +149,7 @@ MenuExit CloseMenu(Context& ctx, const MenuSpec& menu, MenuExit exit) {
 
 }  // namespace
 
-MenuExit RunMenu(Context& ctx, const MenuSpec& menu, const MenuCall& call) {
+MenuExit RunMenu(Context& ctx, const MenuTable& menu, const MenuCall& call) {
   Screen& s = ctx.con.screen;
   const MenuFrame& frame = menu.frame;
   DrawWindow(s, frame.top, frame.left, frame.width, frame.height, kBlue, kCyan);
@@ -176,7 +176,7 @@ MenuExit RunMenu(Context& ctx, const MenuSpec& menu, const MenuCall& call) {
 }
 
 MenuExit PullDownMenu(Context& ctx, int top, int left, int width, int height, int menu_number) {
-  MenuSpec menu = kBarMenus.at(static_cast<std::size_t>(menu_number - 1));
+  MenuTable menu = kBarMenus.at(static_cast<std::size_t>(menu_number - 1));
   menu.frame = {top, left, width, height};
   return RunMenu(ctx, menu);
 }
@@ -184,7 +184,7 @@ MenuExit PullDownMenu(Context& ctx, int top, int left, int width, int height, in
 MenuExit UtilitiesMenu(Context& ctx, int top, int left, int width, int height,
                        const std::string& year_text, const std::string& month_text,
                        const std::string& day_text) {
-  MenuSpec menu = kUtilitiesMenu;
+  MenuTable menu = kUtilitiesMenu;
   menu.frame = {top, left, width, height};
   return RunMenu(ctx, menu, {{}, year_text, month_text, day_text});
 }

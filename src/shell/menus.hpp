@@ -39,7 +39,7 @@ struct MenuTitle {
   int column = 0;
 };
 
-struct MenuSpec {
+struct MenuTable {
   MenuFrame frame;
   std::span<const MenuRow> rows;  // one or more, on the rows below the top border
   // Marks on the top border at left + inset and left + width - 1 - inset tie
@@ -54,7 +54,7 @@ struct MenuSpec {
 
 // Runs a menu until it is closed. Each item is told its own text and the
 // rest of call.
-MenuExit RunMenu(Context& ctx, const MenuSpec& menu, const MenuCall& call = {});
+MenuExit RunMenu(Context& ctx, const MenuTable& menu, const MenuCall& call = {});
 
 // Menu 1 (Worksheets) or 2 (Files), framed at the caller's geometry.
 MenuExit PullDownMenu(Context& ctx, int top, int left, int width, int height, int menu_number);

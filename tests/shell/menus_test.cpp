@@ -300,11 +300,11 @@ constexpr MenuRow kOwnRows[] = {
     {kCalendarItem, 'C', nullptr, &Commands::calendar},  // never supplied here
 };
 constexpr MenuArea kOwnAreas[] = {{6, 30, 4, 22}, {15, 2, 1, 10}};
-constexpr MenuSpec kOwnMenu{.frame = {6, 30, 20, 3},
-                            .rows = kOwnRows,
-                            .title = {"Own", 33},
-                            .before_item = MarkHintRow,
-                            .clear_on_close = kOwnAreas};
+constexpr MenuTable kOwnMenu{.frame = {6, 30, 20, 3},
+                             .rows = kOwnRows,
+                             .title = {"Own", 33},
+                             .before_item = MarkHintRow,
+                             .clear_on_close = kOwnAreas};
 
 struct OwnMenuRun {
   bool returned = false;
