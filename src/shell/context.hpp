@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,31 @@ enum class MenuExit { kClosed = 0, kNextTitle = 1 };
 
 // Pull-down item texts by menu number (1-3) and item row (1-8), stored 0-based.
 using MenuItems = std::array<std::array<std::string, 8>, 3>;
+
+// Where an item's text stands in MenuItems.
+struct MenuItemPlace {
+  int menu;  // 1-3
+  int row;   // 1-8
+};
+
+inline constexpr MenuItemPlace kCreateItem{1, 1};
+inline constexpr MenuItemPlace kRecallItem{1, 2};
+inline constexpr MenuItemPlace kAdditionItem{1, 3};
+inline constexpr MenuItemPlace kSubtractionItem{1, 4};
+inline constexpr MenuItemPlace kMultiplicationItem{1, 5};
+inline constexpr MenuItemPlace kDivisionItem{1, 6};
+inline constexpr MenuItemPlace kViewListItem{1, 7};
+inline constexpr MenuItemPlace kPrintListItem{1, 8};
+inline constexpr MenuItemPlace kLoadDataFileItem{2, 1};
+inline constexpr MenuItemPlace kBackupDataFileItem{2, 2};
+inline constexpr MenuItemPlace kCalendarItem{3, 1};
+inline constexpr MenuItemPlace kPrinter1Item{3, 2};
+inline constexpr MenuItemPlace kPrinter2Item{3, 3};
+
+inline const std::string& MenuItemText(const MenuItems& items, MenuItemPlace place) {
+  return items.at(static_cast<std::size_t>(place.menu - 1))
+      .at(static_cast<std::size_t>(place.row - 1));
+}
 
 struct Context;
 

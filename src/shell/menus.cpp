@@ -1,8 +1,8 @@
 #include "shell/menus.hpp"
 
+#include <algorithm>
 #include <array>
 #include <optional>
-#include <span>
 
 #include "shell/window.hpp"
 
@@ -14,114 +14,98 @@ void OpenCreateMenu(Context& ctx, const MenuCall&) {
   CreateMenu(ctx);
 }
 
-// An item runs either a screen of the shell itself or one of the commands
-// the program supplies.
-struct MenuEntry {
-  char letter;  // compared with the key in upper case
-  MenuAction own;
-  MenuAction Commands::*command;
-};
-
-struct MenuFrame {
-  int top, left, width, height;
-};
-
-struct Region {
-  int top, left, height, width;  // as ClearRegion takes them
-};
-
-struct MenuTable {
-  int menu_number;  // the MenuItems column, 1-3
-  int first_row;    // the MenuItems row of the first item, 1-8
-  std::span<const MenuEntry> entries;
-  // Marks on the top border at left + inset and left + width - 1 - inset tie
-  // the menu to its title; 0 for none.
-  int connector_inset;
-  // Commands that do not write row 25 themselves start on an empty hint row.
-  bool blank_hints_before_action;
-  // Menus opened from the bar are cleared by the bar; the sub-menu clears itself.
-  std::optional<Region> clear_on_close;
-};
-
-constexpr std::array<MenuEntry, 2> kWorksheetsEntries{{
-    {'C', OpenCreateMenu, nullptr},
-    {'R', nullptr, &Commands::recall},
+constexpr std::array<MenuRow, 2> kWorksheetsRows{{
+    {kCreateItem, 'C', OpenCreateMenu},
+    {kRecallItem, 'R', nullptr, &Commands::recall},
 }};
 
-constexpr std::array<MenuEntry, 2> kFilesEntries{{
-    {'L', nullptr, &Commands::load_data_file},
-    {'B', nullptr, &Commands::backup_data_file},
+constexpr std::array<MenuRow, 2> kFilesRows{{
+    {kLoadDataFileItem, 'L', nullptr, &Commands::load_data_file},
+    {kBackupDataFileItem, 'B', nullptr, &Commands::backup_data_file},
 }};
 
-constexpr std::array<MenuEntry, 3> kUtilitiesEntries{{
-    {'C', nullptr, &Commands::calendar},
-    {'1', nullptr, &Commands::printer_1},
-    {'2', nullptr, &Commands::printer_2},
+constexpr std::array<MenuRow, 3> kUtilitiesRows{{
+    {kCalendarItem, 'C', nullptr, &Commands::calendar},
+    {kPrinter1Item, '1', nullptr, &Commands::printer_1},
+    {kPrinter2Item, '2', nullptr, &Commands::printer_2},
 }};
 
 // The Create sequence for the item's problem type.
-constexpr std::array<MenuEntry, 4> kCreateEntries{{
-    {'A', nullptr, &Commands::create_worksheet},
-    {'S', nullptr, &Commands::create_worksheet},
-    {'M', nullptr, &Commands::create_worksheet},
-    {'D', nullptr, &Commands::create_worksheet},
+constexpr std::array<MenuRow, 4> kCreateRows{{
+    {kAdditionItem, 'A', nullptr, &Commands::create_worksheet},
+    {kSubtractionItem, 'S', nullptr, &Commands::create_worksheet},
+    {kMultiplicationItem, 'M', nullptr, &Commands::create_worksheet},
+    {kDivisionItem, 'D', nullptr, &Commands::create_worksheet},
 }};
 
-// Indexed by menu number - 1. The inset is 3 to the power of the menu number,
-// which puts the marks under the title.
-const std::array<MenuTable, 2> kBarMenus{{
-    {1, 1, kWorksheetsEntries, 3, false, std::nullopt},
-    {2, 1, kFilesEntries, 9, true, std::nullopt},
+// Indexed by menu number - 1; the frame is the caller's. The inset is 3 to
+// the power of the menu number, which puts the marks under the title. The
+// Worksheets items see to row 25 themselves.
+constexpr std::array<MenuTable, 2> kBarMenus{{
+    {.frame = {}, .rows = kWorksheetsRows, .connector_inset = 3},
+    {.frame = {}, .rows = kFilesRows, .connector_inset = 9, .before_item = BlankHintRow},
 }};
 
-const MenuTable kUtilitiesMenu{3, 1, kUtilitiesEntries, 3, true, std::nullopt};
+constexpr MenuTable kUtilitiesMenu{
+    .frame = {}, .rows = kUtilitiesRows, .connector_inset = 3, .before_item = BlankHintRow};
 
-constexpr MenuFrame kCreateFrame{8, 4, 18, 5};
-const MenuTable kCreateMenu{1, 3, kCreateEntries, 0, true, Region{8, 4, 6, 24}};
+// Menus opened from the bar are cleared by the bar; the sub-menu clears itself.
+constexpr std::array<MenuArea, 1> kCreateArea{{{8, 4, 6, 24}}};
+constexpr MenuTable kCreateMenu{.frame = {8, 4, 18, 5},
+                                .rows = kCreateRows,
+                                .before_item = BlankHintRow,
+                                .clear_on_close = kCreateArea};
 
 const std::string& ItemText(const Context& ctx, const MenuTable& menu, std::size_t index) {
-  const auto& column = ctx.menu_items[static_cast<std::size_t>(menu.menu_number - 1)];
-  return column[static_cast<std::size_t>(menu.first_row - 1) + index];
+  return MenuItemText(ctx.menu_items, menu.rows[index].text);
 }
 
-int ItemRow(const MenuFrame& frame, std::size_t index) {
-  return frame.top + 1 + static_cast<int>(index);
+int ItemRow(const MenuTable& menu, std::size_t index) {
+  return menu.frame.top + 1 + static_cast<int>(index);
 }
 
-void DrawConnectors(Screen& s, const MenuTable& menu, const MenuFrame& frame) {
-  if (menu.connector_inset == 0) return;
-  SetColour(s, kBlue, kCyan);
-  Locate(s, frame.top, frame.left + menu.connector_inset);
-  Print(s, Chr(kConnectorMark));
-  Locate(s, frame.top, frame.left + frame.width - 1 - menu.connector_inset);
-  Print(s, Chr(kConnectorMark));
+void DrawBorderMarks(Screen& s, const MenuTable& menu) {
+  const MenuFrame& frame = menu.frame;
+  if (menu.connector_inset != 0) {
+    SetColour(s, kBlue, kCyan);
+    Locate(s, frame.top, frame.left + menu.connector_inset);
+    Print(s, Chr(kConnectorMark));
+    Locate(s, frame.top, frame.left + frame.width - 1 - menu.connector_inset);
+    Print(s, Chr(kConnectorMark));
+  }
+  if (!menu.title.text.empty()) {
+    SetColour(s, kBlue, kCyan);
+    Locate(s, frame.top, menu.title.column);
+    Print(s, menu.title.text);
+  }
 }
 
-void DrawItems(Context& ctx, const MenuTable& menu, const MenuFrame& frame) {
+void DrawItems(Context& ctx, const MenuTable& menu) {
   Screen& s = ctx.con.screen;
   SetColour(s, kRed, kCyan);
-  for (std::size_t i = 0; i < menu.entries.size(); ++i) {
-    Locate(s, ItemRow(frame, i), frame.left + 2);
+  for (std::size_t i = 0; i < menu.rows.size(); ++i) {
+    Locate(s, ItemRow(menu, i), menu.frame.left + 2);
     Print(s, ItemText(ctx, menu, i).substr(0, 1));
   }
   SetColour(s, kBlack, kCyan);
-  for (std::size_t i = 0; i < menu.entries.size(); ++i) {
-    Locate(s, ItemRow(frame, i), frame.left + 3);
-    Print(s, ItemText(ctx, menu, i).substr(1));
+  for (std::size_t i = 0; i < menu.rows.size(); ++i) {
+    const std::string& text = ItemText(ctx, menu, i);
+    Locate(s, ItemRow(menu, i), menu.frame.left + 3);
+    Print(s, text.substr(std::min<std::size_t>(1, text.size())));
   }
 }
 
-void HighlightItem(Context& ctx, const MenuTable& menu, const MenuFrame& frame, std::size_t index) {
+void HighlightItem(Context& ctx, const MenuTable& menu, std::size_t index) {
   Screen& s = ctx.con.screen;
   SetColour(s, kLightGrey, kRed);
-  Locate(s, ItemRow(frame, index), frame.left + 2);
+  Locate(s, ItemRow(menu, index), menu.frame.left + 2);
   Print(s, ItemText(ctx, menu, index));
 }
 
 std::optional<std::size_t> LetteredItem(const MenuTable& menu, const std::string& key) {
   if (key.size() != 1) return std::nullopt;
-  for (std::size_t i = 0; i < menu.entries.size(); ++i) {
-    if (menu.entries[i].letter == key[0]) return i;
+  for (std::size_t i = 0; i < menu.rows.size(); ++i) {
+    if (menu.rows[i].letter == key[0]) return i;
   }
   return std::nullopt;
 }
@@ -138,11 +122,15 @@ std::string WaitMenuKey(Context& ctx, const MenuTable& menu) {
   }
 }
 
+MenuAction RowAction(const Context& ctx, const MenuRow& row) {
+  if (row.action != nullptr) return row.action;
+  return row.command != nullptr ? ctx.commands.*row.command : nullptr;
+}
+
 void RunItem(Context& ctx, const MenuTable& menu, std::size_t index, MenuCall call) {
-  if (menu.blank_hints_before_action) BlankHintRow(ctx.con.screen);
+  if (menu.before_item != nullptr) menu.before_item(ctx.con.screen);
   call.item = ItemText(ctx, menu, index);
-  const MenuEntry& entry = menu.entries[index];
-  const MenuAction action = entry.own != nullptr ? entry.own : ctx.commands.*entry.command;
+  const MenuAction action = RowAction(ctx, menu.rows[index]);
   if (action != nullptr) {
     action(ctx, call);
   } else {
@@ -153,54 +141,54 @@ void RunItem(Context& ctx, const MenuTable& menu, std::size_t index, MenuCall ca
 }
 
 MenuExit CloseMenu(Context& ctx, const MenuTable& menu, MenuExit exit) {
-  if (menu.clear_on_close) {
-    const Region& r = *menu.clear_on_close;
-    SetColour(ctx.con.screen, kBlack, kLightGrey);
-    ClearRegion(ctx.con.screen, r.top, r.left, r.height, r.width);
+  for (const MenuArea& area : menu.clear_on_close) {
+    ClearRegion(ctx.con.screen, area.top, area.left, area.height, area.width);
   }
   return exit;
 }
 
-MenuExit RunMenu(Context& ctx, const MenuTable& menu, const MenuFrame& frame,
-                 const MenuCall& call) {
+}  // namespace
+
+MenuExit RunMenu(Context& ctx, const MenuTable& menu, const MenuCall& call) {
   Screen& s = ctx.con.screen;
+  const MenuFrame& frame = menu.frame;
   DrawWindow(s, frame.top, frame.left, frame.width, frame.height, kBlue, kCyan);
-  DrawConnectors(s, menu, frame);
+  DrawBorderMarks(s, menu);
   std::size_t highlight = 0;
   for (;;) {
-    DrawItems(ctx, menu, frame);
-    HighlightItem(ctx, menu, frame, highlight);
+    DrawItems(ctx, menu);
+    HighlightItem(ctx, menu, highlight);
     const std::string key = WaitMenuKey(ctx, menu);
     if (key == kKeyEsc || key == kKeyUp) return CloseMenu(ctx, menu, MenuExit::kClosed);
     if (key == kKeyRight) return CloseMenu(ctx, menu, MenuExit::kNextTitle);
     if (key == kKeyDown) {
-      highlight = (highlight + 1) % menu.entries.size();
+      highlight = (highlight + 1) % menu.rows.size();
     } else if (key == kKeyEnter) {
       RunItem(ctx, menu, highlight, call);
     } else {
       // The lettered item shows as chosen while it runs; the highlight itself stays.
       const std::size_t lettered = *LetteredItem(menu, key);
-      DrawItems(ctx, menu, frame);
-      HighlightItem(ctx, menu, frame, lettered);
+      DrawItems(ctx, menu);
+      HighlightItem(ctx, menu, lettered);
       RunItem(ctx, menu, lettered, call);
     }
   }
 }
 
-}  // namespace
-
 MenuExit PullDownMenu(Context& ctx, int top, int left, int width, int height, int menu_number) {
-  return RunMenu(ctx, kBarMenus.at(static_cast<std::size_t>(menu_number - 1)),
-                 {top, left, width, height}, {});
+  MenuTable menu = kBarMenus.at(static_cast<std::size_t>(menu_number - 1));
+  menu.frame = {top, left, width, height};
+  return RunMenu(ctx, menu);
 }
 
 MenuExit UtilitiesMenu(Context& ctx, int top, int left, int width, int height,
                        const std::string& year_text, const std::string& month_text,
                        const std::string& day_text) {
-  return RunMenu(ctx, kUtilitiesMenu, {top, left, width, height},
-                 {{}, year_text, month_text, day_text});
+  MenuTable menu = kUtilitiesMenu;
+  menu.frame = {top, left, width, height};
+  return RunMenu(ctx, menu, {{}, year_text, month_text, day_text});
 }
 
-MenuExit CreateMenu(Context& ctx) { return RunMenu(ctx, kCreateMenu, kCreateFrame, {}); }
+MenuExit CreateMenu(Context& ctx) { return RunMenu(ctx, kCreateMenu); }
 
 }  // namespace tally

@@ -280,5 +280,117 @@ TEST(MenuTest, PullDownMenuDrawsAtTheGivenGeometry) {
   ExpectItems(h, {"moved files", 10, 30, {"Load data file", "Backup data file"}}, 1);
 }
 
+// A menu of a subsystem's own, to show the runner follows every field of its
+// table. The item leaves on row 20 what it was told and on row 21 how row 25
+// stood when it started.
+void TellTale(Context& ctx, const MenuCall& call) {
+  Screen& s = ctx.con.screen;
+  const std::string hints = RowText(s, 25).substr(0, 6);
+  Locate(s, 20, 1);
+  Print(s, std::string(call.item) + "|" + std::string(call.year_text) + "|" +
+               std::string(call.month_text) + "|" + std::string(call.day_text));
+  Locate(s, 21, 1);
+  Print(s, hints);
+}
+
+void MarkHintRow(Screen& s) { ShowHintText(s, kRed, kBlue, {std::string("marked"), 74}); }
+
+constexpr MenuRow kOwnRows[] = {
+    {kPrinter2Item, '2', TellTale},
+    {kCalendarItem, 'C', nullptr, &Commands::calendar},  // never supplied here
+};
+constexpr MenuArea kOwnAreas[] = {{6, 30, 4, 22}, {15, 2, 1, 10}};
+constexpr MenuTable kOwnMenu{.frame = {6, 30, 20, 3},
+                             .rows = kOwnRows,
+                             .title = {"Own", 33},
+                             .before_item = MarkHintRow,
+                             .clear_on_close = kOwnAreas};
+
+struct OwnMenuRun {
+  bool returned = false;
+  std::optional<MenuExit> exit;
+};
+
+OwnMenuRun RunOwnMenu(Harness& h, const Keys& keys) {
+  h.ctx.menu_items = BuildMenuItems();
+  Script(h, keys);
+  OwnMenuRun run;
+  run.returned = h.Run([&](Context& ctx) {
+    // Something in the second area, which only the runner can clear.
+    SetColour(ctx.con.screen, kBlue, kRed);
+    for (int row = 15; row <= 16; ++row) {
+      Locate(ctx.con.screen, row, 2);
+      Print(ctx.con.screen, "xxxxxxxxxx");
+    }
+    run.exit = RunMenu(ctx, kOwnMenu, {{}, "2026", " 12", " 20"});
+  });
+  return run;
+}
+
+TEST(MenuTest, RunMenuDrawsAndRunsItsTable) {
+  struct Case {
+    const char* name;
+    Keys keys;
+    std::string told;        // row 20 from column 1
+    std::string hints_seen;  // row 21 from column 1
+    std::string hint_row;    // row 25 from column 1
+    int highlighted;
+  };
+  Screen standard;
+  ShowKeyHints(standard);
+  const std::string standard_start = RowText(standard, 25).substr(0, 12);
+  const std::string untouched(12, ' ');
+  const Case cases[] = {
+      {"nothing run", {}, "", "", untouched, 0},
+      {"enter", {"Enter"}, "2Printer|2026| 12| 20", "marked", "marked", 0},
+      {"letter", {"Down", "2"}, "2Printer|2026| 12| 20", "marked", "marked", 1},
+      // An unsupplied command puts the standard hint row back over the mark.
+      {"unsupplied", {"Down", "Enter"}, "", "", standard_start, 1},
+      {"lower case", {"c"}, "", "", standard_start, 0},
+      {"foreign letter", {"1", "x", "Left"}, "", "", untouched, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    const OwnMenuRun run = RunOwnMenu(h, c.keys);
+    ASSERT_FALSE(run.returned);
+    EXPECT_EQ(h.Text(6, 33, 3), "Own");
+    EXPECT_TRUE(RunHasColours(h.con.screen, 6, 33, 3, kBlue, kCyan));
+    EXPECT_EQ(h.At(6, 32).ch, 196);
+    EXPECT_EQ(h.At(6, 36).ch, 196);
+    ExpectItems(h, {"own", 6, 30, {"2Printer", "Calendar"}}, c.highlighted);
+    EXPECT_EQ(h.Text(20, 1, static_cast<int>(c.told.size()) + 1), c.told + " ");
+    EXPECT_EQ(h.Text(21, 1, static_cast<int>(c.hints_seen.size()) + 1), c.hints_seen + " ");
+    EXPECT_EQ(h.Text(25, 1, static_cast<int>(c.hint_row.size())), c.hint_row);
+  }
+}
+
+TEST(MenuTest, RunMenuClearsEveryAreaOnTheWayOut) {
+  struct Case {
+    const char* name;
+    Keys keys;
+    MenuExit exit;
+  };
+  const Case cases[] = {
+      {"esc", {"Esc"}, MenuExit::kClosed},
+      {"up after an item", {"Enter", "Up"}, MenuExit::kClosed},
+      {"right", {"Down", "Right"}, MenuExit::kNextTitle},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    const OwnMenuRun run = RunOwnMenu(h, c.keys);
+    ASSERT_TRUE(run.returned);
+    EXPECT_EQ(run.exit, c.exit);
+    for (const MenuArea& area : kOwnAreas) {
+      for (int row = area.top; row <= area.top + area.height; ++row) {
+        EXPECT_EQ(h.Text(row, area.left, area.width), std::string(area.width, ' ')) << row;
+        EXPECT_TRUE(RunHasColours(h.con.screen, row, area.left, area.width, kBlack, kLightGrey))
+            << row;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tally
