@@ -1,6 +1,7 @@
 #include "console/cp437.hpp"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "console/utf8.hpp"
@@ -57,6 +58,15 @@ int Cp437FromCodePoint(char32_t code_point) {
     if (kCp437CodePoints[static_cast<std::size_t>(code)] == code_point) return code;
   }
   return -1;
+}
+
+std::string MaskControlBytes(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) c = '?';
+  }
+  return shown;
 }
 
 }  // namespace tally

@@ -2,6 +2,7 @@
 // and the backend translates when it draws and when keys arrive.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tally {
@@ -15,5 +16,10 @@ char32_t Cp437ToCodePoint(unsigned char code);
 // anything else only when codes 128-255 hold it; -1 when CP437 has no such code.
 // The glyphs of 0-31 and 127 are not reversed, as those codes are control keys.
 int Cp437FromCodePoint(char32_t code_point);
+
+// The text with every control byte (0-31 and 127) as "?": a printer or a
+// terminal would obey such a byte (a form feed moves the paper) instead of
+// showing it.
+std::string MaskControlBytes(std::string_view text);
 
 }  // namespace tally

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "console/numtext.hpp"
 #include "formats/choice_keys.hpp"
@@ -78,8 +79,10 @@ struct ListPrinter {
   }
 };
 
+// The fields of a record come from a file that anyone may have edited: a
+// control byte in them would act on the printer (a form feed ejects a sheet).
 std::string RangeText(const WorksheetFormat& format, int row) {
-  return format.min_text[row] + "-" + format.max_text[row];
+  return MaskControlBytes(format.min_text[row] + "-" + format.max_text[row]);
 }
 
 bool PrintHeading(ListPrinter& out, const std::string& date) {
@@ -106,8 +109,8 @@ void PrintRecordRow(ListPrinter& out, const WorksheetFormat& format) {
   const bool one_decimal_count =
       format.problem_type == kAddition || format.problem_type == kSubtraction;
   const bool has_middle = format.middle_digits != 0;
-  out.Field(kNameColumn, format.name);
-  out.Field(kTypeColumn, format.problem_type.substr(0, 1));
+  out.Field(kNameColumn, MaskControlBytes(format.name));
+  out.Field(kTypeColumn, MaskControlBytes(format.problem_type.substr(0, 1)));
   out.Field(kAcrossColumn, IntItem(format.nh));
   out.Field(kDownColumn, IntItem(format.nv));
   out.Field(kTopDecimalsColumn, IntItem(format.dt));

@@ -87,5 +87,16 @@ TEST(Cp437Test, KeyboardCharactersWithoutACodeAreRefused) {
   EXPECT_EQ(Cp437FromCodePoint(U'\t'), -1);
 }
 
+TEST(Cp437Test, ControlBytesAreMaskedAndTheRestKept) {
+  std::string all;
+  std::string expected;
+  for (int byte = 0; byte < 256; ++byte) {
+    all += static_cast<char>(byte);
+    expected += byte < 32 || byte == 127 ? '?' : static_cast<char>(byte);
+  }
+  EXPECT_EQ(MaskControlBytes(all), expected);
+  EXPECT_EQ(MaskControlBytes(""), "");
+}
+
 }  // namespace
 }  // namespace tally

@@ -456,6 +456,39 @@ TEST_F(PrinterTest, FormFeedStartsTheNextPageAtItsFirstLineAndColumn) {
   EXPECT_NEAR(three.y_min, one.y_min, 0.01);
 }
 
+// A sheet with nothing on it costs no page: the pages, the PDF and the
+// memory that makes it follow the text, not the paper a stream would feed.
+TEST_F(PrinterTest, BlankSheetsMakeNoPages) {
+  const std::string form_feeds(200000, '\f');
+  std::string line_feeds;
+  for (int line = 0; line < 66 * 3; ++line) line_feeds += "\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> pages;
+  };
+  const Case cases[] = {
+      {"form feeds before the text", form_feeds + "ONLY", {"ONLY"}},
+      {"form feeds between texts", "FIRST" + form_feeds + "SECOND", {"FIRST", "SECOND"}},
+      {"sheets of line feeds between", "FIRST" + line_feeds + "SECOND", {"FIRST", "SECOND"}},
+      {"form feeds after the text", "ONLY" + form_feeds, {"ONLY"}},
+  };
+  int job = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clock_.SetTime("12:00:0" + std::to_string(job++));
+    Printer printer = PdfPrinter();
+    ASSERT_EQ(PrinterWrite(printer, c.bytes), 0);
+    ASSERT_EQ(EndJob(printer), 0);
+    const fs::path pdf = dir_ / ("TALLYPAD-2026-12-20-12000" + std::to_string(job - 1) + ".pdf");
+    ASSERT_EQ(PdfInfo(pdf, "Pages"), std::to_string(c.pages.size()));
+    for (std::size_t page = 0; page < c.pages.size(); ++page) {
+      EXPECT_EQ(PageText(pdf, static_cast<int>(page) + 1), c.pages[page]) << page;
+    }
+    EXPECT_LT(fs::file_size(pdf), 10000u);
+  }
+}
+
 TEST_F(PrinterTest, PdfShowsWhatThePrinterWouldPutOnPaper) {
   std::string control_codes;
   for (int c = 0; c < 32; ++c) {

@@ -44,19 +44,21 @@ using PageText = std::array<std::string, kPageLines>;
 // Where the print head would have put each character. A line feed also
 // returns the carriage and a form feed goes to line 1, column 1 of the next
 // sheet, as dot-matrix and laser printers both do; a full line of 80 goes on
-// at the next line. Only pages up to the last one with something visible are
-// kept, so moving the paper after the last text makes no empty sheet.
+// at the next line. Only sheets with something visible become pages: a PDF
+// has no paper to feed, so blank sheets (after the last text, or a run of
+// form feeds) cost neither a page nor memory, and the pages hold no more
+// than the job's text.
 std::vector<PageText> LayOutPages(std::string_view bytes) {
   std::vector<PageText> pages;
-  size_t page = 0;
+  size_t sheet = 0;
+  size_t last_page_sheet = 0;  // the sheet of pages.back()
   int line = 0;
   int col = 0;
-  size_t visible_pages = 0;
   auto next_line = [&] {
     col = 0;
     if (++line == kPageLines) {
       line = 0;
-      ++page;
+      ++sheet;
     }
   };
   for (unsigned char byte : bytes) {
@@ -67,23 +69,24 @@ std::vector<PageText> LayOutPages(std::string_view bytes) {
     } else if (byte == '\f') {
       col = 0;
       line = 0;
-      ++page;
+      ++sheet;
     } else if (byte < 32 || byte == 127) {
       continue;  // printer commands, not text
     } else {
       if (col == kPageColumns) next_line();
       char shown = ShownAs(byte);
       if (shown != ' ') {
-        if (pages.size() <= page) pages.resize(page + 1);
-        std::string& text = pages[page][line];
+        if (pages.empty() || last_page_sheet != sheet) {
+          pages.emplace_back();
+          last_page_sheet = sheet;
+        }
+        std::string& text = pages.back()[line];
         if (text.size() <= static_cast<size_t>(col)) text.resize(col + 1, ' ');
         text[col] = shown;  // a lone carriage return overprints; the later character wins
-        visible_pages = page + 1;
       }
       ++col;
     }
   }
-  pages.resize(visible_pages);
   return pages;
 }
 
