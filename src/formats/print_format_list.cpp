@@ -11,6 +11,7 @@
 #include "console/numtext.hpp"
 #include "formats/choice_keys.hpp"
 #include "formats/format_file.hpp"
+#include "printing/print_dialogue.hpp"
 #include "shell/window.hpp"
 
 namespace tally {
@@ -189,7 +190,13 @@ void PrintFormatList(Context& ctx) {
   SetColour(screen, kBlack, kLightGrey);
   Locate(screen, 22, 1);
   BlankRun(screen, 78);
-  if (answer == 'Y') PrintList(ctx);
+  if (answer == 'Y') {
+    if (const auto refusal = PaperRefusal(ctx.con.printer, kRefusalLength)) {
+      RefusePrinting(ctx.con, *refusal);
+    } else {
+      PrintList(ctx);
+    }
+  }
   ClearRegion(screen, 10, 15, 4, 22);
   ShowKeyHints(screen);
   // Every step closed what it opened; this only covers a dropped statement.

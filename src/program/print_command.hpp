@@ -19,7 +19,8 @@ struct PrintRequest {
 
 // Prints the first record of that name and writes the path of the PDF file
 // it made, if any, to setup.out. Every refusal or failure is one line on
-// setup.err and kExitFailed, and leaves no file of the job behind.
+// setup.err and kExitFailed (kExitMisuse for a refused paper), and leaves no
+// file of the job behind.
 int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup);
 
 }  // namespace tally

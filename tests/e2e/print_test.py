@@ -96,7 +96,8 @@ def main():
         check_raw(s, raw)
         s.check(glob.glob(os.path.join(s.work, "*.pdf")) == [], "no PDF beside a raw printer")
 
-    with Session(binary, env={"TALLYPAD_PRINTER": ""}) as s:
+    # The paper named, so that the machine's own choice does not count.
+    with Session(binary, env={"TALLYPAD_PRINTER": "", "TALLYPAD_PAPER": "letter"}) as s:
         design_and_print(s)
         made = glob.glob(os.path.join(s.work, "TALLYPAD-*.pdf"))
         s.check(len(made) == 1, "one PDF for the whole job")

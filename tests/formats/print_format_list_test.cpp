@@ -218,5 +218,22 @@ TEST_F(PdfListTest, NameFullOfFormFeedsMakesAListOfItsTextsLength) {
   EXPECT_NE(second_page.find(std::string(80, '?')), std::string::npos);
 }
 
+// A paper the PDF cannot be printed on is named on row 25 as the printing
+// would start, and nothing is printed.
+TEST_F(PdfListTest, RefusedPaperIsShownAndNothingPrinted) {
+  Put(Here("TLYPAD3.DAT"), Rec("a", "Addition"));
+  h.con.printer = MakePrinter("pdf:" + out.string(), "tabloidish", h.clock);
+  ASSERT_FALSE(Print("Y"));
+  const std::string row = h.Row(25);
+  EXPECT_NE(row.find("Cannot print: paper 'tabloidish' not accepted: use letter, a4"),
+            std::string::npos)
+      << row;
+  EXPECT_NE(row.find(" - press a key"), std::string::npos) << row;
+  EXPECT_TRUE(RunHasColours(h.screen(), 25, 1, 80, kLightGrey, kRed));
+  ASSERT_TRUE(Print("Y "));
+  EXPECT_EQ(h.Row(25).substr(0, 15), "   Arrow keys <");
+  EXPECT_TRUE(Made().empty());
+}
+
 }  // namespace
 }  // namespace tally

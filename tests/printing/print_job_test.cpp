@@ -352,6 +352,30 @@ TEST_F(PrintJobTest, AbandonOnTheAnswerSheetEndsAfterTheCurrentAnswer) {
             AnswerText(AnswerPicture(addition, 1), ProblemAnswer(addition, job.problems, 1, 1, 1)));
 }
 
+// A paper that the PDF cannot be printed on is refused as printing starts,
+// as a format that cannot be printed is, and nothing is printed.
+TEST_F(PrintJobTest, RefusedPaperIsShownWhenPrintingStartsAndNothingPrinted) {
+  for (int origin : {1, 2}) {
+    SCOPED_TRACE(origin);
+    Harness run;
+    run.con.printer = MakePrinter("pdf:" + dir.string(), "tabloidish", run.clock);
+    const auto prepare = [&](Context& ctx) { PrepareProblems(ctx, addition, 1, origin); };
+    EXPECT_FALSE(run.Run(prepare));
+    const std::string row = run.Row(25);
+    EXPECT_NE(row.find("Cannot print: paper 'tabloidish' not accepted: use letter, a4"),
+              std::string::npos)
+        << row;
+    EXPECT_NE(row.find(" - press a key"), std::string::npos) << row;
+    EXPECT_TRUE(testing::RunHasColours(run.con.screen, 25, 1, 80, kLightGrey, kRed));
+    run.keys.Type("x");
+    EXPECT_TRUE(run.Run(prepare));
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+    if (origin == 2) {
+      EXPECT_EQ(run.Text(16, 39, 27), std::string(27, '\xDB'));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tally
 
