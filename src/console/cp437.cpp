@@ -60,6 +60,23 @@ int Cp437FromCodePoint(char32_t code_point) {
   return -1;
 }
 
+std::string Utf8ToCp437(std::string_view utf8) {
+  std::string codes;
+  while (!utf8.empty()) {
+    const Utf8Char decoded = DecodeUtf8(utf8);
+    if (decoded.status != Utf8Status::kComplete) {
+      codes += '?';
+      if (decoded.status == Utf8Status::kIncomplete) break;
+      utf8.remove_prefix(decoded.length);
+      continue;
+    }
+    const int code = Cp437FromCodePoint(decoded.code_point);
+    codes += code < 0 ? '?' : static_cast<char>(code);
+    utf8.remove_prefix(decoded.length);
+  }
+  return codes;
+}
+
 std::string MaskControlBytes(std::string_view text) {
   std::string shown(text);
   for (char& c : shown) {

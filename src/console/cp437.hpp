@@ -17,6 +17,11 @@ char32_t Cp437ToCodePoint(unsigned char code);
 // The glyphs of 0-31 and 127 are not reversed, as those codes are control keys.
 int Cp437FromCodePoint(char32_t code_point);
 
+// UTF-8 text from outside, such as a file's path, as codes for the screen:
+// each character as its code, "?" for one that CP437 lacks, for a control
+// character and for bytes that are not UTF-8.
+std::string Utf8ToCp437(std::string_view utf8);
+
 // The text with every control byte (0-31 and 127) as "?": a printer or a
 // terminal would obey such a byte (a form feed moves the paper) instead of
 // showing it.

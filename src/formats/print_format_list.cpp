@@ -12,6 +12,7 @@
 #include "formats/choice_keys.hpp"
 #include "formats/format_file.hpp"
 #include "printing/print_dialogue.hpp"
+#include "shell/made_file.hpp"
 #include "shell/window.hpp"
 
 namespace tally {
@@ -174,6 +175,7 @@ void PrintList(Context& ctx) {
   // What was printed goes out even when the list was left incomplete.
   ctx.error_abort_flag = 0;
   out.Send([](Printer& p) { return EndJob(p); });
+  ShowMadeFile(ctx.con);
 }
 
 }  // namespace

@@ -218,6 +218,23 @@ TEST_F(PdfListTest, NameFullOfFormFeedsMakesAListOfItsTextsLength) {
   EXPECT_NE(second_page.find(std::string(80, '?')), std::string::npos);
 }
 
+// After a list printed to a PDF its path stands on row 25, centred in the
+// hint colours, until a key; that key only takes it away, and the list ends
+// with the menu hints as ever.
+TEST_F(PdfListTest, MadeFileIsNamedOnRowTwentyFiveUntilAKey) {
+  Put(Here("TLYPAD3.DAT"), Rec("a", "Addition"));
+  ASSERT_FALSE(Print("Y"));
+  const std::string path = (out / "TALLYPAD-2026-12-20-090500.pdf").string();
+  ASSERT_LT(path.size(), 80u);
+  const std::size_t lead = (80 - path.size()) / 2;
+  EXPECT_EQ(h.Row(25), std::string(lead, ' ') + path + std::string(80 - lead - path.size(), ' '));
+  EXPECT_TRUE(RunHasColours(h.screen(), 25, 1, 80, kCyan, kBlue));
+
+  ASSERT_TRUE(Print("Y "));
+  EXPECT_EQ(h.Row(25).substr(0, 15), "   Arrow keys <");
+  EXPECT_EQ(Made().size(), 2u);
+}
+
 // A paper the PDF cannot be printed on is named on row 25 as the printing
 // would start, and nothing is printed.
 TEST_F(PdfListTest, RefusedPaperIsShownAndNothingPrinted) {
