@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string>
 #include <string_view>
 
 #include "console/utf8.hpp"
@@ -121,6 +122,32 @@ bool IsUtf8Codeset(std::string_view codeset) {
     });
   };
   return same(codeset, "UTF-8") || same(codeset, "UTF8");
+}
+
+std::string Utf8ToCp437(std::string_view utf8) {
+  std::string codes;
+  while (!utf8.empty()) {
+    const Utf8Char decoded = DecodeUtf8(utf8);
+    if (decoded.status != Utf8Status::kComplete) {
+      codes += '?';
+      if (decoded.status == Utf8Status::kIncomplete) break;
+      utf8.remove_prefix(decoded.length);
+      continue;
+    }
+    const int code = Cp437FromCodePoint(decoded.code_point);
+    codes += code < 0 ? '?' : static_cast<char>(code);
+    utf8.remove_prefix(decoded.length);
+  }
+  return codes;
+}
+
+std::string MaskControlBytes(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) c = '?';
+  }
+  return shown;
 }
 
 }  // namespace tally

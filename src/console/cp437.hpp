@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tally {
@@ -45,5 +46,15 @@ NarrowGlyph Cp437ToNarrow(unsigned char code);
 // Whether a locale's character set (nl_langinfo(CODESET)) is UTF-8, the only
 // one the glyphs above are written in.
 bool IsUtf8Codeset(std::string_view codeset);
+
+// UTF-8 text from outside, such as a file's path, as codes for the screen:
+// each character as its code, "?" for one that CP437 lacks, for a control
+// character and for bytes that are not UTF-8.
+std::string Utf8ToCp437(std::string_view utf8);
+
+// The text with every control byte (0-31 and 127) as "?": a printer or a
+// terminal would obey such a byte (a form feed moves the paper) instead of
+// showing it.
+std::string MaskControlBytes(std::string_view text);
 
 }  // namespace tally

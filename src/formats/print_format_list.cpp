@@ -6,10 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "console/numtext.hpp"
 #include "formats/choice_keys.hpp"
 #include "formats/format_file.hpp"
+#include "printing/print_dialogue.hpp"
+#include "shell/made_file.hpp"
 #include "shell/window.hpp"
 
 namespace tally {
@@ -78,8 +81,10 @@ struct ListPrinter {
   }
 };
 
+// The fields of a record come from a file that anyone may have edited: a
+// control byte in them would act on the printer (a form feed ejects a sheet).
 std::string RangeText(const WorksheetFormat& format, int row) {
-  return format.min_text[row] + "-" + format.max_text[row];
+  return MaskControlBytes(format.min_text[row] + "-" + format.max_text[row]);
 }
 
 bool PrintHeading(ListPrinter& out, const std::string& date) {
@@ -106,8 +111,8 @@ void PrintRecordRow(ListPrinter& out, const WorksheetFormat& format) {
   const bool one_decimal_count =
       format.problem_type == kAddition || format.problem_type == kSubtraction;
   const bool has_middle = format.middle_digits != 0;
-  out.Field(kNameColumn, format.name);
-  out.Field(kTypeColumn, format.problem_type.substr(0, 1));
+  out.Field(kNameColumn, MaskControlBytes(format.name));
+  out.Field(kTypeColumn, MaskControlBytes(format.problem_type.substr(0, 1)));
   out.Field(kAcrossColumn, IntItem(format.nh));
   out.Field(kDownColumn, IntItem(format.nv));
   out.Field(kTopDecimalsColumn, IntItem(format.dt));
@@ -170,6 +175,7 @@ void PrintList(Context& ctx) {
   // What was printed goes out even when the list was left incomplete.
   ctx.error_abort_flag = 0;
   out.Send([](Printer& p) { return EndJob(p); });
+  ShowMadeFile(ctx.con);
 }
 
 }  // namespace
@@ -186,7 +192,13 @@ void PrintFormatList(Context& ctx) {
   SetColour(screen, kBlack, kLightGrey);
   Locate(screen, 22, 1);
   BlankRun(screen, 78);
-  if (answer == 'Y') PrintList(ctx);
+  if (answer == 'Y') {
+    if (const auto refusal = PaperRefusal(ctx.con.printer, kRefusalLength)) {
+      RefusePrinting(ctx.con, *refusal);
+    } else {
+      PrintList(ctx);
+    }
+  }
   ClearRegion(screen, 10, 15, 4, 22);
   ShowKeyHints(screen);
   // Every step closed what it opened; this only covers a dropped statement.

@@ -30,9 +30,11 @@ int AskPageCount(Console& con) {
   }
 }
 
-std::optional<std::string> PrintFault(const WorksheetFormat& format, int answer_decimals) {
+std::optional<std::string> PrintFault(const Printer& printer, const WorksheetFormat& format,
+                                      int answer_decimals) {
   if (auto fault = FormatFault(format)) return fault;
-  return AnswerDecimalsFault(format, answer_decimals);
+  if (auto fault = AnswerDecimalsFault(format, answer_decimals)) return fault;
+  return PaperRefusal(printer, kRefusalLength);
 }
 
 // A recalled format's job that cannot be printed ends as one left at its
@@ -58,7 +60,7 @@ void PrepareProblems(Context& ctx, const WorksheetFormat& format, int answer_dec
                      int print_origin) {
   Screen& screen = ctx.con.screen;
   ShowHintText(screen, kBlack, kBlue, {80});
-  if (auto fault = PrintFault(format, answer_decimals)) {
+  if (auto fault = PrintFault(ctx.con.printer, format, answer_decimals)) {
     Refuse(ctx.con, *fault, print_origin);
     return;
   }

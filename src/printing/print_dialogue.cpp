@@ -43,7 +43,7 @@ void RestorePrintArea(Screen& screen, int print_origin) {
 }
 
 void RefusePrinting(Console& con, std::string_view reason) {
-  std::string text = "Cannot print: " + std::string(reason) + " - press a key";
+  std::string text = std::string(kRefusalLead) + std::string(reason) + std::string(kRefusalEnd);
   text.resize(std::min<std::size_t>(text.size(), kCols));
   const int lead = (kCols - static_cast<int>(text.size())) / 2;
   ShowHintText(con.screen, kLightGrey, kRed,

@@ -21,5 +21,9 @@ void RestorePrintArea(Screen& screen, int print_origin);
 // A job that cannot be printed: the reason in light grey on red on row 25
 // until a key is pressed, then row 25 blank on blue.
 void RefusePrinting(Console& con, std::string_view reason);
+inline constexpr std::string_view kRefusalLead = "Cannot print: ";
+inline constexpr std::string_view kRefusalEnd = " - press a key";
+// The longest reason that RefusePrinting shows whole.
+inline constexpr std::size_t kRefusalLength = kCols - kRefusalLead.size() - kRefusalEnd.size();
 
 }  // namespace tally

@@ -5,6 +5,7 @@
 #include "printing/print_dialogue.hpp"
 #include "printing/printer_prompts.hpp"
 #include "shell/error_box.hpp"
+#include "shell/made_file.hpp"
 #include "shell/window.hpp"
 
 namespace tally {
@@ -37,6 +38,7 @@ void PrintWorksheets(Context& ctx, const PrintJob& job, int print_origin) {
   Guarded(ctx, PrintBoxSet(print_origin), [&] { return EndJob(ctx.con.printer); });
   EraseLingeringBox(ctx);
   RestorePrintArea(screen, print_origin);
+  ShowMadeFile(ctx.con);
 }
 
 }  // namespace tally

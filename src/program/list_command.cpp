@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "console/cp437.hpp"
 #include "formats/format_file.hpp"
 #include "program/saved_records.hpp"
 
@@ -37,10 +38,9 @@ const TypeSigns& SignsFor(std::string_view type) {
 // The bytes of a record are trusted by the screens, not by a terminal:
 // control codes and bytes past ASCII show as "?".
 std::string Printable(std::string_view text) {
-  std::string shown(text);
+  std::string shown = MaskControlBytes(text);
   for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte >= 127) c = '?';
+    if (static_cast<unsigned char>(c) > 127) c = '?';
   }
   return shown;
 }

@@ -90,6 +90,11 @@ int Refuse(CommandLineSetup& setup, std::string_view why) {
 }  // namespace
 
 int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
+  // A paper setting that cannot be used is the caller's to mend, like an option.
+  if (const auto refusal = PaperRefusal(setup.printer)) {
+    setup.err << "tallypad: " << *refusal << "\n";
+    return kExitMisuse;
+  }
   if (request.pages < 1 || request.pages > kMostPages) {
     return Refuse(setup, "--pages must be 1 to " + std::to_string(kMostPages));
   }

@@ -19,9 +19,9 @@ struct PrintRequest {
 
 // Prints the first record of that name and writes the path of the PDF file
 // it made, if any, to setup.out. Every refusal or failure is one line on
-// setup.err and kExitFailed, and leaves no file of the job behind; a print
-// command that failed may add a line of its own, the last it wrote to its
-// standard error.
+// setup.err and kExitFailed (kExitMisuse for a refused paper), and leaves no
+// file of the job behind; a print command that failed may add a line of its
+// own, the last it wrote to its standard error.
 int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup);
 
 }  // namespace tally

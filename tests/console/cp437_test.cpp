@@ -171,5 +171,43 @@ TEST(Cp437NarrowTest, OnlyAUtf8CodesetTakesTheGlyphs) {
   }
 }
 
+TEST(Cp437Test, OutsideTextBecomesCodesTheScreenShows) {
+  struct Case {
+    const char* name;
+    std::string utf8;
+    std::string codes;
+  };
+  const Case cases[] = {
+      {"ASCII path", "./TALLYPAD-2026.pdf", "./TALLYPAD-2026.pdf"},
+      {"letters of the upper half", "/home/ren\xc3\xa9\x65/\xc3\x9c",
+       "/home/ren\x82"
+       "e/\x9a"},
+      {"a character CP437 lacks",
+       "a\xe2\x82\xac"
+       "b",
+       "a?b"},
+      {"control characters",
+       "a\tb\x1b"
+       "c\x7f",
+       "a?b?c?"},
+      {"bytes that are not UTF-8", "a\xff\xc3q", "a??q"},
+      {"cut inside a character", "ab\xe2\x94", "ab?"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf8ToCp437(c.utf8), c.codes) << c.name;
+  }
+}
+
+TEST(Cp437Test, ControlBytesAreMaskedAndTheRestKept) {
+  std::string all;
+  std::string expected;
+  for (int byte = 0; byte < 256; ++byte) {
+    all += static_cast<char>(byte);
+    expected += byte < 32 || byte == 127 ? '?' : static_cast<char>(byte);
+  }
+  EXPECT_EQ(MaskControlBytes(all), expected);
+  EXPECT_EQ(MaskControlBytes(""), "");
+}
+
 }  // namespace
 }  // namespace tally

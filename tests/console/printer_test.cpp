@@ -12,12 +12,15 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <thread>
 
 #include "console/backend.hpp"
 #include "console/clock.hpp"
+#include "console/printer/paper.hpp"
+#include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tally {
@@ -647,6 +650,178 @@ TEST_F(PrinterTest, FormFeedStartsTheNextPageAtItsFirstLineAndColumn) {
   Box three = WordBoxes(pdf, 2)["THREE"];
   EXPECT_NEAR(three.x_min, one.x_min, 0.01);
   EXPECT_NEAR(three.y_min, one.y_min, 0.01);
+}
+
+// TALLYPAD_PAPER names the paper; unset or empty, the system's paper does
+// (libpaper reads PAPERSIZE, then the file PAPERCONF names, which stands in
+// for /etc/papersize here); when neither names one, Letter.
+TEST_F(PrinterTest, PaperIsOursThenTheSystemsThenLetter) {
+  using Setting = std::optional<std::string>;
+  struct Case {
+    const char* name;
+    Setting tallypad_paper;
+    Setting papersize;
+    Setting paper_file;  // what the system's paper file holds; none: no such file
+    const char* size;    // as pdfinfo gives it
+  };
+  const Case cases[] = {
+      {"ours, over the system's", "legal", "a4", "a4\n", "612 x 1008 pts"},
+      {"ours in any letter case", "A4", std::nullopt, std::nullopt, "595 x 842 pts (A4)"},
+      {"ours Letter while the system has A4", "LeTTer", "a4", "a4\n", "612 x 792 pts (letter)"},
+      {"a large paper", "a3", std::nullopt, std::nullopt, "842 x 1191 pts (A3)"},
+      {"ours empty: PAPERSIZE", "", "legal", "a4\n", "612 x 1008 pts"},
+      {"ours unset: PAPERSIZE", std::nullopt, "a4", std::nullopt, "595 x 842 pts (A4)"},
+      {"no PAPERSIZE: the paper file", std::nullopt, std::nullopt, "legal\n", "612 x 1008 pts"},
+      {"nothing names one: Letter", std::nullopt, std::nullopt, std::nullopt,
+       "612 x 792 pts (letter)"},
+  };
+  testing::TempDir conf_dir{"tally-paper"};
+  const fs::path paper_file = conf_dir.path() / "papersize";
+  int job = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(paper_file);
+    if (c.paper_file) WriteFile(paper_file, *c.paper_file);
+    testing::ScopedEnv env;
+    env.Set("TALLYPAD_PRINTER", "pdf:" + dir_.string())
+        .Set("TALLYPAD_PAPER", c.tallypad_paper)
+        .Set("PAPERSIZE", c.papersize)
+        .Set("PAPERCONF", paper_file.string());
+    clock_.SetTime("11:00:0" + std::to_string(job++));
+    Printer printer = PrinterFromEnvironment(clock_);
+    ASSERT_EQ(PrinterWrite(printer, "X"), 0);
+    ASSERT_EQ(EndJob(printer), 0);
+    const fs::path pdf = dir_ / ("TALLYPAD-2026-12-20-11000" + std::to_string(job - 1) + ".pdf");
+    EXPECT_EQ(PdfInfo(pdf, "Page size"), c.size);
+  }
+}
+
+// Every paper the grid fits on with 10 mm to spare on each side, in whole
+// points as PDF readers give them; none smaller, whatever libpaper knows.
+TEST(PaperTest, AcceptedPapersAreThoseTheGridFitsOn) {
+  struct Case {
+    const char* name;
+    std::optional<std::pair<double, double>> size;
+  };
+  const Case cases[] = {
+      {"letter", std::pair{612.0, 792.0}},
+      {"A4", std::pair{595.0, 842.0}},
+      {"Legal", std::pair{612.0, 1008.0}},
+      {"ledger", std::pair{1224.0, 792.0}},
+      {"a5", std::nullopt},
+      {"executive", std::nullopt},  // too narrow
+      {"quarto", std::nullopt},     // 780 pt: 4 pt short of the margins
+      {"tabloidish", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<PaperSize> paper = AcceptedPaper(c.name);
+    ASSERT_EQ(paper.has_value(), c.size.has_value()) << c.name;
+    if (!paper) continue;
+    EXPECT_EQ(paper->width, c.size->first) << c.name;
+    EXPECT_EQ(paper->height, c.size->second) << c.name;
+  }
+  const std::vector<std::string> names = AcceptedPaperNames();
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+            (std::vector<std::string>{"letter", "a4", "legal"}));
+  for (const std::string& name : names) {
+    const std::optional<PaperSize> paper = AcceptedPaper(name);
+    ASSERT_TRUE(paper.has_value()) << name;
+    EXPECT_TRUE(GridFits(paper->width, paper->height)) << name;
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+  }
+}
+
+// A paper that is unknown or too small for the grid: a PDF printer prints
+// nothing and says why; a raw printer, which has no paper of its own, prints.
+TEST_F(PrinterTest, RefusedPaperMakesNoPdfAndNamesThePapersAccepted) {
+  std::string all_names;
+  for (const std::string& name : AcceptedPaperNames()) {
+    all_names += (all_names.empty() ? "" : ", ") + name;
+  }
+  for (const char* paper : {"tabloidish", "a5", "quarto"}) {
+    SCOPED_TRACE(paper);
+    for (const std::string& setting :
+         {"pdf:" + dir_.string(), std::string("pdf:|cat >/dev/null")}) {
+      Printer printer = MakePrinter(setting, paper, clock_);
+      EXPECT_EQ(PaperRefusal(printer),
+                "paper '" + std::string(paper) + "' not accepted: use " + all_names);
+      EXPECT_EQ(BeginJob(printer), kDeviceUnavailable);
+      EXPECT_EQ(PrinterWrite(printer, "X"), kDeviceUnavailable);
+      EXPECT_EQ(EndJob(printer), 0);
+    }
+    const fs::path raw = dir_ / "raw.prn";
+    Printer printer = MakePrinter(raw.string(), paper, clock_);
+    EXPECT_EQ(PaperRefusal(printer), std::nullopt);
+    EXPECT_EQ(PrinterWrite(printer, "X"), 0);
+    EXPECT_EQ(EndJob(printer), 0);
+    EXPECT_EQ(ReadFile(raw), "X");
+    fs::remove(raw);
+  }
+  EXPECT_TRUE(Files().empty());
+  EXPECT_EQ(PaperRefusal(PdfPrinter("a4")), std::nullopt);
+}
+
+TEST_F(PrinterTest, RefusalCutToFitNamesTheFirstPapersAndAsMuchOfTheValue) {
+  struct Case {
+    const char* paper;
+    std::size_t length;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a5", 40, "paper 'a5' not accepted: use letter, ..."},
+      {"a5", 50, "paper 'a5' not accepted: use letter, a4, ..."},
+      {"a5", 51, "paper 'a5' not accepted: use letter, a4, legal, ..."},
+      {"tabloid-ish-wide", 52, "paper 'tabloid-i...' not accepted: use letter, ..."},
+      {"a\x0c"
+       "5",
+       41, "paper 'a?5' not accepted: use letter, ..."},
+      {"a\x0c"
+       "5",
+       40, "paper 'a?5' not accepted: use ..."},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::string> text =
+        PaperRefusal(MakePrinter("pdf:" + dir_.string(), c.paper, clock_), c.length);
+    EXPECT_EQ(text, c.text) << c.paper << " in " << c.length;
+    if (text) {
+      EXPECT_LE(text->size(), c.length) << c.paper;
+    }
+  }
+}
+
+// A sheet with nothing on it costs no page: the pages, the PDF and the
+// memory that makes it follow the text, not the paper a stream would feed.
+TEST_F(PrinterTest, BlankSheetsMakeNoPages) {
+  const std::string form_feeds(200000, '\f');
+  std::string line_feeds;
+  for (int line = 0; line < 66 * 3; ++line) line_feeds += "\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> pages;
+  };
+  const Case cases[] = {
+      {"form feeds before the text", form_feeds + "ONLY", {"ONLY"}},
+      {"form feeds between texts", "FIRST" + form_feeds + "SECOND", {"FIRST", "SECOND"}},
+      {"sheets of line feeds between", "FIRST" + line_feeds + "SECOND", {"FIRST", "SECOND"}},
+      {"form feeds after the text", "ONLY" + form_feeds, {"ONLY"}},
+  };
+  int job = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clock_.SetTime("12:00:0" + std::to_string(job++));
+    Printer printer = PdfPrinter();
+    ASSERT_EQ(PrinterWrite(printer, c.bytes), 0);
+    ASSERT_EQ(EndJob(printer), 0);
+    const fs::path pdf = dir_ / ("TALLYPAD-2026-12-20-12000" + std::to_string(job - 1) + ".pdf");
+    ASSERT_EQ(PdfInfo(pdf, "Pages"), std::to_string(c.pages.size()));
+    for (std::size_t page = 0; page < c.pages.size(); ++page) {
+      EXPECT_EQ(PageText(pdf, static_cast<int>(page) + 1), c.pages[page]) << page;
+    }
+    EXPECT_LT(fs::file_size(pdf), 10000u);
+  }
 }
 
 TEST_F(PrinterTest, PdfShowsWhatThePrinterWouldPutOnPaper) {

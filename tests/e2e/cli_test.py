@@ -26,6 +26,8 @@ def check(condition, what):
 
 def run(binary, folder, *args, env=None):
     settings = {k: v for k, v in os.environ.items() if not k.startswith("TALLYPAD_")}
+    # The system's paper named, so that the machine's own choice does not count.
+    settings["PAPERSIZE"] = "letter"
     settings.update(env or {})
     return subprocess.run([binary, *args], cwd=folder, env=settings, stdin=subprocess.DEVNULL,
                           capture_output=True, text=True, timeout=30)
@@ -97,6 +99,14 @@ def main():
         check(paper_out.returncode == 1 and
               paper_out.stderr == "tallypad: cannot print 'Times': out of paper\n",
               "a full device is out of paper")
+        for env, value in (({"TALLYPAD_PAPER": "tabloidish"}, "tabloidish"),
+                           ({"PAPERSIZE": "a5"}, "a5")):
+            refused = run(binary, folder, "--print", "Times", env=env)
+            check(refused.returncode == 2 and refused.stdout == "" and
+                  refused.stderr.count("\n") == 1 and
+                  refused.stderr.startswith(f"tallypad: paper '{value}' not accepted: use "
+                                            "letter, a4, legal, "),
+                  f"paper {value} is refused with status 2, naming the papers accepted")
         misuse = run(binary, folder, "--print", "Times", "--pages")
         check(misuse.returncode == 2 and "--pages needs a number" in misuse.stderr,
               "a misuse exits with status 2")

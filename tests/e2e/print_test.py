@@ -4,16 +4,20 @@ it with its answer sheet: once to a raw file named by TALLYPAD_PRINTER, once
 to the default PDF, which is read back line by line beside the raw job."""
 import glob
 import os
+import re
 import sys
 
 from pdf_support import pdf_pages, raw_pages, shape
 from tmux_support import Session
 
+BLUE = 4  # the ANSI number of the DOS colour
 
-def design_and_print(s):
+
+def design_and_print(s, made_pdf=False):
     """Create, Addition, 2 digits, no middle number, 3 digits, the ranges as
     they stand, 2 decimals, 5 across and 4 down; then 2 answer decimals, 2
-    pages, the worksheets and the answers; then out of the program."""
+    pages, the worksheets and the answers (and a key for the notice of the PDF
+    made); then out of the program."""
     s.wait_for(lambda: "TALLY-PAD 3 v1.0" in s.row(1), "the title row")
     s.keys("Enter")
     s.wait_text("Recall", "the Worksheets menu")
@@ -58,6 +62,12 @@ def design_and_print(s):
     s.keys("Enter")
     s.wait_text("To print answers", "the answer printer prompt")
     s.keys("Enter")
+    if made_pdf:
+        s.wait_for(lambda: re.fullmatch(r" *\./TALLYPAD-\d{4}-\d\d-\d\d-\d{6}\.pdf *", s.row(25)),
+                   "the PDF's name on row 25")
+        # tmux leaves out the blanks after the name.
+        s.check(set(s.row_backgrounds(25)) == {BLUE}, "the name on the hint row's blue")
+        s.keys("x")
     s.wait_text("<Enter> to select", "the standard hints after the job")
     s.check(s.row(9)[5:13] == "Addition", "back at the Create sub-menu")
 
@@ -96,8 +106,9 @@ def main():
         check_raw(s, raw)
         s.check(glob.glob(os.path.join(s.work, "*.pdf")) == [], "no PDF beside a raw printer")
 
-    with Session(binary, env={"TALLYPAD_PRINTER": ""}) as s:
-        design_and_print(s)
+    # The paper named, so that the machine's own choice does not count.
+    with Session(binary, env={"TALLYPAD_PRINTER": "", "TALLYPAD_PAPER": "letter"}) as s:
+        design_and_print(s, made_pdf=True)
         made = glob.glob(os.path.join(s.work, "TALLYPAD-*.pdf"))
         s.check(len(made) == 1, "one PDF for the whole job")
         pages = pdf_pages(made[0])

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +18,16 @@ namespace fs = std::filesystem;
 using testing::DataFileFixture;
 using testing::Rec;
 using testing::RunHasColours;
+
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buf[4096];
+  for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+  pclose(pipe);
+  return out;
+}
 
 // A printed line: each text starts at its 1-based column.
 std::string Cols(const std::vector<std::pair<int, std::string>>& items) {
@@ -152,6 +164,92 @@ TEST_F(PrintListTest, PrinterNotReadyRetriesOrStopsTheList) {
   EXPECT_LT(cut.size(), kHeading.size());
   EXPECT_EQ(cut, kHeading.substr(0, cut.size()));
   EXPECT_EQ(h.Text(16, 25, 27), std::string(27, ' '));
+}
+
+// Bytes that would act on the printer (a form feed ejects a sheet, Esc starts
+// a command) are printed as "?" in every field a record brings; bytes that a
+// printer shows (code page 437 letters) stay.
+TEST_F(PrintListTest, ControlBytesOfTheDataFilePrintAsQuestionMarks) {
+  Put(Here("TLYPAD3.DAT"),
+      "\"Tab\tform\x0c"
+      "esc\x1b"
+      "del\x7f"
+      "\x82t\xe9\",\"\x07Subtraction\",4,5,2,0,2,1,0,"
+      "\"1\x0c"
+      "0\",\"99\",\"10\",\"9\x1b"
+      "9\",\"\",\"\"\r\n");
+  ASSERT_TRUE(Print("Y"));
+  // A type that is no longer Subtraction has DB of its own.
+  EXPECT_EQ(Printed(), kHeading + RowLine("Tab?form?esc?del?\x82t\xe9", "?", "4", "5", "1", "0",
+                                          "1?0-99", "", "10-9?9"));
+}
+
+class PdfListTest : public PrintListTest {
+ protected:
+  PdfListTest() {
+    std::filesystem::create_directory(out);
+    h.con.printer = MakePrinter("pdf:" + out.string(), "", h.clock);
+  }
+  std::vector<fs::path> Made() const {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(out)) files.push_back(entry.path());
+    return files;
+  }
+  fs::path out = root.path() / "pdf";
+};
+
+// A hand-edited name of 200 KB of form feeds prints as question marks that
+// run on over the lines like any long name: a page per 66 lines of them, not
+// a sheet per byte.
+TEST_F(PdfListTest, NameFullOfFormFeedsMakesAListOfItsTextsLength) {
+  constexpr std::size_t kNameBytes = 200000;
+  Put(Here("TLYPAD3.DAT"), Rec(std::string(kNameBytes, '\x0c'), "Addition"));
+  ASSERT_TRUE(Print("Y "));
+  const std::vector<fs::path> made = Made();
+  ASSERT_EQ(made.size(), 1u);
+  const std::string info = Output("pdfinfo '" + made[0].string() + "'");
+  std::smatch pages;
+  ASSERT_TRUE(std::regex_search(info, pages, std::regex("Pages: +([0-9]+)")));
+  // The heading's page, then 80 columns of the name on each of 66 lines.
+  const std::size_t most_pages = 2 + kNameBytes / (80 * 66);
+  EXPECT_LE(std::stoul(pages[1]), most_pages);
+  EXPECT_LT(fs::file_size(made[0]), 100000u);
+  const std::string second_page = Output("pdftotext -f 2 -l 2 '" + made[0].string() + "' -");
+  EXPECT_NE(second_page.find(std::string(80, '?')), std::string::npos);
+}
+
+// After a list printed to a PDF its path stands on row 25, centred in the
+// hint colours, until a key; that key only takes it away, and the list ends
+// with the menu hints as ever.
+TEST_F(PdfListTest, MadeFileIsNamedOnRowTwentyFiveUntilAKey) {
+  Put(Here("TLYPAD3.DAT"), Rec("a", "Addition"));
+  ASSERT_FALSE(Print("Y"));
+  const std::string path = (out / "TALLYPAD-2026-12-20-090500.pdf").string();
+  ASSERT_LT(path.size(), 80u);
+  const std::size_t lead = (80 - path.size()) / 2;
+  EXPECT_EQ(h.Row(25), std::string(lead, ' ') + path + std::string(80 - lead - path.size(), ' '));
+  EXPECT_TRUE(RunHasColours(h.screen(), 25, 1, 80, kCyan, kBlue));
+
+  ASSERT_TRUE(Print("Y "));
+  EXPECT_EQ(h.Row(25).substr(0, 15), "   Arrow keys <");
+  EXPECT_EQ(Made().size(), 2u);
+}
+
+// A paper the PDF cannot be printed on is named on row 25 as the printing
+// would start, and nothing is printed.
+TEST_F(PdfListTest, RefusedPaperIsShownAndNothingPrinted) {
+  Put(Here("TLYPAD3.DAT"), Rec("a", "Addition"));
+  h.con.printer = MakePrinter("pdf:" + out.string(), "tabloidish", h.clock);
+  ASSERT_FALSE(Print("Y"));
+  const std::string row = h.Row(25);
+  EXPECT_NE(row.find("Cannot print: paper 'tabloidish' not accepted: use letter, a4"),
+            std::string::npos)
+      << row;
+  EXPECT_NE(row.find(" - press a key"), std::string::npos) << row;
+  EXPECT_TRUE(RunHasColours(h.screen(), 25, 1, 80, kLightGrey, kRed));
+  ASSERT_TRUE(Print("Y "));
+  EXPECT_EQ(h.Row(25).substr(0, 15), "   Arrow keys <");
+  EXPECT_TRUE(Made().empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -352,6 +353,101 @@ TEST_F(PrintJobTest, AbandonOnTheAnswerSheetEndsAfterTheCurrentAnswer) {
             AnswerText(AnswerPicture(addition, 1), ProblemAnswer(addition, job.problems, 1, 1, 1)));
 }
 
+// Every cell of the screen, with the colour and the cursor it was left with.
+struct ScreenState {
+  std::array<Cell, kRows * kCols> cells;
+  int fg, bg, row, col;
+  bool operator==(const ScreenState&) const = default;
+};
+
+ScreenState StateOf(const Screen& s) { return {s.cells, s.fg, s.bg, s.row, s.col}; }
+
+enum class Output { kPdfFile, kPdfCommand, kRawCommand };
+
+// A job that made a PDF file names it on row 25, centred in the hint colours,
+// until the next key. That key only takes the notice away: the screen is then
+// just as the same job leaves it on a raw file. Printers that make no file
+// show nothing new and wait for no key.
+TEST(MadeFileNoticeTest, PdfJobNamesItsFileUntilTheNextKey) {
+  struct Case {
+    const char* name;
+    int origin;
+    bool answers;
+    Output output;
+  };
+  const Case cases[] = {
+      {"from Create, with answers", 1, true, Output::kPdfFile},
+      {"from Create, answers skipped", 1, false, Output::kPdfFile},
+      {"from a recalled format", 2, true, Output::kPdfFile},
+      {"to a PDF command", 1, true, Output::kPdfCommand},
+      {"to a raw command", 2, true, Output::kRawCommand},
+  };
+  const WorksheetFormat addition = FullSpanFormat(kAddition, 2, 0, 2, 1, 0, 5, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    const auto type_job = [&](Harness& run) {
+      run.keys.Type("1").Press("Enter").Press(c.answers ? "Enter" : "Esc");
+    };
+    const auto prepare = [&](Context& ctx) { PrepareProblems(ctx, addition, 1, c.origin); };
+
+    Harness raw;
+    raw.con.printer = MakePrinter((dir.path() / "out.prn").string(), "", raw.clock);
+    type_job(raw);
+    ASSERT_TRUE(raw.Run(prepare));
+
+    const std::string setting = c.output == Output::kPdfFile      ? "pdf:" + dir.string()
+                                : c.output == Output::kPdfCommand ? "pdf:|cat >/dev/null"
+                                                                  : "|cat >/dev/null";
+    Harness held;
+    held.con.printer = MakePrinter(setting, "", held.clock);
+    type_job(held);
+    if (c.output != Output::kPdfFile) {
+      EXPECT_TRUE(held.Run(prepare));
+      EXPECT_EQ(StateOf(held.screen()), StateOf(raw.screen()));
+      continue;
+    }
+    ASSERT_FALSE(held.Run(prepare));
+    const std::string path = (dir.path() / "TALLYPAD-2026-12-20-090500.pdf").string();
+    ASSERT_TRUE(fs::exists(path));
+    const std::size_t lead = (80 - path.size()) / 2;
+    EXPECT_EQ(held.Row(25),
+              std::string(lead, ' ') + path + std::string(80 - lead - path.size(), ' '));
+    EXPECT_TRUE(testing::RunHasColours(held.screen(), 25, 1, 80, kCyan, kBlue));
+
+    Harness dismissed;
+    dismissed.con.printer = MakePrinter(setting, "", dismissed.clock);
+    type_job(dismissed);
+    dismissed.keys.Press("Esc");
+    ASSERT_TRUE(dismissed.Run(prepare));
+    EXPECT_EQ(StateOf(dismissed.screen()), StateOf(raw.screen()));
+  }
+}
+
+// A paper that the PDF cannot be printed on is refused as printing starts,
+// as a format that cannot be printed is, and nothing is printed.
+TEST_F(PrintJobTest, RefusedPaperIsShownWhenPrintingStartsAndNothingPrinted) {
+  for (int origin : {1, 2}) {
+    SCOPED_TRACE(origin);
+    Harness run;
+    run.con.printer = MakePrinter("pdf:" + dir.string(), "tabloidish", run.clock);
+    const auto prepare = [&](Context& ctx) { PrepareProblems(ctx, addition, 1, origin); };
+    EXPECT_FALSE(run.Run(prepare));
+    const std::string row = run.Row(25);
+    EXPECT_NE(row.find("Cannot print: paper 'tabloidish' not accepted: use letter, a4"),
+              std::string::npos)
+        << row;
+    EXPECT_NE(row.find(" - press a key"), std::string::npos) << row;
+    EXPECT_TRUE(testing::RunHasColours(run.con.screen, 25, 1, 80, kLightGrey, kRed));
+    run.keys.Type("x");
+    EXPECT_TRUE(run.Run(prepare));
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+    if (origin == 2) {
+      EXPECT_EQ(run.Text(16, 39, 27), std::string(27, '\xDB'));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tally
 
@@ -375,7 +471,8 @@ TEST(PdfJobTest, OnePdfHoldsTheWorksheetsThenTheAnswerSheet) {
   Harness h;
   h.con.printer = MakePrinter("pdf:" + dir.string(), "", h.clock);
   const testing::GoldenJob job = testing::GoldenJobs().back();  // NV 10, three pages
-  h.keys.Type(Keys(job.pages)).Press("Enter").Press("Enter");
+  // The last key takes away the notice of the file made.
+  h.keys.Type(Keys(job.pages)).Press("Enter").Press("Enter").Type(" ");
   ASSERT_TRUE(h.Run([&](Context& c) { PrepareProblems(c, job.format, job.answer_decimals, 1); }));
   const fs::path pdf = dir.path() / "TALLYPAD-2026-12-20-090500.pdf";
   ASSERT_TRUE(fs::exists(pdf));

@@ -16,6 +16,7 @@
 #include "printing/job_text.hpp"
 #include "support/idle_fifo.hpp"
 #include "support/scratch_files.hpp"
+#include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tally {
@@ -189,6 +190,44 @@ TEST_F(CommandLineTest, PrintToPdfWritesThePathOfTheFileItMade) {
   EXPECT_EQ(r.out, expected + "\n");
   EXPECT_EQ(ReadFile(expected).substr(0, 5), "%PDF-");
   EXPECT_EQ(PaperFiles().size(), 1u);
+}
+
+// A paper the PDF cannot be printed on, named by TALLYPAD_PAPER or by the
+// system, stops the run before the data file is read: status 2 and one line
+// that names the value and the papers accepted.
+TEST_F(CommandLineTest, RefusedPaperIsAMisuseNamingThePapersAccepted) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  struct Case {
+    const char* name;
+    std::optional<std::string> tallypad_paper;
+    std::optional<std::string> papersize;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"unknown to libpaper", "tabloidish", "a4", "tabloidish"},
+      {"too small for the grid", "A5", std::nullopt, "A5"},
+      {"the system's, too small", std::nullopt, "a5", "a5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ScopedEnv env;
+    env.Set("TALLYPAD_PRINTER", "pdf:" + paper.string())
+        .Set("TALLYPAD_PAPER", c.tallypad_paper)
+        .Set("PAPERSIZE", c.papersize);
+    const Result r = Run({"--print", "Times"}, PrinterFromEnvironment(clock));
+    EXPECT_EQ(r.status, kExitMisuse);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with("tallypad: paper '" + std::string(c.value) +
+                                  "' not accepted: use letter, a4, legal, "))
+        << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(r.err.ends_with("\n")) << r.err;
+    EXPECT_EQ(PaperFiles(), std::vector<std::string>{});
+  }
+  // A raw printer has no paper of its own to refuse.
+  const Result raw_run = Run({"--print", "Times"}, MakePrinter(raw.string(), "tabloidish", clock));
+  EXPECT_EQ(raw_run.status, kExitDone) << raw_run.err;
+  EXPECT_EQ(JobLines(ReadFile(raw)).size(), 66u);
 }
 
 // Runs begun one after another on the real clock draw different problems,

@@ -10,10 +10,9 @@ namespace {
 
 constexpr int kPageLines = 66;
 constexpr int kPageColumns = 80;
-// Most printers cannot print the outer 4 to 6 mm of a sheet, and a spooler
-// that fits a Letter page onto A4 shrinks whatever reaches the edge, so the
-// 66 x 80 grid is drawn smaller than a line printer's 12 pt and centred: at
-// 11 pt it leaves at least 10 mm on every side of Letter and of A4.
+// The 66 x 80 grid is drawn smaller than a line printer's 12 pt, so that it
+// fits Letter and A4 alike with the margin GridFits asks: at 11 pt it leaves
+// at least 10 mm on every side of both.
 constexpr double kFontSize = 11.0;
 constexpr double kPointsPerColumn = 0.6 * kFontSize;  // Courier's advance
 constexpr double kPointsPerLine = kFontSize;          // the 12 pt : 6 lines per inch ratio
@@ -21,6 +20,9 @@ constexpr double kPointsPerLine = kFontSize;          // the 12 pt : 6 lines per
 // descent both stay inside the cell, so a line's glyphs never cross into the
 // margin or into the next line.
 constexpr double kBaselineDrop = 0.75 * kFontSize;
+constexpr double kGridWidth = kPageColumns * kPointsPerColumn;
+constexpr double kGridHeight = kPageLines * kPointsPerLine;
+constexpr double kLeastMargin = 10 / 25.4 * 72;
 
 // Code page 437 from 128 up, as WinAnsi bytes the built-in Courier can show.
 // Frames become + - | =, shades and blocks #, what has no likeness ?.
@@ -44,19 +46,21 @@ using PageText = std::array<std::string, kPageLines>;
 // Where the print head would have put each character. A line feed also
 // returns the carriage and a form feed goes to line 1, column 1 of the next
 // sheet, as dot-matrix and laser printers both do; a full line of 80 goes on
-// at the next line. Only pages up to the last one with something visible are
-// kept, so moving the paper after the last text makes no empty sheet.
+// at the next line. Only sheets with something visible become pages: a PDF
+// has no paper to feed, so blank sheets (after the last text, or a run of
+// form feeds) cost neither a page nor memory, and the pages hold no more
+// than the job's text.
 std::vector<PageText> LayOutPages(std::string_view bytes) {
   std::vector<PageText> pages;
-  size_t page = 0;
+  size_t sheet = 0;
+  size_t last_page_sheet = 0;  // the sheet of pages.back()
   int line = 0;
   int col = 0;
-  size_t visible_pages = 0;
   auto next_line = [&] {
     col = 0;
     if (++line == kPageLines) {
       line = 0;
-      ++page;
+      ++sheet;
     }
   };
   for (unsigned char byte : bytes) {
@@ -67,23 +71,24 @@ std::vector<PageText> LayOutPages(std::string_view bytes) {
     } else if (byte == '\f') {
       col = 0;
       line = 0;
-      ++page;
+      ++sheet;
     } else if (byte < 32 || byte == 127) {
       continue;  // printer commands, not text
     } else {
       if (col == kPageColumns) next_line();
       char shown = ShownAs(byte);
       if (shown != ' ') {
-        if (pages.size() <= page) pages.resize(page + 1);
-        std::string& text = pages[page][line];
+        if (pages.empty() || last_page_sheet != sheet) {
+          pages.emplace_back();
+          last_page_sheet = sheet;
+        }
+        std::string& text = pages.back()[line];
         if (text.size() <= static_cast<size_t>(col)) text.resize(col + 1, ' ');
         text[col] = shown;  // a lone carriage return overprints; the later character wins
-        visible_pages = page + 1;
       }
       ++col;
     }
   }
-  pages.resize(visible_pages);
   return pages;
 }
 
@@ -99,14 +104,20 @@ struct HpdfDoc {
 
 }  // namespace
 
-std::optional<std::string> RenderPdf(std::string_view job_bytes, PrinterPaper paper) {
+PaperSize LetterPaper() { return {"letter", 612, 792}; }
+
+bool GridFits(double width, double height) {
+  return width - kGridWidth >= 2 * kLeastMargin && height - kGridHeight >= 2 * kLeastMargin;
+}
+
+std::optional<std::string> RenderPdf(std::string_view job_bytes, const PaperSize& paper) {
   std::vector<PageText> pages = LayOutPages(job_bytes);
   if (pages.empty()) return std::string();
 
-  const double width = paper == PrinterPaper::kA4 ? 595 : 612;
-  const double height = paper == PrinterPaper::kA4 ? 842 : 792;
-  const double left = (width - kPageColumns * kPointsPerColumn) / 2;
-  const double top = height - (height - kPageLines * kPointsPerLine) / 2;
+  const double width = paper.width;
+  const double height = paper.height;
+  const double left = (width - kGridWidth) / 2;
+  const double top = height - (height - kGridHeight) / 2;
 
   HpdfDoc pdf;
   if (!pdf.doc) return std::nullopt;

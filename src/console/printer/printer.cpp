@@ -19,6 +19,9 @@
 
 #include "console/backend.hpp"
 
+#include "console/cp437.hpp"
+#include "console/printer/paper.hpp"
+
 namespace tally {
 
 namespace {
@@ -470,9 +473,10 @@ int StartJob(Printer& printer) {
     case PrinterTarget::kUnusable:
       return kDeviceUnavailable;
     case PrinterTarget::kPdfFolder:
-      if (!IsFolder(printer.where)) return kDeviceUnavailable;
+      if (!printer.refused_paper.empty() || !IsFolder(printer.where)) return kDeviceUnavailable;
       break;
     case PrinterTarget::kPdfCommand:
+      if (!printer.refused_paper.empty()) return kDeviceUnavailable;
       break;
     case PrinterTarget::kRawPath:
       if (int condition = OpenRawPath(printer.where, printer.link)) return condition;
@@ -542,7 +546,13 @@ Printer::~Printer() = default;
 Printer MakePrinter(std::string_view setting, std::string_view paper, Clock& clock) {
   Printer printer;
   printer.clock = &clock;
-  printer.paper = paper == "a4" || paper == "A4" ? PrinterPaper::kA4 : PrinterPaper::kLetter;
+  if (!paper.empty()) {
+    if (std::optional<PaperSize> size = AcceptedPaper(paper)) {
+      printer.paper = *size;
+    } else {
+      printer.refused_paper = paper;
+    }
+  }
   std::string_view rest = setting;
   const bool pdf = rest.starts_with("pdf:");
   if (pdf) rest.remove_prefix(4);
@@ -564,8 +574,33 @@ Printer MakePrinter(std::string_view setting, std::string_view paper, Clock& clo
 
 Printer PrinterFromEnvironment(Clock& clock) {
   const char* setting = std::getenv("TALLYPAD_PRINTER");
-  const char* paper = std::getenv("TALLYPAD_PAPER");
-  return MakePrinter(setting ? setting : "", paper ? paper : "", clock);
+  const char* own_paper = std::getenv("TALLYPAD_PAPER");
+  const std::string paper = own_paper && *own_paper ? std::string(own_paper) : SystemPaperName();
+  return MakePrinter(setting ? setting : "", paper, clock);
+}
+
+std::optional<std::string> PaperRefusal(const Printer& printer, std::size_t max_length) {
+  if (printer.refused_paper.empty() || !IsPdf(printer)) return std::nullopt;
+  // Cut only to fit a row of the screen; in full for a line on a terminal.
+  constexpr std::size_t kShortValue = 12;
+  std::string value = MaskControlBytes(printer.refused_paper);
+  if (max_length != std::string::npos && value.size() > kShortValue) {
+    value = value.substr(0, kShortValue - 3) + "...";
+  }
+  std::string text = "paper '" + value + "' not accepted: use ";
+  const std::vector<std::string> names = AcceptedPaperNames();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string separator = i == 0 ? "" : ", ";
+    const bool last = i + 1 == names.size();
+    // Room for this name, and for the ", ..." that tells of the rest.
+    const std::size_t after = text.size() + separator.size() + names[i].size() + (last ? 0 : 5);
+    if (max_length != std::string::npos && after > max_length) {
+      text += i == 0 ? "..." : ", ...";
+      break;
+    }
+    text += separator + names[i];
+  }
+  return text;
 }
 
 int BeginJob(Printer& printer) {

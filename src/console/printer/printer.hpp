@@ -3,7 +3,7 @@
 //
 //   unset or empty   a PDF per job in the current directory, named
 //                    TALLYPAD-yyyy-mm-dd-hhmmss.pdf from the job's start (-2, -3 ...
-//                    when that name is taken); TALLYPAD_PAPER=a4 for A4, else Letter
+//                    when that name is taken)
 //   pdf:DIR          the same PDF in folder DIR
 //   pdf:|COMMAND     the PDF on the standard input of COMMAND (run by /bin/sh -c)
 //   |COMMAND         the raw bytes of each job on the standard input of COMMAND
@@ -32,10 +32,17 @@
 // fails because the command stopped taking bytes tells the job's failure; the
 // EndJob after it only ends the job. An ending signal that wake reports ends
 // the command at once and throws EndSignal out of the write or EndJob.
+//
+// A PDF's paper is the one TALLYPAD_PAPER names, else the system's (libpaper:
+// PAPERSIZE, then /etc/papersize), else Letter; any paper the 66 x 80 grid
+// fits on with its margins (paper.hpp). A PDF printer whose paper is refused
+// prints nothing: its jobs fail as device unavailable, and PaperRefusal says
+// why, so that callers refuse before a job starts.
 #pragma once
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,7 +94,8 @@ struct Printer {
 
   PrinterTarget target = PrinterTarget::kUnusable;
   std::string where;  // folder, path or command
-  PrinterPaper paper = PrinterPaper::kLetter;
+  PaperSize paper = LetterPaper();
+  std::string refused_paper;  // the paper name that was asked for and refused
   Clock* clock = nullptr;
   std::vector<PrinterFault> faults;
   int command_wait_ms = kPrintCommandLimitMs;
@@ -103,11 +111,17 @@ struct Printer {
   CommandReport command;
 };
 
-// setting as in TALLYPAD_PRINTER, paper as in TALLYPAD_PAPER. The clock names
-// PDF files and must outlive the printer.
+// setting as in TALLYPAD_PRINTER; paper a paper's name, empty for Letter. The
+// clock names PDF files and must outlive the printer.
 Printer MakePrinter(std::string_view setting, std::string_view paper, Clock& clock);
-// Reads TALLYPAD_PRINTER and TALLYPAD_PAPER.
+// Reads TALLYPAD_PRINTER, and TALLYPAD_PAPER or the system's paper.
 Printer PrinterFromEnvironment(Clock& clock);
+
+// For a PDF printer whose paper was refused, one line that names the value and
+// the papers accepted, in at most max_length characters (the list is cut
+// short, then the value); nothing for a printer that can print.
+std::optional<std::string> PaperRefusal(const Printer& printer,
+                                        std::size_t max_length = std::string::npos);
 
 [[nodiscard]] int BeginJob(Printer& printer);
 // With no job open: 0 at once, before anything else (an injected fault too).
