@@ -36,7 +36,7 @@ constexpr std::string_view kUsage =
     "Settings read from the environment:\n"
     "  TALLYPAD_HOME        the data folder (unset: the current one); it must exist\n"
     "  TALLYPAD_PRINTER     where printing goes: PATH, |CMD, pdf:DIR or pdf:|CMD\n"
-    "  TALLYPAD_PAPER       a4 for A4 PDF pages; US Letter otherwise\n"
+    "  TALLYPAD_PAPER       PDF paper: letter, a4, legal ... (unset: the system's)\n"
     "  TALLYPAD_DRIVE_A..H  folder of drive A: to H: (unset C: is the data folder)\n"
     "  ESCDELAY             milliseconds a lone Esc waits, 0 to 10000 (default 100)\n"
     "\n"
