@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 WorksheetFormat BenchFormat() {
   WorksheetFormat f;
-  f.problem_type = kAddition;  // three numbers: the most lines a page has
+  f.problem_type = ProblemType::kAddition;  // three numbers: the most lines a page has
   f.top_digits = 2;
   f.middle_digits = 3;
   f.bottom_digits = 3;

@@ -1,7 +1,5 @@
 #include "design/create_worksheet.hpp"
 
-#include <array>
-#include <stdexcept>
 #include <string>
 
 #include "console/keys.hpp"
@@ -21,24 +19,19 @@ namespace {
 
 constexpr int kCreateOrigin = 1;
 
-// Each type's digit step and the counts it starts from on every entry.
-struct DesignType {
-  std::string_view problem_type;
-  int top, middle, bottom;
-  void (*select_digits)(Context&, WorksheetFormat&);
-};
-constexpr std::array<DesignType, 4> kDesignTypes{{
-    {kAddition, 1, 1, 1, SelectAdditionDigits},
-    {kSubtraction, 1, 0, 1, SelectSubMulDigits},
-    {kMultiplication, 1, 0, 1, SelectSubMulDigits},
-    {kDivision, 2, 0, 4, SelectDivisionDigits},
-}};
-
-const DesignType& DesignTypeFor(std::string_view problem_type) {
-  for (const DesignType& type : kDesignTypes) {
-    if (type.problem_type == problem_type) return type;
+void SelectDigits(Context& ctx, ProblemType problem_type, WorksheetFormat& format) {
+  switch (problem_type) {
+    case ProblemType::kAddition:
+      SelectAdditionDigits(ctx, format);
+      return;
+    case ProblemType::kSubtraction:
+    case ProblemType::kMultiplication:
+      SelectSubMulDigits(ctx, format);
+      return;
+    case ProblemType::kDivision:
+      SelectDivisionDigits(ctx, format);
+      return;
   }
-  throw std::invalid_argument("unknown problem type: " + std::string(problem_type));
 }
 
 void ShowActionLine(Screen& s) {
@@ -53,19 +46,19 @@ void ShowActionLine(Screen& s) {
 
 }  // namespace
 
-void CreateWorksheet(Context& ctx, std::string_view problem_type, const DesignActions& actions) {
+void CreateWorksheet(Context& ctx, ProblemType problem_type, const DesignActions& actions) {
   Screen& s = ctx.con.screen;
-  const DesignType& type = DesignTypeFor(problem_type);
+  const ProblemTypeRow& type = TypeRow(problem_type);
   SelectTextMode(s);
   SetColour(s, kBlack, kLightGrey);
 
   WorksheetFormat format;
-  format.problem_type = std::string(type.problem_type);
+  format.problem_type = problem_type;
   do {
-    format.top_digits = type.top;
-    format.middle_digits = type.middle;
-    format.bottom_digits = type.bottom;
-    type.select_digits(ctx, format);
+    format.top_digits = type.start_top_digits;
+    format.middle_digits = type.start_middle_digits;
+    format.bottom_digits = type.start_bottom_digits;
+    SelectDigits(ctx, problem_type, format);
   } while (ShowProblemSample(ctx, DigitsOf(format), 0, 0) == SampleChoice::kReselect);
 
   EditNumberRanges(ctx, format);

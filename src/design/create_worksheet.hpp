@@ -1,8 +1,6 @@
 // The Create sequence: one worksheet design from the digits to the action line.
 #pragma once
 
-#include <string_view>
-
 #include "design/worksheet_format.hpp"
 #include "shell/context.hpp"
 
@@ -19,6 +17,6 @@ struct DesignActions {
 // ranges, the decimals and the layout for the problem type, then the action
 // line: F10 saves and comes back, Enter asks the answer decimals and prints,
 // Esc leaves. Nothing before the action line leaves the sequence.
-void CreateWorksheet(Context& ctx, std::string_view problem_type, const DesignActions& actions);
+void CreateWorksheet(Context& ctx, ProblemType problem_type, const DesignActions& actions);
 
 }  // namespace tally

@@ -41,7 +41,7 @@ struct RangeEditor {
 // the high row above the min of the low row, and at the end the high row's
 // min raised and the low row's max lowered to match.
 struct CrossCheck {
-  std::string_view problem_type;
+  ProblemType problem_type;
   std::size_t high_row;
   std::size_t low_row;
   int lead;  // blanks before and after the message on the status row
@@ -49,8 +49,10 @@ struct CrossCheck {
   int trail;
 };
 const std::array<CrossCheck, 2> kCrossChecks{{
-    {kSubtraction, 0, 1, 15, "The bottom min must be < the top max (please reselect)", 7},
-    {kDivision, 1, 0, 10, "The dividend max must be > than the divisor min (please reselect)", 0},
+    {ProblemType::kSubtraction, 0, 1, 15, "The bottom min must be < the top max (please reselect)",
+     7},
+    {ProblemType::kDivision, 1, 0, 10,
+     "The dividend max must be > than the divisor min (please reselect)", 0},
 }};
 
 constexpr int kFirstRangeRow = 7;  // screen row of range row 1
@@ -66,11 +68,12 @@ const std::string kZeroFirst = std::string(9, ' ') +
 double Value(const std::string& text) { return TextToNumber(text); }
 
 std::vector<RangeRow> StartingRows(const WorksheetFormat& f) {
+  const ProblemType type = f.problem_type.value();
   std::vector<RangeRow> rows;
   auto add = [&](std::string_view label, int digits) {
-    rows.push_back({label, digits, RangeFloor(digits, f.problem_type), RangeCeiling(digits)});
+    rows.push_back({label, digits, RangeFloor(digits, type), RangeCeiling(digits)});
   };
-  if (f.problem_type == kDivision) {
+  if (type == ProblemType::kDivision) {
     add(" Divisor", f.top_digits);
     add(" Dividend", f.bottom_digits);
   } else if (f.middle_digits == 0) {
@@ -160,7 +163,7 @@ std::size_t RowsPassing(const RangeEditor& editor, Passes passes) {
   return count;
 }
 
-void Edit(Screen& s, RangeEditor& editor, std::string_view problem_type, char digit) {
+void Edit(Screen& s, RangeEditor& editor, ProblemType problem_type, char digit) {
   CursorChar(editor) = digit;
   editor.first_digit_passed = RowsPassing(editor, [problem_type](const RangeRow& r) {
     return Value(r.min) >= Value(RangeFloor(r.digits, problem_type));
@@ -183,7 +186,7 @@ void Edit(Screen& s, RangeEditor& editor, std::string_view problem_type, char di
   Advance(editor);
 }
 
-void RunEditing(Context& ctx, RangeEditor& editor, std::string_view problem_type,
+void RunEditing(Context& ctx, RangeEditor& editor, ProblemType problem_type,
                 const CrossCheck* cross_check) {
   Screen& s = ctx.con.screen;
   ShowFrame(s);
@@ -232,7 +235,7 @@ void EditNumberRanges(Context& ctx, WorksheetFormat& format) {
   const CrossCheck* cross_check = CrossCheckFor(format);
   DrawWindow(s, 4, 47, 30, 6, kBlue, kCyan);
   for (;;) {
-    RunEditing(ctx, editor, format.problem_type, cross_check);
+    RunEditing(ctx, editor, format.problem_type.value(), cross_check);
     DrawRows(s, editor);
     SetColour(s, kBlack, kLightGrey);
     PrintAt(s, 22, 26, std::string(40, ' '));

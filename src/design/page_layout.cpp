@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,20 +34,6 @@ const std::array<std::vector<int>, 8> kDownRows{{
     {8, 9, 10, 11, 12, 13, 14, 15, 16},
     {7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
 }};
-
-struct PreviewSign {
-  std::string_view problem_type;
-  std::string sign;
-};
-const std::array<PreviewSign, 4> kPreviewSigns{
-    {{kAddition, "+"}, {kSubtraction, "-"}, {kMultiplication, "x"}, {kDivision, Chr(246)}}};
-
-const std::string& PreviewSignFor(std::string_view problem_type) {
-  for (const PreviewSign& entry : kPreviewSigns) {
-    if (entry.problem_type == problem_type) return entry.sign;
-  }
-  throw std::invalid_argument("unknown problem type: " + std::string(problem_type));
-}
 
 constexpr int kQuestionRow = 23;
 constexpr int kQuestionCol = 17;
@@ -108,8 +93,8 @@ void SelectPageLayout(Context& ctx, WorksheetFormat& format) {
     for (int row = 7; row <= 17; ++row) PrintAt(s, row, kArrowCol, " ");
     const AcrossSpacing& spacing =
         kAcrossSpacing.at(static_cast<std::size_t>(format.nh - kFirstAcross));
-    DrawLayoutPreview(s, format.nh, PreviewSignFor(format.problem_type), spacing.lead, spacing.gap,
-                      kDownRows.at(static_cast<std::size_t>(format.nv - kMinDown)));
+    DrawLayoutPreview(s, format.nh, TypeRow(format.problem_type.value()).preview_sign, spacing.lead,
+                      spacing.gap, kDownRows.at(static_cast<std::size_t>(format.nv - kMinDown)));
     PrintAt(s, 19, 60, "(" + IntItem(format.nh * format.nv) + ")");
 
     ClearRegion(s, 21, 1, 3, 80);

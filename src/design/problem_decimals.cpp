@@ -1,9 +1,8 @@
 #include "design/problem_decimals.hpp"
 
 #include <array>
-#include <stdexcept>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "console/keys.hpp"
 #include "console/numtext.hpp"
@@ -25,27 +24,30 @@ struct DecimalQuestion {
   bool hide_cursor;
 };
 
-struct TypeQuestions {
-  std::string_view problem_type;
-  std::vector<DecimalQuestion> questions;  // the second covers the first
-};
-
-const std::array<TypeQuestions, 4> kDecimalQuestions{{
-    {kAddition, {{19, "Number of decimal places: 1 thru", Target::kTop, true, true}}},
-    {kSubtraction, {{19, "Number of decimal places: 1 thru", Target::kTop, true, true}}},
-    {kMultiplication,
-     {{18, "Number of decimals in top #: 1 thru", Target::kTop, true, false},
-      {18, "Number of decimals in bottom #: 1 thru", Target::kBottom, true, false}}},
-    {kDivision,
-     {{18, "Number of decimals in divisor: 1 thru 2", Target::kTop, false, false},
-      {18, "Number of decimals in dividend: 1 thru 3", Target::kBottom, false, false}}},
+constexpr std::array<DecimalQuestion, 1> kOneCountQuestions{{
+    {19, "Number of decimal places: 1 thru", Target::kTop, true, true},
+}};
+constexpr std::array<DecimalQuestion, 2> kMultiplicationQuestions{{
+    {18, "Number of decimals in top #: 1 thru", Target::kTop, true, false},
+    {18, "Number of decimals in bottom #: 1 thru", Target::kBottom, true, false},
+}};
+constexpr std::array<DecimalQuestion, 2> kDivisionQuestions{{
+    {18, "Number of decimals in divisor: 1 thru 2", Target::kTop, false, false},
+    {18, "Number of decimals in dividend: 1 thru 3", Target::kBottom, false, false},
 }};
 
-const TypeQuestions& QuestionsFor(std::string_view problem_type) {
-  for (const TypeQuestions& type : kDecimalQuestions) {
-    if (type.problem_type == problem_type) return type;
+// The second question of a type covers the first.
+std::span<const DecimalQuestion> QuestionsFor(ProblemType problem_type) {
+  switch (problem_type) {
+    case ProblemType::kMultiplication:
+      return kMultiplicationQuestions;
+    case ProblemType::kDivision:
+      return kDivisionQuestions;
+    case ProblemType::kAddition:
+    case ProblemType::kSubtraction:
+      break;
   }
-  throw std::invalid_argument("unknown problem type: " + std::string(problem_type));
+  return kOneCountQuestions;
 }
 
 }  // namespace
@@ -53,16 +55,16 @@ const TypeQuestions& QuestionsFor(std::string_view problem_type) {
 void SelectProblemDecimals(Context& ctx, const ProblemDigits& digits, int& dt, int& db) {
   Screen& s = ctx.con.screen;
   WorksheetFormat limits_of;
-  limits_of.problem_type = std::string(digits.problem_type);
+  limits_of.problem_type = digits.problem_type;
   limits_of.top_digits = digits.top;
   limits_of.middle_digits = digits.middle;
   limits_of.bottom_digits = digits.bottom;
-  const TypeQuestions& type = QuestionsFor(digits.problem_type);
+  const std::span<const DecimalQuestion> questions = QuestionsFor(digits.problem_type);
   for (;;) {
     ClearRegion(s, 21, 1, 3, 80);
     DrawWindow(s, 16, 15, 45, 2, kBlue, kCyan);
     SetColour(s, kBlack, kCyan);
-    for (const DecimalQuestion& q : type.questions) {
+    for (const DecimalQuestion& q : questions) {
       const int limit =
           q.target == Target::kTop ? TopDecimalLimit(limits_of) : BottomDecimalLimit(limits_of);
       if (q.hide_cursor) {

@@ -139,9 +139,10 @@ void DrawDivisionRows(Screen& s, const SampleValues& v, const SampleMode& mode) 
 }  // namespace
 
 ProblemDigits DigitsOf(const WorksheetFormat& f) {
-  const bool division = f.problem_type == kDivision;
-  return {f.problem_type, OperatorSign(f.problem_type), f.top_digits,
-          division ? f.bottom_digits : f.middle_digits, f.bottom_digits};
+  const ProblemType type = f.problem_type.value();
+  const bool division = type == ProblemType::kDivision;
+  return {type, TypeRow(type).sign, f.top_digits, division ? f.bottom_digits : f.middle_digits,
+          f.bottom_digits};
 }
 
 std::optional<SampleChoice> ShowProblemSample(Context& ctx, const ProblemDigits& digits, int dt,
@@ -168,9 +169,9 @@ std::optional<SampleChoice> ShowProblemSample(Context& ctx, const ProblemDigits&
 
   SetColour(s, kBlue, kCyan);
   const int k = mode.reach(values);
-  if (digits.problem_type == kDivision) {
+  if (digits.problem_type == ProblemType::kDivision) {
     DrawDivisionRows(s, values, mode);
-  } else if (digits.problem_type == kMultiplication) {
+  } else if (digits.problem_type == ProblemType::kMultiplication) {
     DrawMultiplicationRows(s, digits, values, mode, k);
   } else {
     DrawAdditionRows(s, digits, values, mode, k);

@@ -12,7 +12,7 @@ namespace tally {
 // The shape as the sample and the decimal questions take it. A division
 // counts its dividend as both the middle and the bottom number.
 struct ProblemDigits {
-  std::string_view problem_type;
+  ProblemType problem_type;
   std::string_view sign;  // empty for Division, which draws "/" itself
   int top = 0;
   int middle = 0;

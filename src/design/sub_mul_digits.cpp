@@ -35,7 +35,7 @@ void SampleRow(Screen& s, int row, const std::string& text) {
 
 void SelectSubMulDigits(Context& ctx, WorksheetFormat& format) {
   Screen& s = ctx.con.screen;
-  const std::string sign(OperatorSign(format.problem_type));
+  const std::string sign(TypeRow(format.problem_type.value()).sign);
   DrawWindow(s, 4, 26, 17, 7, kBlue, kCyan);
   const TopShape& widest = kTopShapes[4];
   SampleRow(s, 7, std::string(widest.top_row) + " " + kRowPointer);

@@ -3,26 +3,25 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
-#include <string_view>
+
+#include "design/problem_type.hpp"
 
 namespace tally {
-
-// The problem types, stored, compared and printed as these exact words.
-inline constexpr std::string_view kAddition = "Addition";
-inline constexpr std::string_view kSubtraction = "Subtraction";
-inline constexpr std::string_view kMultiplication = "Multiplication";
-inline constexpr std::string_view kDivision = "Division";
 
 inline constexpr int kMaxFormatName = 20;
 
 // For Division the top number is the divisor and the bottom the dividend;
 // Addition and Subtraction keep db at 0, dt applying to every operand.
 struct WorksheetFormat {
-  std::string name;          // up to 20 characters; the Create sequence holds none
-  std::string problem_type;  // one of the four words above
-  int nh = 0;                // problems across the page
-  int nv = 0;                // problems down the page
+  std::string name;  // up to 20 characters; the Create sequence holds none
+  // None when a record written by other means names no type we know; its
+  // word is then kept as read, so that it is shown and written back unchanged.
+  std::optional<ProblemType> problem_type;
+  std::string unknown_type_word;
+  int nh = 0;  // problems across the page
+  int nv = 0;  // problems down the page
   int top_digits = 0;
   int middle_digits = 0;  // 0: no middle number (always so but for Addition)
   int bottom_digits = 0;
@@ -36,16 +35,14 @@ struct WorksheetFormat {
   bool operator==(const WorksheetFormat&) const = default;
 };
 
-// "+", "-", "x", and the empty text for Division (its samples draw "/" themselves).
-std::string_view OperatorSign(std::string_view problem_type);
-// The operator as the printed pages name it: "+", "-", "x" or "div".
-std::string_view OperatorText(std::string_view problem_type);
-
 // The largest of the three digit counts.
 int LargestDigits(const WorksheetFormat& format);
 // The largest of the top and bottom digits and of the middle digits when there is a middle number.
 int WidestDigits(const WorksheetFormat& format);
 
+// From here on the format's type must be known: one without throws
+// std::bad_optional_access.
+//
 // The most decimal places the top and the bottom number may have: for
 // Division 2 and 3; otherwise 4 when no operand has more than 2 digits, else 3.
 // Addition and Subtraction ask for no bottom decimals (0).
@@ -66,7 +63,7 @@ inline constexpr int kMaxDown = 10;
 
 // The lowest and highest whole part of an operand of 1 to 4 digits, as text:
 // "0" ("1" for Division), "10", "100", "1000"; "9", "99", "999", "9999".
-std::string RangeFloor(int digits, std::string_view problem_type);
+std::string RangeFloor(int digits, ProblemType problem_type);
 std::string RangeCeiling(int digits);
 
 }  // namespace tally

@@ -55,8 +55,14 @@ std::string FieldText(const std::vector<std::string>& fields, std::size_t index)
 
 }  // namespace
 
+std::string_view RecordTypeWord(const WorksheetFormat& record) {
+  if (record.problem_type) return TypeRow(*record.problem_type).word;
+  return record.unknown_type_word;
+}
+
 std::vector<RecordField> FormatRecordFields(const WorksheetFormat& f) {
-  return {f.name,          f.problem_type,  f.nh,          f.nv,          f.top_digits,
+  const std::string type_word(RecordTypeWord(f));
+  return {f.name,          type_word,       f.nh,          f.nv,          f.top_digits,
           f.middle_digits, f.bottom_digits, f.dt,          f.db,          f.min_text[0],
           f.max_text[0],   f.min_text[1],   f.max_text[1], f.min_text[2], f.max_text[2]};
 }
@@ -65,7 +71,9 @@ WorksheetFormat ParseFormatRecord(std::string_view line) {
   const std::vector<std::string> fields = SplitFields(line);
   WorksheetFormat f;
   f.name = FieldText(fields, 0);
-  f.problem_type = FieldText(fields, 1);
+  std::string type_word = FieldText(fields, 1);
+  f.problem_type = ProblemTypeNamed(type_word);
+  if (!f.problem_type) f.unknown_type_word = std::move(type_word);
   f.nh = FieldInt(fields, 2);
   f.nv = FieldInt(fields, 3);
   f.top_digits = FieldInt(fields, 4);
@@ -133,7 +141,7 @@ std::string TrimBlanks(std::string_view text) {
 
 std::string ShownName(const WorksheetFormat& record) {
   std::string name = TrimBlanks(record.name);
-  if (name.empty() && !record.problem_type.empty() && record.nh > 0) return "UnNamed";
+  if (name.empty() && !RecordTypeWord(record).empty() && record.nh > 0) return "UnNamed";
   return name;
 }
 

@@ -20,6 +20,10 @@ inline constexpr std::string_view kFormatFileName = "TLYPAD3.DAT";
 // named this and six letters and digits (TEMP.DAT.7QX2ZA).
 inline constexpr std::string_view kScratchPrefix = "TEMP.DAT.";
 
+// The type field of a record: the type's word, or the word of a record that
+// names no type we know, as it was read.
+std::string_view RecordTypeWord(const WorksheetFormat& record);
+
 // The 15 fields in file order: name, type, NH, NV, the three digit counts,
 // DT, DB, then the min and max text of range rows 1 to 3.
 std::vector<RecordField> FormatRecordFields(const WorksheetFormat& format);

@@ -64,8 +64,8 @@ bool ReadPage(Context& ctx, int page, std::vector<ListRow>& rows) {
     if (read == RecordRead::kDropped) return false;
     if (read == RecordRead::kEnd) break;
     const long place = static_cast<long>(page - 1) * kPageRows + static_cast<long>(rows.size());
-    rows.push_back(
-        {{TrimBlanks(record.name), place, ShownName(record)}, record.problem_type.substr(0, 1)});
+    rows.push_back({{TrimBlanks(record.name), place, ShownName(record)},
+                    std::string(RecordTypeWord(record).substr(0, 1))});
   }
   return true;
 }

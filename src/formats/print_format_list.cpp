@@ -109,10 +109,10 @@ bool PrintHeading(ListPrinter& out, const std::string& date) {
 
 void PrintRecordRow(ListPrinter& out, const WorksheetFormat& format) {
   const bool one_decimal_count =
-      format.problem_type == kAddition || format.problem_type == kSubtraction;
+      format.problem_type && TypeRow(*format.problem_type).one_decimal_count;
   const bool has_middle = format.middle_digits != 0;
   out.Field(kNameColumn, MaskControlBytes(format.name));
-  out.Field(kTypeColumn, MaskControlBytes(format.problem_type.substr(0, 1)));
+  out.Field(kTypeColumn, MaskControlBytes(RecordTypeWord(format).substr(0, 1)));
   out.Field(kAcrossColumn, IntItem(format.nh));
   out.Field(kDownColumn, IntItem(format.nv));
   out.Field(kTopDecimalsColumn, IntItem(format.dt));

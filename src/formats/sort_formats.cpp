@@ -18,9 +18,10 @@
 namespace tally {
 namespace {
 
-// The type sort's groups in order; any other type follows them.
-constexpr std::array<std::string_view, 4> kTypeOrder = {kAddition, kDivision, kMultiplication,
-                                                        kSubtraction};
+// The type sort's groups in order; a record naming no type we know follows them.
+constexpr std::array<ProblemType, 4> kTypeOrder = {ProblemType::kAddition, ProblemType::kDivision,
+                                                   ProblemType::kMultiplication,
+                                                   ProblemType::kSubtraction};
 constexpr int kOtherTypes = static_cast<int>(kTypeOrder.size());
 
 enum class SortKey { kName, kType };
@@ -33,7 +34,7 @@ struct RecordSpot {
   int type_group;
 };
 
-int TypeGroup(std::string_view type) {
+int TypeGroup(std::optional<ProblemType> type) {
   for (int group = 0; group < kOtherTypes; ++group) {
     if (type == kTypeOrder[group]) return group;
   }

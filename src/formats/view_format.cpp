@@ -31,29 +31,30 @@ struct RangeLine {
 };
 
 struct RangeLayout {
-  std::string_view type;
+  ProblemType type;
   bool with_middle;  // Addition only: a middle number
   std::vector<RangeLine> lines;
 };
 
 // Addition and Subtraction give every number the top number's decimals.
 const std::vector<RangeLayout> kRangeLayouts = {
-    {kDivision,
+    {ProblemType::kDivision,
      false,
      {{15, "Divisor", 0, false},
       {16, "", 0, false},
       {17, "Dividend", 0, false},
       {18, "", 1, true}}},
-    {kMultiplication, false, {{16, "", 0, false}, {17, "", 1, true}}},
-    {kAddition, true, {{16, "", 0, false}, {17, "", 1, false}, {18, "", 2, false}}},
-    {kAddition, false, {{16, "", 0, false}, {17, "", 1, false}}},
-    {kSubtraction, false, {{16, "", 0, false}, {17, "", 1, false}}},
+    {ProblemType::kMultiplication, false, {{16, "", 0, false}, {17, "", 1, true}}},
+    {ProblemType::kAddition, true, {{16, "", 0, false}, {17, "", 1, false}, {18, "", 2, false}}},
+    {ProblemType::kAddition, false, {{16, "", 0, false}, {17, "", 1, false}}},
+    {ProblemType::kSubtraction, false, {{16, "", 0, false}, {17, "", 1, false}}},
 };
 
 const RangeLayout* LayoutFor(const WorksheetFormat& f) {
   for (const RangeLayout& layout : kRangeLayouts) {
     if (layout.type != f.problem_type) continue;
-    if (layout.type == kAddition && layout.with_middle != (f.middle_digits != 0)) continue;
+    if (layout.type == ProblemType::kAddition && layout.with_middle != (f.middle_digits != 0))
+      continue;
     return &layout;
   }
   return nullptr;
@@ -111,7 +112,7 @@ void DrawFormat(Screen& s, const WorksheetFormat& f) {
   Print(s, " F10 to print worksheets ");
   SetColour(s, kBlack, kCyan);
   PutInside(s, 14, 14, "Ranges");
-  const std::string_view type = std::string_view(f.problem_type).substr(0, kLastInside - kLeft);
+  const std::string_view type = RecordTypeWord(f).substr(0, kLastInside - kLeft);
   const auto half = static_cast<double>(type.size() / 2);
   PutInside(s, 9, static_cast<int>(RoundHalfEven(kLeft + kWidth / 2.0 - half)), type);
   PutInside(s, 11, 7, "Problems horiz.: " + IntItem(f.nh));

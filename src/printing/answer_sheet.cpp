@@ -12,7 +12,7 @@ std::vector<PrintPiece> AnswerPieces(const PrintJob& job) {
   const WorksheetFormat& f = job.format;
   const std::string picture = AnswerPicture(f, job.answer_decimals);
   for (int page = 1; page <= job.page_count; ++page) {
-    AppendPageHeader(pieces, f.problem_type, page, PageMode::kAnswers);
+    AppendPageHeader(pieces, f.problem_type.value(), page, PageMode::kAnswers);
     for (int row = 1; row <= f.nv; ++row) {
       for (int column = 1; column <= f.nh; ++column) {
         const ExactAnswer answer = ProblemAnswer(f, job.problems, column, row, page);

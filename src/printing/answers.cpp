@@ -12,7 +12,7 @@ namespace {
 constexpr int kLineWidth = 80;
 
 // The top-number field's positions before the point: H.
-int TopFieldPositions(const WorksheetFormat& f, int) { return (72 - (f.dt + 1) * f.nh) / f.nh; }
+int TopFieldPositions(const WorksheetFormat& f) { return (72 - (f.dt + 1) * f.nh) / f.nh; }
 
 // Twice the wider operand's digits and 2 spare, but no more than lets NH
 // answers share an 80-column line (a 4-digit top number with many answer
@@ -22,7 +22,7 @@ int ProductPositions(const WorksheetFormat& f, int answer_decimals) {
   return std::min(2 * std::max(f.top_digits, f.bottom_digits) + 2, fitting);
 }
 
-int QuotientPositions(const WorksheetFormat&, int) { return 6; }
+constexpr int kQuotientPositions = 6;
 
 // No operand has more than 4 whole digits or 4 decimal places, so each is a
 // whole number of ten-thousandths below 10^9, and a product of two stays
@@ -42,17 +42,19 @@ std::int64_t OperandUnits(double operand) {
   return static_cast<std::int64_t>(units);
 }
 
-// The positions before the point of the answer picture, by type.
-struct AnswerPictureRule {
-  std::string_view type;
-  int (*whole_positions)(const WorksheetFormat&, int answer_decimals);
-};
-constexpr AnswerPictureRule kAnswerPictures[] = {
-    {kAddition, TopFieldPositions},
-    {kSubtraction, TopFieldPositions},
-    {kMultiplication, ProductPositions},
-    {kDivision, QuotientPositions},
-};
+// The positions before the point of the answer picture.
+int WholePositions(const WorksheetFormat& f, int answer_decimals) {
+  switch (f.problem_type.value()) {
+    case ProblemType::kAddition:
+    case ProblemType::kSubtraction:
+      return TopFieldPositions(f);
+    case ProblemType::kMultiplication:
+      return ProductPositions(f, answer_decimals);
+    case ProblemType::kDivision:
+      break;
+  }
+  return kQuotientPositions;
+}
 
 }  // namespace
 
@@ -60,24 +62,25 @@ ExactAnswer ProblemAnswer(const WorksheetFormat& f, const ProblemSet& problems, 
                           int page) {
   const std::int64_t first = OperandUnits(problems.tables[0].At(column, row, page));
   const std::int64_t second = OperandUnits(problems.tables[1].At(column, row, page));
-  const std::string_view op = OperatorText(f.problem_type);
-  if (op == "+") {
-    if (f.middle_digits == 0) return {first + second, kOperandScale};
-    return {first + second + OperandUnits(problems.tables[2].At(column, row, page)), kOperandScale};
+  switch (f.problem_type.value()) {
+    case ProblemType::kAddition:
+      if (f.middle_digits == 0) return {first + second, kOperandScale};
+      return {first + second + OperandUnits(problems.tables[2].At(column, row, page)),
+              kOperandScale};
+    case ProblemType::kSubtraction:
+      return {first - second, kOperandScale};
+    case ProblemType::kMultiplication:
+      return {first * second, kOperandScale * kOperandScale};
+    case ProblemType::kDivision:
+      break;
   }
-  if (op == "-") return {first - second, kOperandScale};
-  if (op == "x") return {first * second, kOperandScale * kOperandScale};
   if (first == 0) throw std::domain_error("division by zero");
   // Both in ten-thousandths: the scales cancel. The sign stays on top.
   return first < 0 ? ExactAnswer{-second, -first} : ExactAnswer{second, first};
 }
 
 std::string AnswerPicture(const WorksheetFormat& f, int answer_decimals) {
-  const AnswerPictureRule* rule = nullptr;
-  for (const AnswerPictureRule& r : kAnswerPictures) {
-    if (r.type == f.problem_type) rule = &r;
-  }
-  const int whole = rule ? rule->whole_positions(f, answer_decimals) : 0;
+  const int whole = WholePositions(f, answer_decimals);
   return std::string(static_cast<std::size_t>(whole), '#') + "." +
          std::string(static_cast<std::size_t>(answer_decimals), '#');
 }

@@ -9,33 +9,16 @@
 namespace tally {
 namespace {
 
-struct DigitLimits {
-  std::string_view type;
-  int top_low, top_high;
-  int middle_high;  // the middle number may have 0 (none) to this many digits
-};
-constexpr DigitLimits kDigitLimits[] = {
-    {kAddition, 1, 4, 4},
-    {kSubtraction, 1, 4, 0},
-    {kMultiplication, 1, 4, 0},
-    {kDivision, 1, 3, 0},
-};
-
-const DigitLimits* LimitsFor(std::string_view type) {
-  for (const DigitLimits& limits : kDigitLimits) {
-    if (limits.type == type) return &limits;
-  }
-  return nullptr;
-}
-
 bool Within(int value, int low, int high) { return value >= low && value <= high; }
 
-bool DigitsFit(const WorksheetFormat& f, const DigitLimits& limits) {
-  if (!Within(f.top_digits, limits.top_low, limits.top_high)) return false;
-  if (!Within(f.middle_digits, 0, limits.middle_high)) return false;
+bool DigitsFit(const WorksheetFormat& f, ProblemType type) {
+  const ProblemTypeRow& row = TypeRow(type);
+  if (!Within(f.top_digits, 1, row.most_top_digits)) return false;
+  // The middle number may have 0 (none) to its most digits.
+  if (!Within(f.middle_digits, 0, row.most_middle_digits)) return false;
   // Subtraction and Multiplication: bottom 1 to top; Division: top to 4.
-  if (f.problem_type == kAddition) return Within(f.bottom_digits, 1, 4);
-  if (f.problem_type == kDivision) return Within(f.bottom_digits, f.top_digits, 4);
+  if (type == ProblemType::kAddition) return Within(f.bottom_digits, 1, 4);
+  if (type == ProblemType::kDivision) return Within(f.bottom_digits, f.top_digits, 4);
   return Within(f.bottom_digits, 1, f.top_digits);
 }
 
@@ -52,7 +35,7 @@ struct RangeRow {
 
 // The rows in use, as the number ranges screen names them.
 std::vector<RangeRow> RowsInUse(const WorksheetFormat& f) {
-  if (f.problem_type == kDivision)
+  if (f.problem_type == ProblemType::kDivision)
     return {{"divisor", f.top_digits}, {"dividend", f.bottom_digits}};
   if (f.middle_digits > 0) {
     return {{"top number", f.top_digits},
@@ -76,9 +59,11 @@ std::optional<std::string> RangeFault(const WorksheetFormat& f, std::size_t k,
   if (min.size() != length || max.size() != length || !AllDigits(min) || !AllDigits(max)) {
     return std::string("the ") + std::string(row.label) + " range does not fit its digits";
   }
-  const double floor = TextToNumber(RangeFloor(row.digits, f.problem_type));
+  const double floor = TextToNumber(RangeFloor(row.digits, f.problem_type.value()));
   if (TextToNumber(min) < floor) {
-    if (f.problem_type == kDivision && k == 0) return std::string("the divisor range reaches 0");
+    if (f.problem_type == ProblemType::kDivision && k == 0) {
+      return std::string("the divisor range reaches 0");
+    }
     return std::string("the ") + std::string(row.label) + " range starts with 0";
   }
   if (TextToNumber(min) > TextToNumber(max)) {
@@ -90,9 +75,8 @@ std::optional<std::string> RangeFault(const WorksheetFormat& f, std::size_t k,
 }  // namespace
 
 std::optional<std::string> FormatFault(const WorksheetFormat& f) {
-  const DigitLimits* limits = LimitsFor(f.problem_type);
-  if (limits == nullptr) return "unknown problem type";
-  if (!DigitsFit(f, *limits)) return "digits out of range";
+  if (!f.problem_type) return "unknown problem type";
+  if (!DigitsFit(f, *f.problem_type)) return "digits out of range";
   if (!DecimalsFit(f)) return "decimal places out of range";
   if (!Within(f.nh, kMinAcross, AcrossLimit(f))) {
     return "problems across must be 3 to" + IntText(AcrossLimit(f));

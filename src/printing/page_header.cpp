@@ -10,9 +10,9 @@ constexpr int kNameLineLength = 28;
 
 }  // namespace
 
-void AppendPageHeader(std::vector<PrintPiece>& pieces, std::string_view problem_type, int page,
+void AppendPageHeader(std::vector<PrintPiece>& pieces, ProblemType problem_type, int page,
                       PageMode mode) {
-  const std::string label = std::string(problem_type.substr(0, 1)) + "-" + std::to_string(page);
+  const std::string label = TypeRow(problem_type).initial + ("-" + std::to_string(page));
   auto line_end = [&pieces] { pieces.push_back({PieceKind::kLineEnd, "", 0}); };
   pieces.push_back({PieceKind::kNotice, "", page});
   pieces.push_back({PieceKind::kReadyTest, "", 0});

@@ -35,9 +35,9 @@ double DrawRow(const RangeValues& ranges, std::size_t k, std::uint32_t& state) {
 }
 
 // True while range row 1 must be drawn again.
-bool BreaksOrder(std::string_view type, const std::array<double, 3>& raw) {
-  if (type == kSubtraction) return raw[0] < raw[1];
-  if (type == kDivision) return raw[0] > raw[1];
+bool BreaksOrder(ProblemType type, const std::array<double, 3>& raw) {
+  if (type == ProblemType::kSubtraction) return raw[0] < raw[1];
+  if (type == ProblemType::kDivision) return raw[0] > raw[1];
   return false;
 }
 
@@ -57,8 +57,7 @@ double CutOperand(double raw, int digits, int decimals) {
 }
 
 std::array<OperandSource, 3> OperandSources(const WorksheetFormat& f) {
-  const int bottom_decimals =
-      f.problem_type == kMultiplication || f.problem_type == kDivision ? f.db : f.dt;
+  const int bottom_decimals = TypeRow(f.problem_type.value()).one_decimal_count ? f.dt : f.db;
   if (f.middle_digits > 0) {
     return {{{1, f.top_digits, f.dt}, {2, f.middle_digits, f.dt}, {3, f.bottom_digits, f.dt}}};
   }
@@ -70,6 +69,7 @@ std::optional<ProblemSet> GenerateProblems(const WorksheetFormat& format, int pa
   ProblemSet set = MakeProblemSet(format.nh, format.nv, page_count);
   const RangeValues ranges = ReadRanges(format);
   const std::array<OperandSource, 3> sources = OperandSources(format);
+  const ProblemType type = format.problem_type.value();
   for (int page = 1; page <= page_count; ++page) {
     const float seconds = static_cast<float>(clock.SecondsSinceMidnight());
     ReseedProblemRandom(random_state, seconds);
@@ -77,7 +77,7 @@ std::optional<ProblemSet> GenerateProblems(const WorksheetFormat& format, int pa
       for (int column = 1; column <= format.nh; ++column) {
         std::array<double, 3> raw{};
         for (std::size_t k = 3; k-- > 0;) raw[k] = DrawRow(ranges, k, random_state);
-        for (int redraws = 0; BreaksOrder(format.problem_type, raw); ++redraws) {
+        for (int redraws = 0; BreaksOrder(type, raw); ++redraws) {
           if (redraws == kMaxRedraws) return std::nullopt;
           raw[0] = DrawRow(ranges, 0, random_state);
         }

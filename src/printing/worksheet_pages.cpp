@@ -90,7 +90,8 @@ using Operand = std::function<double(int table, int column)>;
 void AdditionRow(PageWriter& out, const WorksheetFormat& f, const Layout& l, const Operand& at) {
   const std::string field = Picture("", l.h, f.dt);
   const bool middle = f.middle_digits > 0;
-  const std::string bottom = Picture(std::string(OperatorText(f.problem_type)) + " ", l.w, f.dt);
+  const std::string bottom =
+      Picture(std::string(TypeRow(f.problem_type.value()).printed_sign) + " ", l.w, f.dt);
   out.Line(l, f.nh, Checks::kAfterMarginAndLaterProblems,
            [&](int c) { return FieldPicture(field, at(0, c)); });
   if (middle) {
@@ -143,9 +144,16 @@ void DivisionRow(PageWriter& out, const WorksheetFormat& f, const Layout& l, con
 using RowLayout = void (*)(PageWriter&, const WorksheetFormat&, const Layout&, const Operand&);
 
 RowLayout RowLayoutFor(const WorksheetFormat& f) {
-  if (f.problem_type == kAddition || f.problem_type == kSubtraction) return AdditionRow;
-  if (f.problem_type == kMultiplication && f.middle_digits == 0) return MultiplicationRow;
-  if (f.problem_type == kDivision) return DivisionRow;
+  if (!f.problem_type) return nullptr;
+  switch (*f.problem_type) {
+    case ProblemType::kAddition:
+    case ProblemType::kSubtraction:
+      return AdditionRow;
+    case ProblemType::kMultiplication:
+      return f.middle_digits == 0 ? MultiplicationRow : nullptr;
+    case ProblemType::kDivision:
+      return DivisionRow;
+  }
   return nullptr;
 }
 
@@ -159,7 +167,7 @@ std::vector<PrintPiece> WorksheetPieces(const PrintJob& job) {
   const Layout layout = LayoutFor(f);
   PageWriter out{pieces};
   for (int page = 1; page <= job.page_count; ++page) {
-    AppendPageHeader(pieces, f.problem_type, page, PageMode::kWorksheet);
+    AppendPageHeader(pieces, *f.problem_type, page, PageMode::kWorksheet);
     for (int row = 1; row <= f.nv; ++row) {
       const Operand at = [&](int table, int column) {
         return job.problems.tables[static_cast<std::size_t>(table)].At(column, row, page);

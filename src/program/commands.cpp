@@ -11,12 +11,13 @@
 namespace tally {
 namespace {
 
-// F10 at the action line saves the design, Enter prints it.
+// F10 at the action line saves the design, Enter prints it. Each Create
+// item is named by the word of its problem type.
 void RunCreateWorksheet(Context& ctx, const MenuCall& call) {
   DesignActions actions;
   actions.save_format = SaveFormat;
   actions.prepare_problems = PrepareProblems;
-  CreateWorksheet(ctx, call.item, actions);
+  CreateWorksheet(ctx, ProblemTypeNamed(call.item).value(), actions);
 }
 
 // The Worksheets menu stays open whichever way the Formats menu was left.

@@ -15,24 +15,12 @@ namespace {
 constexpr std::size_t kColumns = 5;
 using ListRow = std::array<std::string, kColumns>;
 
-struct TypeSigns {
-  std::string_view type;
-  std::string_view between_digits;    // between the operands' pictures
-  std::string_view between_decimals;  // "": one decimal count for every operand
-};
-constexpr TypeSigns kTypeSigns[] = {
-    {kAddition, " + ", ""},
-    {kSubtraction, " - ", ""},
-    {kMultiplication, " x ", " x "},
-    {kDivision, " / ", " / "},
-};
-constexpr TypeSigns kUnknownType = {"", " ? ", " ? "};
-
-const TypeSigns& SignsFor(std::string_view type) {
-  for (const TypeSigns& signs : kTypeSigns) {
-    if (signs.type == type) return signs;
-  }
-  return kUnknownType;
+// What stands between the operands' pictures: the type's sign, "/" for
+// Division, and "?" for a type we do not know.
+std::string Between(std::optional<ProblemType> type) {
+  if (!type) return " ? ";
+  if (type == ProblemType::kDivision) return " / ";
+  return " " + std::string(TypeRow(*type).sign) + " ";
 }
 
 // The bytes of a record are trusted by the screens, not by a terminal:
@@ -55,14 +43,12 @@ std::string Picture(int digits, int decimals) {
 }
 
 std::string Operands(const WorksheetFormat& f) {
-  const TypeSigns& signs = SignsFor(f.problem_type);
-  const bool one_count = signs.between_decimals.empty();
+  const std::string between = Between(f.problem_type);
+  const bool one_count = f.problem_type && TypeRow(*f.problem_type).one_decimal_count;
   const int bottom_decimals = one_count ? f.dt : f.db;
   std::string text = Picture(f.top_digits, f.dt);
-  if (f.middle_digits != 0) {
-    text += std::string(signs.between_digits) + Picture(f.middle_digits, f.dt);
-  }
-  return text + std::string(signs.between_digits) + Picture(f.bottom_digits, bottom_decimals);
+  if (f.middle_digits != 0) text += between + Picture(f.middle_digits, f.dt);
+  return text + between + Picture(f.bottom_digits, bottom_decimals);
 }
 
 std::string Ranges(const WorksheetFormat& f) {
@@ -76,7 +62,7 @@ std::string Ranges(const WorksheetFormat& f) {
 }
 
 ListRow RowOf(const WorksheetFormat& f) {
-  return {Printable(ShownName(f)), Printable(f.problem_type),
+  return {Printable(ShownName(f)), Printable(RecordTypeWord(f)),
           std::to_string(f.nh) + " x " + std::to_string(f.nv), Operands(f), Ranges(f)};
 }
 

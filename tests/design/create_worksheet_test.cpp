@@ -12,6 +12,8 @@
 namespace tally {
 namespace {
 
+using enum ProblemType;
+
 using testing::ExpectRow;
 using testing::Harness;
 
@@ -36,7 +38,7 @@ void RecordPrint(Context&, const WorksheetFormat& f, int answer_decimals, int pr
 }
 const DesignActions kRecording{RecordSave, RecordPrint};
 
-bool Create(Harness& h, std::string_view type, const Keys& keys,
+bool Create(Harness& h, ProblemType type, const Keys& keys,
             const DesignActions& actions = kRecording) {
   handed = {};
   testing::PaintDesktop(h);
@@ -44,11 +46,10 @@ bool Create(Harness& h, std::string_view type, const Keys& keys,
   return h.Run([&](Context& ctx) { CreateWorksheet(ctx, type, actions); });
 }
 
-WorksheetFormat Record(std::string_view type, int top, int middle, int bottom, int dt, int db,
-                       int nh, int nv, std::array<std::string, 3> min,
-                       std::array<std::string, 3> max) {
+WorksheetFormat Record(ProblemType type, int top, int middle, int bottom, int dt, int db, int nh,
+                       int nv, std::array<std::string, 3> min, std::array<std::string, 3> max) {
   WorksheetFormat f;
-  f.problem_type = std::string(type);
+  f.problem_type = type;
   f.top_digits = top;
   f.middle_digits = middle;
   f.bottom_digits = bottom;
@@ -79,7 +80,7 @@ void ExpectEnded(const Harness& h) {
 
 struct DesignCase {
   const char* name;
-  std::string_view type;
+  ProblemType type;
   Keys design;  // up to the action line
   WorksheetFormat record;
 };
@@ -169,7 +170,7 @@ TEST(CreateWorksheetTest, WithoutSavingAndPrintingF10ComesBackAndEnterEnds) {
 TEST(CreateWorksheetTest, EscAtTheSampleChoosesTheDigitsAgainFromTheStart) {
   struct Case {
     const char* name;
-    std::string_view type;
+    ProblemType type;
     Keys keys;
     int top, middle, bottom;
   };

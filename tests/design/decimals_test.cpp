@@ -11,6 +11,8 @@
 namespace tally {
 namespace {
 
+using enum ProblemType;
+
 using testing::ExpectRow;
 using testing::Harness;
 using testing::Piece;
@@ -26,10 +28,9 @@ bool RunOnDesktop(Harness& h, const Keys& keys, Fn fn) {
   return h.Run(fn);
 }
 
-WorksheetFormat Design(std::string_view type, int top, int middle, int bottom, int dt = 0,
-                       int db = 0) {
+WorksheetFormat Design(ProblemType type, int top, int middle, int bottom, int dt = 0, int db = 0) {
   WorksheetFormat f;
-  f.problem_type = std::string(type);
+  f.problem_type = type;
   f.top_digits = top;
   f.middle_digits = middle;
   f.bottom_digits = bottom;

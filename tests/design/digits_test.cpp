@@ -11,6 +11,8 @@
 namespace tally {
 namespace {
 
+using enum ProblemType;
+
 using testing::ExpectRow;
 using testing::Harness;
 using testing::Piece;
@@ -22,7 +24,7 @@ struct RowPieces {
 
 struct DigitsCase {
   const char* name;
-  std::string_view type;
+  ProblemType type;
   std::vector<std::string> keys;  // one character is typed, a longer name pressed
   bool finished;
   std::vector<RowPieces> sample;     // inside the window, rows 5-10
@@ -63,7 +65,7 @@ TEST_P(DigitsTest, SampleAndQuestionsFollowTheAnswers) {
     }
   }
   WorksheetFormat format;
-  format.problem_type = std::string(c.type);
+  format.problem_type = c.type;
   // The counts the sequence starts each type from; the step overwrites them.
   format.top_digits = c.type == kDivision ? 2 : 1;
   format.middle_digits = c.type == kAddition ? 1 : 0;

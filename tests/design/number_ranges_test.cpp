@@ -11,6 +11,8 @@
 namespace tally {
 namespace {
 
+using enum ProblemType;
+
 using testing::ExpectRow;
 using testing::Harness;
 using testing::Piece;
@@ -19,7 +21,7 @@ using testing::Keys;
 using testing::Script;
 
 struct Design {
-  std::string_view type;
+  ProblemType type;
   int top, middle, bottom;
 };
 
@@ -27,7 +29,7 @@ struct Design {
 bool Edit(Harness& h, const Design& d, const Keys& keys, WorksheetFormat& format) {
   testing::PaintDesktop(h);
   Script(h, keys);
-  format.problem_type = std::string(d.type);
+  format.problem_type = d.type;
   format.top_digits = d.top;
   format.middle_digits = d.middle;
   format.bottom_digits = d.bottom;

@@ -10,14 +10,16 @@
 namespace tally {
 namespace {
 
+using enum ProblemType;
+
 using testing::ExpectRow;
 using testing::Harness;
 using testing::Ink;
 using testing::Piece;
 
-WorksheetFormat Design(std::string_view type, int top, int middle, int bottom, int dt, int db) {
+WorksheetFormat Design(ProblemType type, int top, int middle, int bottom, int dt, int db) {
   WorksheetFormat f;
-  f.problem_type = std::string(type);
+  f.problem_type = type;
   f.top_digits = top;
   f.middle_digits = middle;
   f.bottom_digits = bottom;

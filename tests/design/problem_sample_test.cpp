@@ -10,6 +10,8 @@
 namespace tally {
 namespace {
 
+using enum ProblemType;
+
 using testing::ExpectRow;
 using testing::Harness;
 using testing::Ink;

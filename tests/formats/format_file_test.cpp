@@ -26,7 +26,7 @@ WorksheetFormat Named(WorksheetFormat f, const std::string& name) {
 WorksheetFormat DivisionFormat() {
   WorksheetFormat f;
   f.name = "Long division";
-  f.problem_type = "Division";
+  f.problem_type = ProblemType::kDivision;
   f.nh = 3;
   f.nv = 10;
   f.top_digits = 1;
@@ -95,7 +95,7 @@ TEST_P(MalformedLineTest, ReadsWhatItCanAndNeverMore) {
   const ParseCase& c = GetParam();
   const WorksheetFormat f = ParseFormatRecord(c.line);
   EXPECT_EQ(f.name, c.format_name);
-  EXPECT_EQ(f.problem_type, c.type);
+  EXPECT_EQ(RecordTypeWord(f), c.type);
   EXPECT_EQ(f.nh, c.nh);
   EXPECT_EQ(f.dt, c.dt);
   EXPECT_EQ(f.max_text[2], c.last_max);
@@ -113,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"X\",\"Addition\",3,3,1,1,1,1,0,\"0\",\"9\",\"0\",\"9\",\"0\",\"9\",\"extra\"",
                   "X", "Addition", 3, 1, "9"},
         ParseCase{"OtherSpacing", "  \"Y\" , \"Division\",  4 ,5", "Y", "Division", 4, 0, ""},
+        ParseCase{"UnknownTypeKeepsItsWord", "\"F\",\"addition \",3", "F", "addition ", 3, 0, ""},
         ParseCase{"NoQuotes", "plain words", "plain words", "", 0, 0, ""},
         ParseCase{"UnclosedQuote", "\"open, to the end", "open, to the end", "", 0, 0, ""},
         // Read only as far as the file reader keeps of a line.

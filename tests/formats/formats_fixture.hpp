@@ -38,7 +38,7 @@ inline std::string TensLine(const std::string& name) {
 
 inline WorksheetFormat TensFormat() {
   WorksheetFormat f;
-  f.problem_type = "Subtraction";
+  f.problem_type = ProblemType::kSubtraction;
   f.nh = 4;
   f.nv = 5;
   f.top_digits = 2;

@@ -88,7 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
                  TensLine("Subtraction"),
                  12,
                  "Subtraction",
-                 {"", " 10.0 - 99.0", " 10.0 - 99.0", ""}}),
+                 {"", " 10.0 - 99.0", " 10.0 - 99.0", ""}},
+        // A type written by other means is shown as its word, without ranges.
+        ViewCase{"UnknownType",
+                 Line("UnknownType", "Fractions", 4, 5, 2, 0, 2, 1, 0, {"10", "99", "10", "99"}),
+                 14,
+                 "Fractions",
+                 {"", "", "", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ViewScreenTest : public FormatsTest {

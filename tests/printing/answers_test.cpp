@@ -20,6 +20,8 @@
 namespace tally {
 namespace {
 
+using enum ProblemType;
+
 TEST(FieldPictureTest, PicturesOfThePages) {
   struct Case {
     const char* name;
@@ -193,7 +195,7 @@ std::string ExpectedText(std::int64_t units, int decimals, std::size_t width) {
 // and the most problems across.
 std::vector<WorksheetFormat> EveryDesign() {
   std::vector<WorksheetFormat> designs;
-  for (std::string_view type : {kAddition, kSubtraction, kMultiplication, kDivision}) {
+  for (ProblemType type : {kAddition, kSubtraction, kMultiplication, kDivision}) {
     for (int top = 1; top <= 4; ++top) {
       for (int middle = 0; middle <= 4; ++middle) {
         for (int bottom = 1; bottom <= 4; ++bottom) {
@@ -220,7 +222,7 @@ TEST(AnswerTest, EveryGeneratedAnswerIsTheExactAnswerRounded) {
   for (const WorksheetFormat& f : EveryDesign()) {
     clock.Advance(1.37);
     const std::optional<ProblemSet> set = GenerateProblems(f, kPages, state, clock);
-    ASSERT_TRUE(set) << f.problem_type;
+    ASSERT_TRUE(set) << testing::TypeWord(*f.problem_type);
     const std::array<OperandSource, 3> sources = OperandSources(f);
     for (int decimals = 1; decimals <= AnswerDecimalLimit(f); ++decimals) {
       const std::string picture = AnswerPicture(f, decimals);
@@ -241,9 +243,9 @@ TEST(AnswerTest, EveryGeneratedAnswerIsTheExactAnswerRounded) {
                 AnswerText(picture, ProblemAnswer(f, *set, column, row, page));
             const std::string text = ExpectedText(expected.units, decimals, picture.size());
             if (printed != text) {
-              wrong.push_back(f.problem_type + " " + operands[0] + " " + operands[1] + " " +
-                              operands[2] + " at " + std::to_string(decimals) + " printed \"" +
-                              printed + "\", not \"" + text + "\"");
+              wrong.push_back(testing::TypeWord(*f.problem_type) + " " + operands[0] + " " +
+                              operands[1] + " " + operands[2] + " at " + std::to_string(decimals) +
+                              " printed \"" + printed + "\", not \"" + text + "\"");
             }
           }
         }

@@ -9,6 +9,8 @@
 namespace tally {
 namespace {
 
+using enum ProblemType;
+
 TEST(FormatFaultTest, DesignsOfTheCreateScreensPass) {
   const WorksheetFormat formats[] = {
       testing::FullSpanFormat(kAddition, 4, 4, 4, 3, 0, 5, 10),
@@ -18,7 +20,8 @@ TEST(FormatFaultTest, DesignsOfTheCreateScreensPass) {
       testing::FullSpanFormat(kDivision, 1, 0, 1, 1, 1, 6, 3),
   };
   for (const WorksheetFormat& f : formats) {
-    EXPECT_EQ(FormatFault(f), std::nullopt) << f.problem_type << " " << f.top_digits;
+    EXPECT_EQ(FormatFault(f), std::nullopt)
+        << testing::TypeWord(*f.problem_type) << " " << f.top_digits;
   }
 }
 
@@ -29,7 +32,11 @@ TEST(FormatFaultTest, FormatsNoDesignCouldMakeAreRefused) {
     const char* fault;
   };
   const Case cases[] = {
-      {"unknown type", [](WorksheetFormat& f) { f.problem_type = "addition"; },
+      {"unknown type",
+       [](WorksheetFormat& f) {
+         f.problem_type = std::nullopt;
+         f.unknown_type_word = "addition";
+       },
        "unknown problem type"},
       {"NH below 3", [](WorksheetFormat& f) { f.nh = 2; }, "problems across must be 3 to 5"},
       {"NH above the across limit", [](WorksheetFormat& f) { f.nh = 6; },

@@ -16,16 +16,16 @@ struct GoldenJob {
 };
 
 inline std::vector<GoldenJob> GoldenJobs() {
-  WorksheetFormat division = FullSpanFormat(kDivision, 1, 0, 3, 1, 2, 4, 7);
+  WorksheetFormat division = FullSpanFormat(ProblemType::kDivision, 1, 0, 3, 1, 2, 4, 7);
   division.min_text[0] = "2";
   division.max_text[1] = "500";
-  WorksheetFormat subtraction = FullSpanFormat(kSubtraction, 2, 0, 2, 1, 0, 9, 10);
+  WorksheetFormat subtraction = FullSpanFormat(ProblemType::kSubtraction, 2, 0, 2, 1, 0, 9, 10);
   subtraction.min_text = {"50", "10", ""};
   return {
-      {"addition", FullSpanFormat(kAddition, 2, 0, 3, 2, 0, 4, 3), 2, 1},
-      {"addition_middle", FullSpanFormat(kAddition, 1, 2, 3, 2, 0, 5, 4), 1, 1},
-      {"subtraction", FullSpanFormat(kSubtraction, 3, 0, 2, 1, 0, 6, 5), 1, 1},
-      {"multiplication", FullSpanFormat(kMultiplication, 3, 0, 2, 1, 2, 4, 6), 3, 1},
+      {"addition", FullSpanFormat(ProblemType::kAddition, 2, 0, 3, 2, 0, 4, 3), 2, 1},
+      {"addition_middle", FullSpanFormat(ProblemType::kAddition, 1, 2, 3, 2, 0, 5, 4), 1, 1},
+      {"subtraction", FullSpanFormat(ProblemType::kSubtraction, 3, 0, 2, 1, 0, 6, 5), 1, 1},
+      {"multiplication", FullSpanFormat(ProblemType::kMultiplication, 3, 0, 2, 1, 2, 4, 6), 3, 1},
       {"division", division, 2, 1},
       {"subtraction_nv10_three_pages", subtraction, 1, 3},
   };

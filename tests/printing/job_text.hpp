@@ -52,9 +52,25 @@ inline std::vector<std::string> JobLines(const std::string& text) {
   return lines;
 }
 
+// The type's word, written here apart from the program's own table, for
+// failure messages and the page letters a test expects.
+inline std::string TypeWord(ProblemType type) {
+  switch (type) {
+    case ProblemType::kAddition:
+      return "Addition";
+    case ProblemType::kSubtraction:
+      return "Subtraction";
+    case ProblemType::kMultiplication:
+      return "Multiplication";
+    case ProblemType::kDivision:
+      return "Division";
+  }
+  return "?";
+}
+
 // A format with every range at the full span of its digits.
-inline WorksheetFormat FullSpanFormat(std::string_view type, int top, int middle, int bottom,
-                                      int dt, int db, int nh, int nv) {
+inline WorksheetFormat FullSpanFormat(ProblemType type, int top, int middle, int bottom, int dt,
+                                      int db, int nh, int nv) {
   WorksheetFormat f;
   f.problem_type = type;
   f.top_digits = top;

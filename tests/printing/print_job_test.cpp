@@ -23,6 +23,8 @@
 namespace tally {
 namespace {
 
+using enum ProblemType;
+
 namespace fs = std::filesystem;
 using testing::FullSpanFormat;
 using testing::Harness;

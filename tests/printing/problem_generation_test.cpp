@@ -12,6 +12,8 @@
 namespace tally {
 namespace {
 
+using enum ProblemType;
+
 TEST(ProblemRandomTest, FirstDrawsOfAFreshState) {
   std::uint32_t state = kProblemRandomStart;
   EXPECT_NEAR(ProblemRandom(state), 0.7055475, 5e-8);

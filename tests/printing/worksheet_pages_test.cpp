@@ -11,9 +11,12 @@
 namespace tally {
 namespace {
 
+using enum ProblemType;
+
 using testing::FullSpanFormat;
 using testing::JobLines;
 using testing::JobText;
+using testing::TypeWord;
 
 PrintJob MakeJob(const WorksheetFormat& f, int answer_decimals, int pages) {
   FakeClock clock;
@@ -30,7 +33,7 @@ PrintJob MakeJob(const WorksheetFormat& f, int answer_decimals, int pages) {
 std::vector<WorksheetFormat> EveryDesign() {
   std::vector<WorksheetFormat> designs;
   int turn = 0;
-  auto add = [&](std::string_view type, int top, int middle, int bottom) {
+  auto add = [&](ProblemType type, int top, int middle, int bottom) {
     WorksheetFormat probe = FullSpanFormat(type, top, middle, bottom, 1, 0, 3, 3);
     const bool two_decimals = type == kMultiplication || type == kDivision;
     for (int dt = 1; dt <= TopDecimalLimit(probe); ++dt) {
@@ -59,7 +62,7 @@ std::vector<WorksheetFormat> EveryDesign() {
 }
 
 std::string Name(const WorksheetFormat& f) {
-  return f.problem_type + " " + std::to_string(f.top_digits) + "/" +
+  return TypeWord(*f.problem_type) + " " + std::to_string(f.top_digits) + "/" +
          std::to_string(f.middle_digits) + "/" + std::to_string(f.bottom_digits) + " dt " +
          std::to_string(f.dt) + " db " + std::to_string(f.db) + " nh " + std::to_string(f.nh) +
          " nv " + std::to_string(f.nv);
@@ -85,7 +88,8 @@ TEST(WorksheetPagesTest, EveryDesignFillsWholePagesWithAlignedNumbers) {
     const PrintJob job = MakeJob(f, AnswerDecimalLimit(f), 1);
     const std::vector<std::string> lines = JobLines(JobText(WorksheetPieces(job)));
     ASSERT_EQ(lines.size(), 66u) << name;
-    EXPECT_EQ(lines[2].substr(0, 8), "     " + f.problem_type.substr(0, 1) + "-1") << name;
+    EXPECT_EQ(lines[2].substr(0, 8), "     " + TypeWord(*f.problem_type).substr(0, 1) + "-1")
+        << name;
 
     const int c = 72 / f.nh;
     const bool division = f.problem_type == kDivision;

@@ -163,7 +163,7 @@ TEST_F(CommandLineTest, PrintToARawFileGivesTheGoldenJob) {
     const std::vector<std::string> lines = JobLines(ReadFile(raw));
     ASSERT_EQ(lines.size(), 66u * job.pages) << job.name;
     for (int p = 1; p <= job.pages; ++p) {
-      const std::string letter = job.format.problem_type.substr(0, 1);
+      const std::string letter = testing::TypeWord(*job.format.problem_type).substr(0, 1);
       EXPECT_EQ(lines[66 * (p - 1) + 2].substr(0, 8), "     " + letter + "-" + std::to_string(p))
           << job.name << " page " << p;
     }
