@@ -113,20 +113,49 @@ int Misused(CommandLineSetup& setup, const Misuse& misuse) {
 
 }  // namespace
 
-int RunCommandLine(std::span<const std::string_view> words, CommandLineSetup& setup) {
-  if (words.empty()) return Misused(setup, {"no option given"});
+CommandOption ParseCommandLine(std::span<const std::string_view> words, PrintRequest& print,
+                               std::string& misuse) {
+  if (words.empty()) {
+    misuse = "no option given";
+    return CommandOption::kMisuse;
+  }
   const std::string_view first = words[0];
   if (first == "--print") {
     auto parsed = ParsePrint(words);
-    if (auto* misuse = std::get_if<Misuse>(&parsed)) return Misused(setup, *misuse);
-    return PrintSavedFormat(std::get<PrintRequest>(parsed), setup);
+    if (auto* refused = std::get_if<Misuse>(&parsed)) {
+      misuse = refused->message;
+      return CommandOption::kMisuse;
+    }
+    print = std::get<PrintRequest>(parsed);
+    return CommandOption::kPrint;
   }
   if (first != "--help" && first != "--version" && first != "--list") {
-    return Misused(setup, Unexpected(first));
+    misuse = Unexpected(first).message;
+    return CommandOption::kMisuse;
   }
-  if (words.size() > 1) return Misused(setup, {"unexpected argument " + Quoted(words[1])});
-  if (first == "--help") return WriteAll(setup, kUsage);
-  if (first == "--version") return WriteAll(setup, kVersion);
+  if (words.size() > 1) {
+    misuse = "unexpected argument " + Quoted(words[1]);
+    return CommandOption::kMisuse;
+  }
+  if (first == "--help") return CommandOption::kHelp;
+  return first == "--version" ? CommandOption::kVersion : CommandOption::kList;
+}
+
+int RunCommandLine(std::span<const std::string_view> words, CommandLineSetup& setup) {
+  PrintRequest print;
+  std::string misuse;
+  switch (ParseCommandLine(words, print, misuse)) {
+    case CommandOption::kMisuse:
+      return Misused(setup, {misuse});
+    case CommandOption::kPrint:
+      return PrintSavedFormat(print, setup);
+    case CommandOption::kHelp:
+      return WriteAll(setup, kUsage);
+    case CommandOption::kVersion:
+      return WriteAll(setup, kVersion);
+    case CommandOption::kList:
+      break;
+  }
   const int status = ListSavedFormats(setup);
   if (status != kExitDone) return status;
   return WriteAll(setup, "");

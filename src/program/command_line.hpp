@@ -6,6 +6,7 @@
 #include <chrono>
 #include <iosfwd>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "console/clock.hpp"
@@ -30,6 +31,15 @@ struct CommandLineSetup {
   // moves only when told.
   std::chrono::milliseconds seed_wait{100};
 };
+
+struct PrintRequest;  // program/print_command.hpp
+
+enum class CommandOption { kHelp, kVersion, kList, kPrint, kMisuse };
+
+// What the words ask for, read but not carried out: for kPrint the request
+// is filled in, for kMisuse the one line naming the word at fault.
+CommandOption ParseCommandLine(std::span<const std::string_view> words, PrintRequest& print,
+                               std::string& misuse);
 
 // words are the arguments after the program's name, at least one.
 int RunCommandLine(std::span<const std::string_view> words, CommandLineSetup& setup);

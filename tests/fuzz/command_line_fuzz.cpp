@@ -1,0 +1,116 @@
+// Any argument words: the command line is read as its usage text says, or
+// refused with a reason, and nothing is run. A plain reading of the usage
+// decides which word lists are well formed, and the parse must agree.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "program/command_line.hpp"
+#include "program/print_command.hpp"
+
+namespace {
+
+using Words = std::span<const std::string_view>;
+
+// An optional "-" and decimal digits.
+bool IsWholeNumber(std::string_view word) {
+  if (word.starts_with('-')) word.remove_prefix(1);
+  return !word.empty() && word.find_first_not_of("0123456789") == word.npos;
+}
+
+// The number as the parse must give it: exact when it is short, else only
+// its sign is known.
+bool SameNumber(std::string_view word, long value) {
+  const bool minus = word.starts_with('-');
+  const std::string_view digits = minus ? word.substr(1) : word;
+  if (digits.size() <= 9) {
+    long expected = 0;
+    for (char digit : digits) expected = expected * 10 + (digit - '0');
+    return value == (minus ? -expected : expected);
+  }
+  const bool zero = digits.find_first_not_of('0') == digits.npos;
+  return zero ? value == 0 : (minus ? value < 0 : value > 0);
+}
+
+bool IsPrintOption(std::string_view word) { return word == "--pages" || word == "--answers"; }
+
+// --print NAME [--pages N] [--answers D], the options in either order, each once.
+bool IsWellFormedPrint(Words words) {
+  if (words.size() < 2 || IsPrintOption(words[1])) return false;
+  if (words[1].find_first_not_of(' ') == words[1].npos) return false;
+  bool pages = false;
+  bool answers = false;
+  for (std::size_t i = 2; i < words.size(); i += 2) {
+    bool& given = words[i] == "--pages" ? pages : answers;
+    if (!IsPrintOption(words[i]) || given || i + 1 == words.size()) return false;
+    if (!IsWholeNumber(words[i + 1])) return false;
+    given = true;
+  }
+  return true;
+}
+
+bool IsWellFormed(Words words) {
+  if (words.empty()) return false;
+  if (words[0] == "--print") return IsWellFormedPrint(words);
+  return words.size() == 1 &&
+         (words[0] == "--help" || words[0] == "--version" || words[0] == "--list");
+}
+
+// The value given after an option, if it is there.
+std::optional<std::string_view> ValueOf(Words words, std::string_view option) {
+  for (std::size_t i = 2; i + 1 < words.size(); i += 2) {
+    if (words[i] == option) return words[i + 1];
+  }
+  return std::nullopt;
+}
+
+void CheckPrint(Words words, const tally::PrintRequest& print) {
+  if (print.name != words[1]) __builtin_trap();
+  const std::optional<std::string_view> pages = ValueOf(words, "--pages");
+  if (pages ? !SameNumber(*pages, print.pages) : print.pages != 1) __builtin_trap();
+  const std::optional<std::string_view> answers = ValueOf(words, "--answers");
+  if (answers.has_value() != print.answer_decimals.has_value()) __builtin_trap();
+  if (answers && !SameNumber(*answers, *print.answer_decimals)) __builtin_trap();
+}
+
+}  // namespace
+
+// Input: the words after the program's name, each ended by a NUL as in argv
+// (a last word needs none); no bytes, no words.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string_view> words;
+  for (std::size_t at = 0; at < input.size();) {
+    const std::size_t end = input.find('\0', at);
+    words.push_back(input.substr(at, end == input.npos ? input.npos : end - at));
+    at = end == input.npos ? input.size() : end + 1;
+  }
+
+  tally::PrintRequest print;
+  std::string misuse;
+  const tally::CommandOption option = tally::ParseCommandLine(words, print, misuse);
+  if ((option != tally::CommandOption::kMisuse) != IsWellFormed(words)) __builtin_trap();
+  switch (option) {
+    case tally::CommandOption::kMisuse:
+      if (misuse.empty() || !print.name.empty()) __builtin_trap();
+      break;
+    case tally::CommandOption::kPrint:
+      if (words[0] != "--print") __builtin_trap();
+      CheckPrint(words, print);
+      break;
+    case tally::CommandOption::kHelp:
+      if (words[0] != "--help") __builtin_trap();
+      break;
+    case tally::CommandOption::kVersion:
+      if (words[0] != "--version") __builtin_trap();
+      break;
+    case tally::CommandOption::kList:
+      if (words[0] != "--list") __builtin_trap();
+      break;
+  }
+  return 0;
+}
