@@ -113,7 +113,9 @@ int ConditionFromErrno(int error);
 // quotes, commas included; it ends at its closing quote (or at a line end if
 // it has none), and whatever stands between that and the next comma or line
 // end is dropped. An unquoted field ends at a comma or line end, with its
-// trailing blanks removed. At the end of the file: 62.
+// trailing blanks removed. A comma right before the end of the file ends one
+// more field, empty, as in "a,"; EndOfFile is already true there. At the end
+// of the file: 62.
 [[nodiscard]] int ReadTextField(Files& files, int channel, std::string& text);
 // The next field as ReadTextField finds it, read by text-to-number (a field
 // that is not a number gives 0).

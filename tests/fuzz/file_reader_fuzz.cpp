@@ -149,7 +149,16 @@ void CheckEnd(Run& run) {
   if (!at_end) return;
   std::string text;
   if (tally::ReadLine(run.files, 1, text) != tally::kInputPastEnd) Fail();
-  if (tally::ReadTextField(run.files, 1, text) != tally::kInputPastEnd) Fail();
+  // A comma right before the end still ends a field: the empty last field of
+  // a line such as "a,". Only that one field is left, then the end.
+  const bool comma_before = offset > 0 && static_cast<std::size_t>(offset) <= run.file.size() &&
+                            run.file[static_cast<std::size_t>(offset - 1)] == ',';
+  int condition = tally::ReadTextField(run.files, 1, text);
+  if (condition == 0) {
+    if (!comma_before || !run.after_field || !text.empty()) Fail();
+    condition = tally::ReadTextField(run.files, 1, text);
+  }
+  if (condition != tally::kInputPastEnd) Fail();
   if (Offset(run) != AfterMark(run.file, offset)) Fail();
 }
 

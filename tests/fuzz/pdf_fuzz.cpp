@@ -13,7 +13,7 @@ namespace {
 // A job from the program is a few pages; this keeps the worst input, a sheet
 // for every other byte, to about a second.
 constexpr std::size_t kMostBytes = 16 * 1024;
-const auto kPaper = tally::PrinterPaper::kLetter;
+const tally::PaperSize kPaper = tally::LetterPaper();
 
 // A byte that leaves a mark: printable, and not a blank in either half of
 // the code page.
