@@ -5,6 +5,7 @@ and the arrows of the hint row as their nearest ASCII. In a UTF-8 locale it
 sends the CP437 glyphs themselves and no line-drawing switch."""
 import sys
 
+from screen_walk import walk_to
 from tmux_support import Session
 
 SHIFT_OUT = "\x0e"  # tmux marks cells of the line-drawing set with it
@@ -13,8 +14,7 @@ SHIFT_OUT = "\x0e"  # tmux marks cells of the line-drawing set with it
 def open_worksheets_menu(s):
     s.wait_for(lambda: "TALLY-PAD 3 v1.0" in s.row(1), "the title row")
     s.record_output()
-    s.keys("Enter")
-    s.wait_text("Recall", "the Worksheets menu")
+    walk_to(s, "worksheets menu")
 
 
 def attributed_row(s, row):

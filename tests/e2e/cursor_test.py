@@ -7,6 +7,7 @@ again once the name is taken."""
 import sys
 import time
 
+from screen_walk import walk_to
 from tmux_support import Session
 
 TERMINAL_TYPES = ["screen", "screen-256color", "tmux-256color", "xterm-256color", "linux"]
@@ -29,7 +30,7 @@ def run(binary, term):
     with Session(binary, env={"TERM": term}) as s:
         s.wait_for(lambda: "TALLY-PAD 3 v1.0" in s.row(1), f"TERM={term}: the title row")
         expect_cursor(s, term, "no cursor at the bar", False)
-        s.open_name_entry()
+        walk_to(s, "name entry")
         expect_cursor(s, term, "the cursor at the start of the field", True, 23, 31)
         s.text("T", "e")
         expect_cursor(s, term, "the cursor after two characters", True, 23, 33)

@@ -4,63 +4,54 @@ the digits, the sample, the ranges, the decimals and the layout to the action
 line; then Esc back to the Create sub-menu and Esc by Esc out to the bar."""
 import sys
 
+from screen_walk import Design, walk_to
 from tmux_support import Session
 
 RED, BLUE, CYAN = 1, 4, 6  # ANSI numbers of the DOS colours
 
 
+def starting_sample(s):
+    s.check(s.row(6)[30:39] == "  dddd \u25c4-", "starting sample with the pointer")
+
+
+def two_over_three(s):
+    s.check(s.row(7)[32:36] == " dd " and s.row(8)[30:36] == "+ ddd ",
+            "sample of 2 over 3 digits")
+
+
+def zero_refused(s):
+    """The ranges as the digits make them; a 0 typed first refused with a
+    message in red until a 2 is typed over it."""
+    s.check(s.row(7)[47:70] == " Top number:    10 - 99", "top range row")
+    s.check(s.row(8)[47:72] == " Bottom number: 100 - 999", "bottom range row")
+    s.text("0")
+    s.wait_text("Zero cannot be used in the first position (please reselect)", "zero message")
+    s.check(s.row_backgrounds(25)[0] == RED, "message in red")
+    s.keys("Enter")
+    s.text("2")
+    s.wait_text("<Enter> - finished", "the message gone")
+
+
+def two_decimals(s):
+    # The 5 typed before the 2 is out of range and was refused.
+    s.check(s.row(8)[29:37] == "+ ddd.dd", "sample with two decimals")
+
+
+def five_by_four(s):
+    s.check(s.row(11)[49:72] == "  +    +    +    +    +", "preview row of five")
+    s.check(s.row(19)[59:65] == "( 20 )", "total on the bottom edge")
+
+
 def main():
     with Session(sys.argv[1]) as s:
         s.wait_for(lambda: "TALLY-PAD 3 v1.0" in s.row(1), "the title row")
-        s.keys("Enter")
-        s.wait_text("Recall", "the Worksheets menu")
-        s.text("c")
-        s.wait_text("Multiplication", "the Create sub-menu")
-        s.text("a")
-
-        s.wait_text("Select number of digits for top number 1, 2, 3 or 4:", "the top question")
-        s.check(s.row(6)[30:39] == "  dddd \u25c4-", "starting sample with the pointer")
-        s.text("2")
-        s.wait_text("Enter x to omit the middle number:", "the middle question")
-        s.text("x")
-        s.wait_text("Select number of digits for bottom number", "the bottom question")
-        s.text("3")
-        s.wait_text("<Esc> to reselect problem", "the sample prompt")
-        s.check(s.row(7)[32:36] == " dd " and s.row(8)[30:36] == "+ ddd ",
-                "sample of 2 over 3 digits")
-        s.keys("Enter")
-
-        s.wait_text("(Number ranges)", "the ranges window")
-        s.check(s.row(7)[47:70] == " Top number:    10 - 99", "top range row")
-        s.check(s.row(8)[47:72] == " Bottom number: 100 - 999", "bottom range row")
-        s.text("0")
-        s.wait_text("Zero cannot be used in the first position (please reselect)", "zero message")
-        s.check(s.row_backgrounds(25)[0] == RED, "message in red")
-        s.keys("Enter")
-        s.text("2")
-        s.wait_text("<Enter> - finished", "the message gone")
-        s.keys("Enter")
-        s.wait_text("<Escape> - reselect ranges", "the ranges closing prompt")
-        s.keys("Enter")
-
-        s.wait_text("Number of decimal places: 1 thru 3", "the decimals question")
-        s.text("5", "2")
-        s.wait_text("<Esc> to reselect decimal places", "the decimals prompt")
-        s.check(s.row(8)[29:37] == "+ ddd.dd", "sample with two decimals")
-        s.keys("Enter")
-
-        s.wait_text("Input number of problems across page ( 3 to 7 )", "the across question")
-        s.text("5")
-        s.keys("Enter")
-        s.wait_text("Input number of problems down page ( 3 to 10 )", "the down question")
-        s.text("4")
-        s.keys("Enter")
-        s.wait_text("<Esc> to change layout", "the layout prompt")
-        s.check(s.row(11)[49:72] == "  +    +    +    +    +", "preview row of five")
-        s.check(s.row(19)[59:65] == "( 20 )", "total on the bottom edge")
-        s.keys("Enter")
-
-        s.wait_text("F10 to save format", "the action line")
+        walk_to(s, "action line", Design(decimals="52"), checks={
+            "top question": starting_sample,
+            "sample": two_over_three,
+            "ranges": zero_refused,
+            "decimals": two_decimals,
+            "layout": five_by_four,
+        })
         s.check(s.row(25)[:78] == "  <Esc> to exit             F10 to save format "
                 "          <Enter> to continue  ", "action line text")
         bg = s.row_backgrounds(25)

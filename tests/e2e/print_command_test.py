@@ -8,6 +8,7 @@ import signal
 import sys
 import time
 
+from screen_walk import walk_to
 from tmux_support import Session
 
 BIN = sys.argv[1]
@@ -21,8 +22,7 @@ def write_formats(s, count):
 
 def print_list(s):
     s.wait_for(lambda: "TALLY-PAD 3 v1.0" in s.row(1), "the title row")
-    s.keys("Enter", "r")
-    s.wait_text("Print List", "the Formats menu")
+    walk_to(s, "formats menu")
     s.keys("p")
     s.wait_text("List of formats will be printed Y/N ?", "the list question")
     s.text("y")

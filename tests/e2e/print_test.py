@@ -8,9 +8,11 @@ import re
 import sys
 
 from pdf_support import pdf_pages, raw_pages, shape
+from screen_walk import Design, walk_to
 from tmux_support import Session
 
 BLUE = 4  # the ANSI number of the DOS colour
+PRINTED = Design(top="2", middle="x", bottom="3", decimals="2", across="5", down="4")
 
 
 def design_and_print(s, made_pdf=False):
@@ -19,36 +21,7 @@ def design_and_print(s, made_pdf=False):
     pages, the worksheets and the answers (and a key for the notice of the PDF
     made); then out of the program."""
     s.wait_for(lambda: "TALLY-PAD 3 v1.0" in s.row(1), "the title row")
-    s.keys("Enter")
-    s.wait_text("Recall", "the Worksheets menu")
-    s.text("c")
-    s.wait_text("Multiplication", "the Create sub-menu")
-    s.text("a")
-    s.wait_text("Select number of digits for top number 1, 2, 3 or 4:", "the top question")
-    s.text("2")
-    s.wait_text("Enter x to omit the middle number:", "the middle question")
-    s.text("x")
-    s.wait_text("Select number of digits for bottom number", "the bottom question")
-    s.text("3")
-    s.wait_text("<Esc> to reselect problem", "the sample prompt")
-    s.keys("Enter")
-    s.wait_text("(Number ranges)", "the ranges window")
-    s.keys("Enter")
-    s.wait_text("<Escape> - reselect ranges", "the ranges closing prompt")
-    s.keys("Enter")
-    s.wait_text("Number of decimal places: 1 thru 3", "the decimals question")
-    s.text("2")
-    s.wait_text("<Esc> to reselect decimal places", "the decimals prompt")
-    s.keys("Enter")
-    s.wait_text("Input number of problems across page ( 3 to 7 )", "the across question")
-    s.text("5")
-    s.keys("Enter")
-    s.wait_text("Input number of problems down page ( 3 to 10 )", "the down question")
-    s.text("4")
-    s.keys("Enter")
-    s.wait_text("<Esc> to change layout", "the layout prompt")
-    s.keys("Enter")
-    s.wait_text("F10 to save format", "the action line")
+    walk_to(s, "action line", PRINTED)
     s.keys("Enter")
 
     s.wait_text("Number of decimals in answer: 1 thru 2", "the answer decimals question")

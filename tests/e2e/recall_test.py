@@ -5,11 +5,17 @@ on disk loses that record and keeps the others in their order."""
 import os
 import sys
 
+from screen_walk import walk_to
 from tmux_support import Session
 
 
 def record(name):
     return f'"{name}","Subtraction",4,5,2,0,2,1,0,"10","99","10","99","",""\r\n'
+
+
+def formats_menu(s):
+    s.check(s.row(5)[22:31] == "View List" and s.row(6)[22:32] == "Print List",
+            "View List and Print List")
 
 
 def main():
@@ -20,11 +26,7 @@ def main():
         with open(data, "w", newline="") as f:
             f.write("".join(record(n) for n in names))
 
-        s.keys("Enter", "r")
-        s.wait_text("Formats", "the Formats menu")
-        s.check(s.row(5)[22:31] == "View List" and s.row(6)[22:32] == "Print List",
-                "View List and Print List")
-        s.keys("v")
+        walk_to(s, "format list", checks={"formats menu": formats_menu})
         s.wait_text(" 1 of 2 ", "page 1 of 2")
         s.check(s.row(5)[38:44] == "Week 1" and s.row(5)[60] == "S", "first name and its type")
         s.keys("PgDn")

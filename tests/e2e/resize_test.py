@@ -7,6 +7,7 @@ middle of a name entry; afterwards each state takes its next key as if
 nothing had happened."""
 import sys
 
+from screen_walk import walk_to
 from tmux_support import Session
 
 TITLE = "TALLY-PAD 3 v1.0"
@@ -20,17 +21,15 @@ def at_bar(s):
 
 
 def in_menu(s):
-    s.keys("Enter")
-    s.wait_text("Recall", "the Worksheets menu")
+    walk_to(s, "worksheets menu")
 
 
 def in_design_step(s):
-    s.keys("Enter", "c", "a")
-    s.wait_text("Select number of digits for top number", "the top digits question")
+    walk_to(s, "top question")
 
 
 def in_name_entry(s):
-    s.open_name_entry()
+    walk_to(s, "name entry")
     s.text("T", "e", "n", "s")
     s.wait_for(lambda: s.row(23)[30:34] == "Tens", "the name typed so far")
 

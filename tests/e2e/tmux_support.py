@@ -13,9 +13,6 @@ SGR = re.compile(r"\x1b\[([0-9;]*)m")
 # Sessions of one test may follow each other fast, or run side by side: no
 # two share a tmux server, not even a dying one.
 _SESSION_NUMBERS = itertools.count()
-# From the bar to the design's action line: a two-digit addition.
-TO_ACTION_LINE = ["Enter", "c", "a", "2", "x", "2", "Enter", "Enter", "Enter",
-                  "1", "Enter", "4", "Enter", "5", "Enter", "Enter"]
 
 
 class Session:
@@ -89,13 +86,6 @@ class Session:
         shown, x, y = self.tmux("display-message", "-p", "-t", "e2e",
                                 "#{cursor_flag} #{cursor_x} #{cursor_y}").split()
         return shown == "1", int(y) + 1, int(x) + 1
-
-    def open_name_entry(self):
-        """From the bar through a whole design to the name entry of F10."""
-        self.keys(*TO_ACTION_LINE)
-        self.wait_text("F10 to save format", "the action line")
-        self.keys("F10")
-        self.wait_text("Input Name", "the name entry")
 
     def record_output(self):
         """From now on, every byte the program writes to the terminal goes to

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/data_file_fixture.hpp"
+#include "formats/formats_fixture.hpp"
 #include "support/idle_fifo.hpp"
 #include "support/scratch_files.hpp"
 
@@ -17,7 +17,7 @@ namespace tally {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::DataFileFixture;
+using testing::FormatsTest;
 using testing::Rec;
 using testing::RunHasColours;
 using testing::ScratchFiles;
@@ -30,7 +30,7 @@ const std::string kLoose =
 const std::string kLooseStandard = Rec("Smith, Jo", "Addition") + Rec("Tens", "Subtraction");
 const std::string kOld = Rec("Old", "Division");
 
-class CopyTest : public ::testing::Test, public DataFileFixture {
+class CopyTest : public FormatsTest {
  protected:
   CopyTest() {
     fs::create_directory(drive_a);
@@ -38,8 +38,8 @@ class CopyTest : public ::testing::Test, public DataFileFixture {
     env["TALLYPAD_DRIVE_B"] = (root.path() / "missing").string();
   }
   bool Copy(int mode, const std::string& keys) {
-    h.keys.Type(keys);
-    return h.Run([mode](Context& c) { CopyFormatFile(c, mode); });
+    h().keys.Type(keys);
+    return h().Run([mode](Context& c) { CopyFormatFile(c, mode); });
   }
   // The data file here and on drive A, absent as nullopt.
   void Files(const std::optional<std::string>& here, const std::optional<std::string>& on_a) {
@@ -56,8 +56,8 @@ class CopyTest : public ::testing::Test, public DataFileFixture {
     EXPECT_EQ(ScratchFiles(drive_a), std::vector<std::string>{});
   }
   void ExpectClosed() const {
-    for (int row = 12; row <= 22; ++row) EXPECT_EQ(h.Text(row, 1, 76), std::string(76, ' '));
-    EXPECT_EQ(h.Row(25).substr(0, 15), "   Arrow keys <");
+    for (int row = 12; row <= 22; ++row) EXPECT_EQ(h().Text(row, 1, 76), std::string(76, ' '));
+    EXPECT_EQ(h().Row(25).substr(0, 15), "   Arrow keys <");
   }
   fs::path drive_a = root.path() / "a";
 };
@@ -105,16 +105,16 @@ TEST_P(CopyWaitTest, ShowsTheMessageAndLeavesBothFilesAlone) {
   const WaitCase& c = GetParam();
   Files(c.here, c.on_a);
   ASSERT_FALSE(Copy(c.mode, c.keys));
-  EXPECT_EQ(h.Text(13, c.column, static_cast<int>(c.text.size())), c.text);
+  EXPECT_EQ(h().Text(13, c.column, static_cast<int>(c.text.size())), c.text);
   if (c.alert) {
-    EXPECT_TRUE(
-        RunHasColours(h.screen(), 13, c.column, static_cast<int>(c.text.size()), kLightGrey, kRed));
+    EXPECT_TRUE(RunHasColours(h().screen(), 13, c.column, static_cast<int>(c.text.size()),
+                              kLightGrey, kRed));
   } else {
     EXPECT_TRUE(
-        RunHasColours(h.screen(), 13, c.column, static_cast<int>(c.text.size()), kBlack, kCyan));
+        RunHasColours(h().screen(), 13, c.column, static_cast<int>(c.text.size()), kBlack, kCyan));
   }
   // Nothing else on the message row of the window.
-  EXPECT_EQ(h.Text(13, 16, c.column - 16), std::string(c.column - 16, ' '));
+  EXPECT_EQ(h().Text(13, 16, c.column - 16), std::string(c.column - 16, ' '));
 
   ASSERT_TRUE(Copy(c.mode, c.keys + c.leave));
   EXPECT_EQ(Data(cur), c.here);
@@ -175,10 +175,10 @@ TEST_P(CopySameFileTest, WritingAFileToItselfIsRefused) {
   const ino_t before = Inode(Here("TLYPAD3.DAT"));
 
   ASSERT_FALSE(Copy(c.mode, c.keys + "x"));
-  EXPECT_EQ(h.Text(18, 7, 30), "You are trying to write a file");
-  EXPECT_EQ(h.Text(19, 7, 30), "to itself. Load or backup must");
-  EXPECT_EQ(h.Text(20, 7, 28), "be between different drives.");
-  EXPECT_TRUE(RunHasColours(h.screen(), 18, 5, 35, kLightGrey, kRed));
+  EXPECT_EQ(h().Text(18, 7, 30), "You are trying to write a file");
+  EXPECT_EQ(h().Text(19, 7, 30), "to itself. Load or backup must");
+  EXPECT_EQ(h().Text(20, 7, 28), "be between different drives.");
+  EXPECT_TRUE(RunHasColours(h().screen(), 18, 5, 35, kLightGrey, kRed));
 
   ASSERT_TRUE(Copy(c.mode, c.keys + "x\x1b"));
   EXPECT_EQ(Data(cur), kLoose);
@@ -207,7 +207,7 @@ TEST_P(CopyDriveBoxTest, BoxThenEscChangesNothing) {
   const DriveBoxCase& c = GetParam();
   Files(kLoose, std::nullopt);
   ASSERT_FALSE(Copy(c.mode, c.keys));
-  EXPECT_EQ(h.Text(c.row, c.column, static_cast<int>(c.line.size())), c.line);
+  EXPECT_EQ(h().Text(c.row, c.column, static_cast<int>(c.line.size())), c.line);
   ASSERT_TRUE(Copy(c.mode, c.keys + "\x1b"));
   EXPECT_EQ(Data(cur), kLoose);
   EXPECT_FALSE(fs::exists(root.path() / "missing"));
@@ -238,7 +238,7 @@ TEST_F(CopyTest, AFifoOnTheDriveShowsTheDeviceBoxAndCopiesNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(Copy(c.mode, c.keys));
-    EXPECT_EQ(h.Text(19, 12, 18), "Device unavailable");
+    EXPECT_EQ(h().Text(19, 12, 18), "Device unavailable");
     ASSERT_TRUE(Copy(c.mode, c.keys + "x"));
     EXPECT_EQ(Data(cur), kLoose);
     EXPECT_EQ(fs::status(drive_a / "TLYPAD3.DAT").type(), fs::file_type::fifo);
@@ -265,7 +265,7 @@ TEST_F(CopyTest, FullDestinationKeepsTheOldFile) {
   Put(stick / "TLYPAD3.DAT", kOld);
 
   ASSERT_FALSE(Copy(kBackupMode, "FYY"));
-  EXPECT_EQ(h.Text(18, 15, 12), "Disk is full");
+  EXPECT_EQ(h().Text(18, 15, 12), "Disk is full");
   ASSERT_TRUE(Copy(kBackupMode, "FYY\x1b"));
   EXPECT_EQ(Contents(stick / "TLYPAD3.DAT"), kOld);
   EXPECT_EQ(ScratchFiles(stick), std::vector<std::string>{});
@@ -288,7 +288,7 @@ TEST_F(CopyTest, WriteProtectedDestinationSaysSo) {
   Files(kLoose, std::nullopt);
 
   ASSERT_FALSE(Copy(kBackupMode, "FY"));
-  EXPECT_EQ(h.Text(18, 6, 31), "Disk is write protected or full");
+  EXPECT_EQ(h().Text(18, 6, 31), "Disk is write protected or full");
   ASSERT_TRUE(Copy(kBackupMode, "FY\x1b"));
   EXPECT_TRUE(fs::is_empty(stick));
   EXPECT_EQ(Data(cur), kLoose);

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "formats/copy_format_file.hpp"
-#include "formats/data_file_fixture.hpp"
 #include "formats/delete_format.hpp"
 #include "formats/format_file.hpp"
+#include "formats/formats_fixture.hpp"
 #include "formats/rename_format.hpp"
 #include "formats/save_format.hpp"
 #include "formats/sort_formats.hpp"
@@ -27,7 +27,7 @@ namespace tally {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::DataFileFixture;
+using testing::FormatsTest;
 using testing::Rec;
 using testing::ScratchFiles;
 
@@ -85,7 +85,7 @@ const std::vector<RewriteCase> kRewrites = {
     {"Load", [](Context& c) { CopyFormatFile(c, kLoadMode); }, "AYY", false, kOnA},
 };
 
-class RewriteSafetyTest : public ::testing::TestWithParam<RewriteCase>, public DataFileFixture {
+class RewriteSafetyTest : public FormatsTest, public ::testing::WithParamInterface<RewriteCase> {
  protected:
   RewriteSafetyTest() {
     fs::create_directory(drive_a);
@@ -98,8 +98,8 @@ class RewriteSafetyTest : public ::testing::TestWithParam<RewriteCase>, public D
   const fs::path& Folder() const { return GetParam().on_drive_a ? drive_a : cur; }
   fs::path Data() const { return Folder() / "TLYPAD3.DAT"; }
   bool Rewrite(const std::string& more_keys = "") {
-    h.keys.Type(GetParam().keys + more_keys);
-    return h.Run(GetParam().run);
+    h().keys.Type(GetParam().keys + more_keys);
+    return h().Run(GetParam().run);
   }
   static struct stat Stat(const fs::path& path) {
     struct stat st {};
@@ -174,9 +174,9 @@ TEST_P(RewriteSafetyTest, OnlyTheUsersOwnLeftScratchFilesAreRemoved) {
 // copy goes, so it takes none of the room that was short.
 TEST_P(RewriteSafetyTest, AnAbandonedRewriteLeavesNoScratchFile) {
   const std::string before = Contents(Data());
-  h.con.files.faults.push_back({FileOp::kWrite, 2, kDiskFull, 1'000});
+  h().con.files.faults.push_back({FileOp::kWrite, 2, kDiskFull, 1'000});
   ASSERT_TRUE(Rewrite("\x1b"));
-  EXPECT_GE(h.con.files.faults[0].seen, 2);
+  EXPECT_GE(h().con.files.faults[0].seen, 2);
   EXPECT_EQ(Contents(Data()), before);
   EXPECT_EQ(ScratchFiles(Folder()), std::vector<std::string>{});
 }
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Rewrites, RewriteSafetyTest, ::testing::ValuesIn(kRewri
                          [](const auto& info) { return info.param.name; });
 
 // A real disk too small for the new copy: the box, Esc, and the room back.
-class FullDiskTest : public ::testing::Test, public DataFileFixture {};
+class FullDiskTest : public FormatsTest {};
 
 TEST_F(FullDiskTest, ASortThatCannotBeWrittenLeavesTheFileAndNoScratchFile) {
   if (mount("tmpfs", cur.c_str(), "tmpfs", 0, "size=16k") != 0) {
@@ -201,11 +201,11 @@ TEST_F(FullDiskTest, ASortThatCannotBeWrittenLeavesTheFileAndNoScratchFile) {
   ASSERT_EQ(Contents(Here("TLYPAD3.DAT")), unsorted) << "the file fits the disk";
 
   int flag = 0;
-  h.keys.Type("NY");
-  ASSERT_FALSE(h.Run([&](Context& c) { SortFormats(c, flag); }));
-  EXPECT_EQ(h.Text(18, 6, 31), "Disk is write protected or full");
-  h.keys.Type("NY\x1b");
-  ASSERT_TRUE(h.Run([&](Context& c) { SortFormats(c, flag); }));
+  h().keys.Type("NY");
+  ASSERT_FALSE(h().Run([&](Context& c) { SortFormats(c, flag); }));
+  EXPECT_EQ(h().Text(18, 6, 31), "Disk is write protected or full");
+  h().keys.Type("NY\x1b");
+  ASSERT_TRUE(h().Run([&](Context& c) { SortFormats(c, flag); }));
   EXPECT_EQ(Contents(Here("TLYPAD3.DAT")), unsorted);
   EXPECT_EQ(ScratchFiles(cur), std::vector<std::string>{});
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "formats_fixture.hpp"
+#include "formats/formats_fixture.hpp"
 
 namespace tally {
 namespace {

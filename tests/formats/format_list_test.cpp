@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "formats/format_file.hpp"
+#include "formats/formats_fixture.hpp"
 #include "formats/formats_menu.hpp"
-#include "formats_fixture.hpp"
 #include "support/idle_fifo.hpp"
 
 namespace tally {
@@ -115,7 +115,7 @@ TEST_F(ListTest, AnEmptyOrMissingFileHasNoFormatsAndOnlyEscLeaves) {
   for (const bool missing : {true, false}) {
     SCOPED_TRACE(missing ? "missing" : "empty");
     if (missing) {
-      std::remove(Path("TLYPAD3.DAT").c_str());
+      std::remove(Here("TLYPAD3.DAT").c_str());
     } else {
       Put("\r\n\r\n");
     }
@@ -136,7 +136,7 @@ TEST_F(ListTest, AnEmptyOrMissingFileHasNoFormatsAndOnlyEscLeaves) {
 // A data file that is not a file: the device box, not a wait for a writer
 // that never comes, and any key leaves the list with the FIFO as it was.
 TEST_F(ListTest, AFifoForADataFileShowsTheDeviceBoxAndLeaves) {
-  testing::IdleFifo fifo(Path("TLYPAD3.DAT"));
+  testing::IdleFifo fifo(Here("TLYPAD3.DAT"));
   ASSERT_FALSE(List({}));
   EXPECT_EQ(h().Text(19, 12, 18), "Device unavailable");
   EXPECT_EQ(h().Text(20, 9, 25), "Press any key to continue");
@@ -147,7 +147,7 @@ TEST_F(ListTest, AFifoForADataFileShowsTheDeviceBoxAndLeaves) {
   EXPECT_EQ(h().Text(5, 37, 29), std::string(29, ' '));
   EXPECT_NE(h().Row(25).find("Arrow keys"), std::string::npos);
   EXPECT_EQ(h().con.files.channels[0].fd, -1);
-  EXPECT_EQ(std::filesystem::status(Path("TLYPAD3.DAT")).type(), std::filesystem::file_type::fifo);
+  EXPECT_EQ(std::filesystem::status(Here("TLYPAD3.DAT")).type(), std::filesystem::file_type::fifo);
 }
 
 // The entries in the order the down arrow visits them, with their places.

@@ -1,11 +1,14 @@
-// A program run in a folder of its own with a data file the test writes,
-// for the screens of the saved formats.
+// A program run in a folder of its own: the data file the test writes and
+// reads back byte for byte, drive letters from a table of the test's own, and
+// a fresh run on the same folder when a test needs one.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -31,10 +34,14 @@ inline std::string Line(const std::string& name, const std::string& type, int nh
   return line + "\r\n";
 }
 
-// A two-digit subtraction with its own name: the commonest record of the tests.
-inline std::string TensLine(const std::string& name) {
-  return Line(name, "Subtraction", 4, 5, 2, 0, 2, 1, 0, {"10", "99", "10", "99"});
+// A two-number problem of any type with ranges 10-99 on both rows; nh tells
+// records of the same name apart.
+inline std::string Rec(const std::string& name, const std::string& type, int nh = 4) {
+  return Line(name, type, nh, 5, 2, 0, 2, 1, 0, {"10", "99", "10", "99"});
 }
+
+// A two-digit subtraction with its own name: the commonest record of the tests.
+inline std::string TensLine(const std::string& name) { return Rec(name, "Subtraction"); }
 
 inline WorksheetFormat TensFormat() {
   WorksheetFormat f;
@@ -51,7 +58,10 @@ inline WorksheetFormat TensFormat() {
 
 class FormatsTest : public ::testing::Test {
  protected:
-  FormatsTest() { h_ = NewHarness(); }
+  FormatsTest() {
+    std::filesystem::create_directory(cur);
+    h_ = NewHarness();
+  }
 
   // A fresh program run on the same folder; the last one made is h().
   Harness& NewRun() {
@@ -59,32 +69,51 @@ class FormatsTest : public ::testing::Test {
     return *h_;
   }
   Harness& h() { return *h_; }
+  const Harness& h() const { return *h_; }
 
-  std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }
-  void Put(const std::string& bytes, const std::string& name = "TLYPAD3.DAT") const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
+  // A file of the current folder by name; a full path stays as it is, so
+  // the files beside the folder are written and read the same way.
+  std::filesystem::path Here(const std::filesystem::path& file) const { return cur / file; }
+  void Put(const std::string& bytes) const { Put(kDataFile, bytes); }
+  void Put(const std::filesystem::path& file, const std::string& bytes) const {
+    std::ofstream(Here(file), std::ios::binary) << bytes;
   }
-  std::string Contents(const std::string& name = "TLYPAD3.DAT") const {
-    std::ifstream in(Path(name), std::ios::binary);
+  std::string Contents(const std::filesystem::path& file = kDataFile) const {
+    std::ifstream in(Here(file), std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
   }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
-  // The scratch files left in the folder, by name.
-  std::vector<std::string> ScratchLeft() const { return ScratchFiles(dir_.path()); }
+  bool Exists(const std::filesystem::path& file) const {
+    return std::filesystem::exists(Here(file));
+  }
+  static ino_t Inode(const std::filesystem::path& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+  }
+  // The scratch files left in the current folder, by name.
+  std::vector<std::string> ScratchLeft() const { return ScratchFiles(cur); }
 
   void Script(const Keys& keys) { testing::Script(h(), keys); }
+
+  static constexpr const char* kDataFile = "TLYPAD3.DAT";
+  TempDir root{"tally-formats"};
+  // The program's current folder; drive folders and other files go beside it.
+  std::filesystem::path cur = root.path() / "cur";
+  std::map<std::string, std::string> env;  // TALLYPAD_DRIVE_X settings
 
  private:
   std::unique_ptr<Harness> NewHarness() {
     auto h = std::make_unique<Harness>();
-    h->con.files.drives.current_dir = dir_.string();
+    h->con.files.drives.current_dir = cur.string();
+    h->con.files.drives.lookup = [this](const char* var) -> const char* {
+      auto it = env.find(var);
+      return it == env.end() ? nullptr : it->second.c_str();
+    };
     h->ctx.menu_items = BuildMenuItems();
     return h;
   }
 
-  TempDir dir_{"tally-formats"};
   std::unique_ptr<Harness> h_;
 };
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "console/printer/printer.hpp"
-#include "formats/data_file_fixture.hpp"
+#include "formats/formats_fixture.hpp"
 
 namespace tally {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::DataFileFixture;
+using testing::FormatsTest;
 using testing::Rec;
 using testing::RunHasColours;
 
@@ -68,17 +68,17 @@ std::string RowLine(const std::string& name, const std::string& initial, const s
   return Cols(items) + "\r\n";
 }
 
-class PrintListTest : public ::testing::Test, public DataFileFixture {
+class PrintListTest : public FormatsTest {
  protected:
   PrintListTest() { FreshPrinter(); }
   // A new printer and paper, as after a run left one standing mid-job.
   void FreshPrinter() {
-    h.con.printer = MakePrinter(paper.string(), "", h.clock);
+    h().con.printer = MakePrinter(paper.string(), "", h().clock);
     fs::remove(paper);
   }
   bool Print(const std::string& keys) {
-    h.keys.Type(keys);
-    return h.Run([](Context& c) { PrintFormatList(c); });
+    h().keys.Type(keys);
+    return h().Run([](Context& c) { PrintFormatList(c); });
   }
   std::string Printed() const { return Contents(paper); }
   fs::path paper = root.path() / "printer.raw";
@@ -100,8 +100,8 @@ TEST_F(PrintListTest, RowsStandUnderTheirTabColumns) {
                 RowLine("Three", "A", "10", "10", "2", "2", "100-999", "0-9", "1000-9999") +
                 RowLine("Div", "D", "3", "4", "2", "3", "1-9", "", "100-999"));
   // The finish: dialog row blank, window area cleared, menu hints back.
-  EXPECT_EQ(h.Row(22), std::string(80, ' '));
-  EXPECT_EQ(h.Row(25).substr(0, 15), "   Arrow keys <");
+  EXPECT_EQ(h().Row(22), std::string(80, ' '));
+  EXPECT_EQ(h().Row(25).substr(0, 15), "   Arrow keys <");
 }
 
 TEST_F(PrintListTest, LongListRunsOnWithOneHeadingAndNoFormFeed) {
@@ -118,11 +118,11 @@ TEST_F(PrintListTest, LongListRunsOnWithOneHeadingAndNoFormFeed) {
 }
 
 TEST_F(PrintListTest, NoPrintsNothingAndMakesNoFile) {
-  h.keys.Type("x");
+  h().keys.Type("x");
   ASSERT_FALSE(Print(""));
-  EXPECT_EQ(h.Text(22, 22, 37), "List of formats will be printed Y/N ?");
-  EXPECT_EQ(h.Row(25), std::string(15, ' ') + "Turn on printer               Set to top of form" +
-                           std::string(17, ' '));
+  EXPECT_EQ(h().Text(22, 22, 37), "List of formats will be printed Y/N ?");
+  EXPECT_EQ(h().Row(25), std::string(15, ' ') + "Turn on printer               Set to top of form" +
+                             std::string(17, ' '));
   ASSERT_TRUE(Print("n"));
   EXPECT_FALSE(fs::exists(Here("TLYPAD3.DAT")));
   EXPECT_FALSE(fs::exists(paper));
@@ -130,40 +130,40 @@ TEST_F(PrintListTest, NoPrintsNothingAndMakesNoFile) {
 
 TEST_F(PrintListTest, EmptyFileShowsNoSavedFormatsAndPrintsNothing) {
   ASSERT_FALSE(Print("Y"));
-  EXPECT_EQ(h.Text(11, 17, 16), "No Saved Formats");
-  EXPECT_TRUE(RunHasColours(h.screen(), 11, 17, 16, kLightGrey, kRed));
-  EXPECT_EQ(h.Text(25, 34, 14), "<Esc> to exit ");
+  EXPECT_EQ(h().Text(11, 17, 16), "No Saved Formats");
+  EXPECT_TRUE(RunHasColours(h().screen(), 11, 17, 16, kLightGrey, kRed));
+  EXPECT_EQ(h().Text(25, 34, 14), "<Esc> to exit ");
   EXPECT_TRUE(fs::exists(Here("TLYPAD3.DAT")));
 
   ASSERT_TRUE(Print("Y\x1b"));
-  EXPECT_EQ(h.Text(11, 17, 16), std::string(16, ' '));
+  EXPECT_EQ(h().Text(11, 17, 16), std::string(16, ' '));
   EXPECT_EQ(Printed(), "");
 }
 
 // The printer fails once at a piece of the heading; the list box decides.
 TEST_F(PrintListTest, PrinterNotReadyRetriesOrStopsTheList) {
   Put(Here("TLYPAD3.DAT"), Rec("a", "Addition") + Rec("b", "Addition"));
-  h.con.printer.faults.push_back({20, kPrinterOutOfPaper});
-  h.keys.Type("Y");
+  h().con.printer.faults.push_back({20, kPrinterOutOfPaper});
+  h().keys.Type("Y");
   ASSERT_FALSE(Print(""));
-  EXPECT_EQ(h.Text(19, 32, 12), "to  continue");
-  EXPECT_TRUE(RunHasColours(h.screen(), 16, 26, 23, kLightGrey, kRed));
+  EXPECT_EQ(h().Text(19, 32, 12), "to  continue");
+  EXPECT_TRUE(RunHasColours(h().screen(), 16, 26, 23, kLightGrey, kRed));
 
   // Any key: the piece is sent again and the list is whole.
   FreshPrinter();
-  h.con.printer.faults = {{20, kPrinterOutOfPaper}};
+  h().con.printer.faults = {{20, kPrinterOutOfPaper}};
   ASSERT_TRUE(Print("Y "));
   EXPECT_EQ(Printed(), kHeading + RowLine("a", "A", "4", "5", "1", "1", "10-99", "", "10-99") +
                            RowLine("b", "A", "4", "5", "1", "1", "10-99", "", "10-99"));
 
   // Esc: printing stops at once, with no second box, and leaves the heading short.
   FreshPrinter();
-  h.con.printer.faults = {{20, kPrinterOutOfPaper}};
+  h().con.printer.faults = {{20, kPrinterOutOfPaper}};
   ASSERT_TRUE(Print("Y\x1b"));
   const std::string cut = Printed();
   EXPECT_LT(cut.size(), kHeading.size());
   EXPECT_EQ(cut, kHeading.substr(0, cut.size()));
-  EXPECT_EQ(h.Text(16, 25, 27), std::string(27, ' '));
+  EXPECT_EQ(h().Text(16, 25, 27), std::string(27, ' '));
 }
 
 // Bytes that would act on the printer (a form feed ejects a sheet, Esc starts
@@ -188,7 +188,7 @@ class PdfListTest : public PrintListTest {
  protected:
   PdfListTest() {
     std::filesystem::create_directory(out);
-    h.con.printer = MakePrinter("pdf:" + out.string(), "", h.clock);
+    h().con.printer = MakePrinter("pdf:" + out.string(), "", h().clock);
   }
   std::vector<fs::path> Made() const {
     std::vector<fs::path> files;
@@ -227,11 +227,11 @@ TEST_F(PdfListTest, MadeFileIsNamedOnRowTwentyFiveUntilAKey) {
   const std::string path = (out / "TALLYPAD-2026-12-20-090500.pdf").string();
   ASSERT_LT(path.size(), 80u);
   const std::size_t lead = (80 - path.size()) / 2;
-  EXPECT_EQ(h.Row(25), std::string(lead, ' ') + path + std::string(80 - lead - path.size(), ' '));
-  EXPECT_TRUE(RunHasColours(h.screen(), 25, 1, 80, kCyan, kBlue));
+  EXPECT_EQ(h().Row(25), std::string(lead, ' ') + path + std::string(80 - lead - path.size(), ' '));
+  EXPECT_TRUE(RunHasColours(h().screen(), 25, 1, 80, kCyan, kBlue));
 
   ASSERT_TRUE(Print("Y "));
-  EXPECT_EQ(h.Row(25).substr(0, 15), "   Arrow keys <");
+  EXPECT_EQ(h().Row(25).substr(0, 15), "   Arrow keys <");
   EXPECT_EQ(Made().size(), 2u);
 }
 
@@ -239,16 +239,16 @@ TEST_F(PdfListTest, MadeFileIsNamedOnRowTwentyFiveUntilAKey) {
 // would start, and nothing is printed.
 TEST_F(PdfListTest, RefusedPaperIsShownAndNothingPrinted) {
   Put(Here("TLYPAD3.DAT"), Rec("a", "Addition"));
-  h.con.printer = MakePrinter("pdf:" + out.string(), "tabloidish", h.clock);
+  h().con.printer = MakePrinter("pdf:" + out.string(), "tabloidish", h().clock);
   ASSERT_FALSE(Print("Y"));
-  const std::string row = h.Row(25);
+  const std::string row = h().Row(25);
   EXPECT_NE(row.find("Cannot print: paper 'tabloidish' not accepted: use letter, a4"),
             std::string::npos)
       << row;
   EXPECT_NE(row.find(" - press a key"), std::string::npos) << row;
-  EXPECT_TRUE(RunHasColours(h.screen(), 25, 1, 80, kLightGrey, kRed));
+  EXPECT_TRUE(RunHasColours(h().screen(), 25, 1, 80, kLightGrey, kRed));
   ASSERT_TRUE(Print("Y "));
-  EXPECT_EQ(h.Row(25).substr(0, 15), "   Arrow keys <");
+  EXPECT_EQ(h().Row(25).substr(0, 15), "   Arrow keys <");
   EXPECT_TRUE(Made().empty());
 }
 

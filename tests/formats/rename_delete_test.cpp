@@ -6,8 +6,8 @@
 
 #include "formats/delete_format.hpp"
 #include "formats/format_list.hpp"
+#include "formats/formats_fixture.hpp"
 #include "formats/rename_format.hpp"
-#include "formats_fixture.hpp"
 
 namespace tally {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "formats/format_list.hpp"
+#include "formats/formats_fixture.hpp"
 #include "formats/sort_formats.hpp"
-#include "formats_fixture.hpp"
 
 namespace tally {
 namespace {

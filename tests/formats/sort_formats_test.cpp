@@ -5,24 +5,24 @@
 #include <string>
 #include <vector>
 
-#include "formats/data_file_fixture.hpp"
+#include "formats/formats_fixture.hpp"
 #include "support/scratch_files.hpp"
 
 namespace tally {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::DataFileFixture;
+using testing::FormatsTest;
 using testing::Rec;
 using testing::RunHasColours;
 using testing::ScratchFiles;
 
-class SortTest : public ::testing::Test, public DataFileFixture {
+class SortTest : public FormatsTest {
  protected:
   // Runs the sort with the keys typed; true when it returned.
   bool Sort(const std::string& keys) {
-    h.keys.Type(keys);
-    return h.Run([&](Context& c) { SortFormats(c, flag); });
+    h().keys.Type(keys);
+    return h().Run([&](Context& c) { SortFormats(c, flag); });
   }
   std::string Data() const { return Contents(Here("TLYPAD3.DAT")); }
   int flag = -1;
@@ -110,16 +110,16 @@ TEST_F(SortTest, FileInNameOrderIsLeftAloneButTheTypeSortRewritesIt) {
   const ino_t before = Inode(Here("TLYPAD3.DAT"));
   // No scratch file may be made: every write and replacement fails, so an
   // attempt would stop at its box.
-  h.con.files.faults = {{FileOp::kWrite, 1, kDiskFull, 1'000},
-                        {FileOp::kRename, 1, kDiskFull, 1'000}};
+  h().con.files.faults = {{FileOp::kWrite, 1, kDiskFull, 1'000},
+                          {FileOp::kRename, 1, kDiskFull, 1'000}};
 
   ASSERT_TRUE(Sort("NY"));
   EXPECT_EQ(Data(), in_order);
   EXPECT_EQ(Inode(Here("TLYPAD3.DAT")), before);
   EXPECT_EQ(ScratchFiles(cur), std::vector<std::string>{});
-  EXPECT_EQ(h.Text(22, 1, 50), std::string(50, ' '));
+  EXPECT_EQ(h().Text(22, 1, 50), std::string(50, ' '));
 
-  h.con.files.faults.clear();
+  h().con.files.faults.clear();
   ASSERT_TRUE(Sort("TY"));
   EXPECT_EQ(Data(), Rec("a", "Addition") + Rec("b", "Addition") + Rec("a", "Subtraction"));
 }
@@ -130,7 +130,7 @@ TEST_F(SortTest, OneRecordIsNotTouchedAndNoMessageShows) {
   // The sort by type would rewrite the file whatever its order.
   ASSERT_TRUE(Sort("TY"));
   EXPECT_EQ(Inode(Here("TLYPAD3.DAT")), before);
-  EXPECT_EQ(h.Row(22), std::string(80, ' '));
+  EXPECT_EQ(h().Row(22), std::string(80, ' '));
 }
 
 TEST_F(SortTest, EscAtTheChoiceAndNAtTheQuestionChangeNothing) {
@@ -142,26 +142,26 @@ TEST_F(SortTest, EscAtTheChoiceAndNAtTheQuestionChangeNothing) {
   EXPECT_EQ(flag, 0);
   EXPECT_EQ(Data(), unsorted);
   // The window is gone in both cases.
-  EXPECT_EQ(h.Text(15, 67, 11), std::string(11, ' '));
-  EXPECT_TRUE(RunHasColours(h.screen(), 20, 67, 11, kBlack, kLightGrey));
+  EXPECT_EQ(h().Text(15, 67, 11), std::string(11, ' '));
+  EXPECT_TRUE(RunHasColours(h().screen(), 20, 67, 11, kBlack, kLightGrey));
 }
 
 TEST_F(SortTest, ShowsTheChoiceThenTheChosenWordAndTheQuestion) {
   Put(Here("TLYPAD3.DAT"), Rec("b", "Addition") + Rec("a", "Addition"));
   ASSERT_FALSE(Sort(""));
-  EXPECT_EQ(h.Text(16, 68, 7), "Sort by");
-  EXPECT_EQ(h.Text(17, 69, 4), "Name");
-  EXPECT_EQ(h.At(17, 69).fg, kRed);
-  EXPECT_EQ(h.At(18, 70).fg, kBlack);
-  EXPECT_EQ(h.Row(25).substr(28, 25), "<N> or <T> to select sort");
-  EXPECT_EQ(h.Row(25).substr(65, 13), "<Esc> to exit");
-  EXPECT_TRUE(RunHasColours(h.screen(), 25, 1, 80, kCyan, kBlue));
+  EXPECT_EQ(h().Text(16, 68, 7), "Sort by");
+  EXPECT_EQ(h().Text(17, 69, 4), "Name");
+  EXPECT_EQ(h().At(17, 69).fg, kRed);
+  EXPECT_EQ(h().At(18, 70).fg, kBlack);
+  EXPECT_EQ(h().Row(25).substr(28, 25), "<N> or <T> to select sort");
+  EXPECT_EQ(h().Row(25).substr(65, 13), "<Esc> to exit");
+  EXPECT_TRUE(RunHasColours(h().screen(), 25, 1, 80, kCyan, kBlue));
 
   ASSERT_FALSE(Sort("t"));
-  EXPECT_EQ(h.Text(18, 69, 4), "Type");
-  EXPECT_TRUE(RunHasColours(h.screen(), 18, 69, 4, kLightGrey, kRed));
-  EXPECT_EQ(h.Text(22, 22, 35), "List will be sorted by <Type> Y/N ?");
-  EXPECT_TRUE(RunHasColours(h.screen(), 25, 1, 80, kBlack, kBlue));
+  EXPECT_EQ(h().Text(18, 69, 4), "Type");
+  EXPECT_TRUE(RunHasColours(h().screen(), 18, 69, 4, kLightGrey, kRed));
+  EXPECT_EQ(h().Text(22, 22, 35), "List will be sorted by <Type> Y/N ?");
+  EXPECT_TRUE(RunHasColours(h().screen(), 25, 1, 80, kBlack, kBlue));
 }
 
 // A failure at any step of the rewrite, left with Esc, keeps the old file.
@@ -178,13 +178,13 @@ TEST_P(SortFaultTest, AbandonedRewriteKeepsTheFile) {
   for (int i = 9; i >= 0; --i) unsorted += Rec("n" + std::to_string(i), "Addition");
   Put(Here("TLYPAD3.DAT"), unsorted);
   // The listing pass opens and reads first; the faults are counted from here.
-  h.con.files.faults.push_back({GetParam().op, GetParam().nth, kDiskFull});
-  h.keys.Type("NY");
-  h.keys.Press("Esc");
-  ASSERT_TRUE(h.Run([&](Context& c) { SortFormats(c, flag); }));
+  h().con.files.faults.push_back({GetParam().op, GetParam().nth, kDiskFull});
+  h().keys.Type("NY");
+  h().keys.Press("Esc");
+  ASSERT_TRUE(h().Run([&](Context& c) { SortFormats(c, flag); }));
   EXPECT_EQ(Data(), unsorted);
   EXPECT_EQ(ScratchFiles(cur), std::vector<std::string>{});
-  EXPECT_GE(h.con.files.faults[0].seen, GetParam().nth);
+  EXPECT_GE(h().con.files.faults[0].seen, GetParam().nth);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SortFaultTest,

@@ -14,9 +14,9 @@
 
 #include "console/files.hpp"
 #include "formats/data_lock.hpp"
+#include "formats/formats_fixture.hpp"
 #include "formats/save_format.hpp"
 #include "formats/sort_formats.hpp"
-#include "formats_fixture.hpp"
 
 namespace tally {
 namespace {
@@ -186,7 +186,7 @@ pid_t HoldLock(const std::string& dir, int hold_ms) {
 }
 
 TEST_F(TwoInstancesTest, AFileHeldTooLongShowsTheInUseBoxAndEscGivesUp) {
-  const pid_t holder = HoldLock(Path(""), 2 * kLockWaitMs + 2000);
+  const pid_t holder = HoldLock(Here(""), 2 * kLockWaitMs + 2000);
   ASSERT_GT(holder, 0);
   Put(SavedLine("Old", 4));
 
@@ -211,7 +211,7 @@ TEST_F(TwoInstancesTest, AFileHeldTooLongShowsTheInUseBoxAndEscGivesUp) {
 }
 
 TEST_F(TwoInstancesTest, AnyKeyAtTheInUseBoxWaitsAgainAndSavesOnceTheOtherLetsGo) {
-  const pid_t holder = HoldLock(Path(""), kLockWaitMs + kLockWaitMs / 2);
+  const pid_t holder = HoldLock(Here(""), kLockWaitMs + kLockWaitMs / 2);
   ASSERT_GT(holder, 0);
   Put(SavedLine("Old", 4));
   ScriptSave(h(), {"Tens", 4, false});

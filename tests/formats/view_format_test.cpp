@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/printer/printer.hpp"
-#include "formats_fixture.hpp"
+#include "formats/formats_fixture.hpp"
 
 namespace tally {
 namespace {
@@ -127,7 +127,7 @@ TEST_F(ViewScreenTest, EscClearsTheWindowAndMendsTheMenuShadows) {
 
 TEST_F(ViewScreenTest, F10PrintsWorksheetsBesideTheRecallWindows) {
   Put(TensLine("Tens"));
-  const std::string raw = Path("printer.raw");
+  const std::string raw = Here("printer.raw");
   h().con.printer = MakePrinter(raw, "", h().clock);
   // Answer decimals 1, one page, print it, then no answer sheet.
   ASSERT_TRUE(View("Tens", {"F10", "1", "Enter", "1", "Enter", "Esc"}));
