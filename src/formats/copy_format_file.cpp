@@ -128,7 +128,9 @@ void Copy(Context& ctx, const CopyMode& mode, char letter) {
   ShowNote(screen, 32, "Accessing Drive");
 
   if (!Step(ctx, [&] { return OpenFile(files, 1, names.source, FileMode::kInput); })) {
-    if (ctx.error_abort_flag == 2) AlertUntilEsc(ctx, mode.not_found, letter);
+    if (ctx.error_abort_flag == ErrorAbortFlag::kToolFileMissing) {
+      AlertUntilEsc(ctx, mode.not_found, letter);
+    }
     return;
   }
   long count = 0;
@@ -151,7 +153,7 @@ void Copy(Context& ctx, const CopyMode& mode, char letter) {
     ShowAlert(screen, mode.exists, letter);
     if (!Step(ctx, [&] { return CloseFile(files, 1); })) return;
     if (WaitForChoice(ctx.con, "YN") == 'N') return;
-  } else if (ctx.error_abort_flag != 2) {
+  } else if (ctx.error_abort_flag != ErrorAbortFlag::kToolFileMissing) {
     return;
   }
 

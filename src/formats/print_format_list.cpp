@@ -58,7 +58,7 @@ constexpr int kBottomRangeColumn = 69;
 struct ListPrinter {
   Context& ctx;
 
-  bool Stopped() const { return ctx.error_abort_flag != 0; }
+  bool Stopped() const { return ctx.error_abort_flag != ErrorAbortFlag::kNone; }
   void Send(const std::function<int(Printer&)>& piece) {
     if (Stopped()) return;
     Guarded(ctx, ErrorBoxSet::kListPrintSet, [&] { return piece(ctx.con.printer); });
@@ -160,7 +160,7 @@ void PrintList(Context& ctx) {
   if (!Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); })) return;
 
   ListPrinter out{ctx};
-  ctx.error_abort_flag = 0;
+  ctx.error_abort_flag = ErrorAbortFlag::kNone;
   out.Send([](Printer& p) { return BeginJob(p); });
   if (PrintHeading(out, ctx.con.clock.DateText())) {
     WorksheetFormat format;
@@ -173,7 +173,7 @@ void PrintList(Context& ctx) {
     }
   }
   // What was printed goes out even when the list was left incomplete.
-  ctx.error_abort_flag = 0;
+  ctx.error_abort_flag = ErrorAbortFlag::kNone;
   out.Send([](Printer& p) { return EndJob(p); });
   ShowMadeFile(ctx.con);
 }

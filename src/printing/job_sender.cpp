@@ -38,7 +38,7 @@ SendOutcome SendPieces(Context& ctx, int print_origin, const std::vector<PrintPi
         ShowPageNotice(ctx.con, print_origin, piece.value);
         break;
       case PieceKind::kCheck:
-        if (ctx.error_abort_flag == 1) return SendOutcome::kAbandoned;
+        if (ctx.error_abort_flag == ErrorAbortFlag::kDropped) return SendOutcome::kAbandoned;
         break;
       case PieceKind::kReadyTest:
         if (!GuardedStep(ctx, set, [&] { return SendOne(printer, piece); })) {

@@ -23,7 +23,7 @@ enum class SendOutcome { kDone, kAbandoned };
 
 // Sends each piece under Guarded with the origin's box set and draws the page
 // notices. kAbandoned when a page's readiness test was dropped or a check
-// found ErrorAbortFlag at 1; the job then stops there.
+// found ErrorAbortFlag::kDropped; the job then stops there.
 SendOutcome SendPieces(Context& ctx, int print_origin, const std::vector<PrintPiece>& pieces);
 
 // Without a screen: 0 when every piece went, else the condition of the first
