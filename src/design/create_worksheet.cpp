@@ -19,8 +19,6 @@
 namespace tally {
 namespace {
 
-constexpr int kCreateOrigin = 1;
-
 // Each type's digit step and the counts it starts from on every entry.
 struct DesignType {
   std::string_view problem_type;
@@ -82,9 +80,9 @@ void CreateWorksheet(Context& ctx, std::string_view problem_type, const DesignAc
     }
     if (key == kKeyEnter) {
       ClearRegion(s, 21, 1, 3, 80);
-      const int answer_decimals = SelectAnswerDecimals(ctx, format, kCreateOrigin);
+      const int answer_decimals = SelectAnswerDecimals(ctx, format, PrintOrigin::kCreate);
       if (actions.prepare_problems != nullptr) {
-        actions.prepare_problems(ctx, format, answer_decimals, kCreateOrigin);
+        actions.prepare_problems(ctx, format, answer_decimals, PrintOrigin::kCreate);
       }
     }
     break;
