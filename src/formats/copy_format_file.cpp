@@ -1,6 +1,7 @@
 #include "formats/copy_format_file.hpp"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -133,12 +134,9 @@ void Copy(Context& ctx, const CopyMode& mode, char letter) {
     }
     return;
   }
-  long count = 0;
-  if (!CountFormats(ctx, ErrorBoxSet::kToolSet, 1, count) ||
-      !Step(ctx, [&] { return CloseFile(files, 1); })) {
-    return;
-  }
-  if (count == 0) {
+  const std::optional<long> count = CountFormats(ctx, ErrorBoxSet::kToolSet, 1);
+  if (!count || !Step(ctx, [&] { return CloseFile(files, 1); })) return;
+  if (*count == 0) {
     AlertUntilEsc(ctx, mode.no_formats, letter);
     return;
   }

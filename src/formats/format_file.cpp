@@ -108,8 +108,8 @@ RecordRead ReadNextFormat(Context& ctx, ErrorBoxSet set, int channel, WorksheetF
   return at_end ? RecordRead::kEnd : RecordRead::kRecord;
 }
 
-bool CountFormats(Context& ctx, ErrorBoxSet set, int channel, long& count) {
-  count = 0;
+std::optional<long> CountFormats(Context& ctx, ErrorBoxSet set, int channel) {
+  long count = 0;
   WorksheetFormat format;
   for (;;) {
     switch (ReadNextFormat(ctx, set, channel, format)) {
@@ -117,9 +117,9 @@ bool CountFormats(Context& ctx, ErrorBoxSet set, int channel, long& count) {
         ++count;
         break;
       case RecordRead::kEnd:
-        return true;
+        return count;
       case RecordRead::kDropped:
-        return false;
+        return std::nullopt;
     }
   }
 }
@@ -142,8 +142,8 @@ bool IsChosenRecord(const FormatChoice& choice, long place, const WorksheetForma
   return TrimBlanks(record.name) == choice.name;
 }
 
-bool FindFormat(Context& ctx, std::string_view name, bool& found) {
-  found = false;
+FormatSearch FindFormat(Context& ctx, std::string_view name) {
+  bool found = false;
   bool read_through = GuardedStep(ctx, ErrorBoxSet::kFormatSet, [&] {
     return OpenFile(ctx.con.files, 1, kFormatFileName, FileMode::kInput);
   });
@@ -156,7 +156,8 @@ bool FindFormat(Context& ctx, std::string_view name, bool& found) {
   }
   const bool closed =
       GuardedStep(ctx, ErrorBoxSet::kFormatSet, [&] { return CloseAll(ctx.con.files); });
-  return read_through && closed;
+  if (!read_through || !closed) return FormatSearch::kDropped;
+  return found ? FormatSearch::kFound : FormatSearch::kAbsent;
 }
 
 bool RewriteFormatFile(Context& ctx, const std::function<bool(Context&)>& copy_records) {

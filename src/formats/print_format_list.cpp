@@ -1,6 +1,7 @@
 #include "formats/print_format_list.hpp"
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -131,22 +132,25 @@ void ShowEscLine(Screen& screen) {
   ShowHintText(screen, kCyan, kBlue, {33, std::string("<Esc> to exit "), 33});
 }
 
-// The file exists afterwards; false when a statement was dropped.
-bool CountRecords(Context& ctx, long& count) {
+// The file exists afterwards; nothing when a statement was dropped.
+std::optional<long> CountRecords(Context& ctx) {
   Files& files = ctx.con.files;
-  return Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kAppend); }) &&
-         Step(ctx, [&] { return CloseFile(files, 1); }) &&
-         Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); }) &&
-         CountFormats(ctx, ErrorBoxSet::kListPrintSet, 1, count) &&
-         Step(ctx, [&] { return CloseFile(files, 1); });
+  if (!Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kAppend); }) ||
+      !Step(ctx, [&] { return CloseFile(files, 1); }) ||
+      !Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); })) {
+    return std::nullopt;
+  }
+  const std::optional<long> count = CountFormats(ctx, ErrorBoxSet::kListPrintSet, 1);
+  if (!count || !Step(ctx, [&] { return CloseFile(files, 1); })) return std::nullopt;
+  return count;
 }
 
 void PrintList(Context& ctx) {
   Screen& screen = ctx.con.screen;
   Files& files = ctx.con.files;
-  long count = 0;
-  if (!CountRecords(ctx, count)) return;
-  if (count == 0) {
+  const std::optional<long> count = CountRecords(ctx);
+  if (!count) return;
+  if (*count == 0) {
     DrawWindow(screen, 10, 15, 20, 2, kBlue, kCyan);
     SetColour(screen, kLightGrey, kRed);
     Locate(screen, 11, 17);
