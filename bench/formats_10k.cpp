@@ -70,7 +70,6 @@ int main(int argc, char** argv) {
   const fs::path dir = pattern;
   const std::string data = DataFile(formats);
 
-  int flag = 0;
   struct Measure {
     const char* what;
     std::string keys;
@@ -81,8 +80,8 @@ int main(int argc, char** argv) {
   const Measure measures[] = {
       {"list, page 1", "\x1b", 0, [](Context& c) { FormatList(c); }},
       {"list, last page", "\x1b", last_page - 1, [](Context& c) { FormatList(c); }},
-      {"sort by name", "NY", 0, [&](Context& c) { SortFormats(c, flag); }},
-      {"sort by type", "TY", 0, [&](Context& c) { SortFormats(c, flag); }},
+      {"sort by name", "NY", 0, [](Context& c) { SortFormats(c); }},
+      {"sort by type", "TY", 0, [](Context& c) { SortFormats(c); }},
       {"printed list", "Y", 0, [](Context& c) { PrintFormatList(c); }},
   };
   std::printf("%d formats (%zu bytes), median of %d runs:\n", formats, data.size(), runs);

@@ -46,13 +46,12 @@ struct Measure {
   std::function<void(Context&)> screen;  // empty: the console alone, for the base
 };
 
-int flag = 0;
 const Measure kMeasures[] = {
     {"console only", "", false, nullptr},
     {"list, page 1", "\x1b", false, [](Context& c) { FormatList(c); }},
     {"list, last page", "\x1b", true, [](Context& c) { FormatList(c); }},
-    {"sort by name", "NY", false, [](Context& c) { SortFormats(c, flag); }},
-    {"sort by type", "TY", false, [](Context& c) { SortFormats(c, flag); }},
+    {"sort by name", "NY", false, [](Context& c) { SortFormats(c); }},
+    {"sort by type", "TY", false, [](Context& c) { SortFormats(c); }},
     {"printed list", "Y", false, [](Context& c) { PrintFormatList(c); }},
 };
 

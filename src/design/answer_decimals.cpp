@@ -1,27 +1,18 @@
 #include "design/answer_decimals.hpp"
 
-#include <array>
 #include <string>
 
 #include "console/keys.hpp"
 #include "console/numtext.hpp"
 #include "design/design_screen.hpp"
+#include "design/print_origin.hpp"
 #include "shell/window.hpp"
 
 namespace tally {
-namespace {
 
-struct WindowPlace {
-  int top, left;
-};
-// By print origin 1 and 2.
-constexpr std::array<WindowPlace, 2> kAnswerWindows{{{16, 2}, {18, 33}}};
-
-}  // namespace
-
-int SelectAnswerDecimals(Context& ctx, const WorksheetFormat& format, int print_origin) {
+int SelectAnswerDecimals(Context& ctx, const WorksheetFormat& format, PrintOrigin print_origin) {
   Screen& s = ctx.con.screen;
-  const WindowPlace place = kAnswerWindows.at(static_cast<std::size_t>(print_origin - 1));
+  const AnswerWindowPlace place = OriginRow(print_origin).answer_window;
   ShowHintText(s, kBlack, kBlue, {kCols});
   const int limit = AnswerDecimalLimit(format);
   for (;;) {

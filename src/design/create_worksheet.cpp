@@ -17,8 +17,6 @@
 namespace tally {
 namespace {
 
-constexpr int kCreateOrigin = 1;
-
 void SelectDigits(Context& ctx, ProblemType problem_type, WorksheetFormat& format) {
   switch (problem_type) {
     case ProblemType::kAddition:
@@ -75,9 +73,9 @@ void CreateWorksheet(Context& ctx, ProblemType problem_type, const DesignActions
     }
     if (key == kKeyEnter) {
       ClearRegion(s, 21, 1, 3, 80);
-      const int answer_decimals = SelectAnswerDecimals(ctx, format, kCreateOrigin);
+      const int answer_decimals = SelectAnswerDecimals(ctx, format, PrintOrigin::kCreate);
       if (actions.prepare_problems != nullptr) {
-        actions.prepare_problems(ctx, format, answer_decimals, kCreateOrigin);
+        actions.prepare_problems(ctx, format, answer_decimals, PrintOrigin::kCreate);
       }
     }
     break;

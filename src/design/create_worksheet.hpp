@@ -1,6 +1,7 @@
 // The Create sequence: one worksheet design from the digits to the action line.
 #pragma once
 
+#include "design/print_origin.hpp"
 #include "design/worksheet_format.hpp"
 #include "shell/context.hpp"
 
@@ -10,7 +11,7 @@ namespace tally {
 struct DesignActions {
   void (*save_format)(Context&, const WorksheetFormat&) = nullptr;
   void (*prepare_problems)(Context&, const WorksheetFormat&, int answer_decimals,
-                           int print_origin) = nullptr;
+                           PrintOrigin print_origin) = nullptr;
 };
 
 // Runs the digits, the sample (Esc there chooses the digits again), the

@@ -1,6 +1,7 @@
 #include "formats/copy_format_file.hpp"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -128,15 +129,14 @@ void Copy(Context& ctx, const CopyMode& mode, char letter) {
   ShowNote(screen, 32, "Accessing Drive");
 
   if (!Step(ctx, [&] { return OpenFile(files, 1, names.source, FileMode::kInput); })) {
-    if (ctx.error_abort_flag == 2) AlertUntilEsc(ctx, mode.not_found, letter);
+    if (ctx.error_abort_flag == ErrorAbortFlag::kToolFileMissing) {
+      AlertUntilEsc(ctx, mode.not_found, letter);
+    }
     return;
   }
-  long count = 0;
-  if (!CountFormats(ctx, ErrorBoxSet::kToolSet, 1, count) ||
-      !Step(ctx, [&] { return CloseFile(files, 1); })) {
-    return;
-  }
-  if (count == 0) {
+  const std::optional<long> count = CountFormats(ctx, ErrorBoxSet::kToolSet, 1);
+  if (!count || !Step(ctx, [&] { return CloseFile(files, 1); })) return;
+  if (*count == 0) {
     AlertUntilEsc(ctx, mode.no_formats, letter);
     return;
   }
@@ -151,7 +151,7 @@ void Copy(Context& ctx, const CopyMode& mode, char letter) {
     ShowAlert(screen, mode.exists, letter);
     if (!Step(ctx, [&] { return CloseFile(files, 1); })) return;
     if (WaitForChoice(ctx.con, "YN") == 'N') return;
-  } else if (ctx.error_abort_flag != 2) {
+  } else if (ctx.error_abort_flag != ErrorAbortFlag::kToolFileMissing) {
     return;
   }
 

@@ -116,8 +116,8 @@ RecordRead ReadNextFormat(Context& ctx, ErrorBoxSet set, int channel, WorksheetF
   return at_end ? RecordRead::kEnd : RecordRead::kRecord;
 }
 
-bool CountFormats(Context& ctx, ErrorBoxSet set, int channel, long& count) {
-  count = 0;
+std::optional<long> CountFormats(Context& ctx, ErrorBoxSet set, int channel) {
+  long count = 0;
   WorksheetFormat format;
   for (;;) {
     switch (ReadNextFormat(ctx, set, channel, format)) {
@@ -125,9 +125,9 @@ bool CountFormats(Context& ctx, ErrorBoxSet set, int channel, long& count) {
         ++count;
         break;
       case RecordRead::kEnd:
-        return true;
+        return count;
       case RecordRead::kDropped:
-        return false;
+        return std::nullopt;
     }
   }
 }
@@ -150,8 +150,8 @@ bool IsChosenRecord(const FormatChoice& choice, long place, const WorksheetForma
   return TrimBlanks(record.name) == choice.name;
 }
 
-bool FindFormat(Context& ctx, std::string_view name, bool& found) {
-  found = false;
+FormatSearch FindFormat(Context& ctx, std::string_view name) {
+  bool found = false;
   bool read_through = GuardedStep(ctx, ErrorBoxSet::kFormatSet, [&] {
     return OpenFile(ctx.con.files, 1, kFormatFileName, FileMode::kInput);
   });
@@ -164,7 +164,8 @@ bool FindFormat(Context& ctx, std::string_view name, bool& found) {
   }
   const bool closed =
       GuardedStep(ctx, ErrorBoxSet::kFormatSet, [&] { return CloseAll(ctx.con.files); });
-  return read_through && closed;
+  if (!read_through || !closed) return FormatSearch::kDropped;
+  return found ? FormatSearch::kFound : FormatSearch::kAbsent;
 }
 
 bool RewriteFormatFile(Context& ctx, const std::function<bool(Context&)>& copy_records) {

@@ -45,8 +45,8 @@ int ReadFormatRecord(Files& files, int channel, WorksheetFormat& format);
 enum class RecordRead { kRecord, kEnd, kDropped };
 // ReadFormatRecord under the set's boxes; kDropped when a box was left with Esc.
 RecordRead ReadNextFormat(Context& ctx, ErrorBoxSet set, int channel, WorksheetFormat& format);
-// Counts the records from a channel's position to its end; false when a read was dropped.
-bool CountFormats(Context& ctx, ErrorBoxSet set, int channel, long& count);
+// Counts the records from a channel's position to its end; nothing when a read was dropped.
+std::optional<long> CountFormats(Context& ctx, ErrorBoxSet set, int channel);
 
 // The name without the blanks around it, as names are shown and compared.
 std::string TrimBlanks(std::string_view text);
@@ -66,10 +66,12 @@ struct FormatChoice {
 // True when the record at that place is the chosen one.
 bool IsChosenRecord(const FormatChoice& choice, long place, const WorksheetFormat& record);
 
+// Outcome of a search for a name; kDropped when a statement was dropped in a
+// box, and then nothing is known of the name.
+enum class FormatSearch { kFound, kAbsent, kDropped };
 // Looks for a record whose trimmed name equals the name, case counting, and
-// closes all files. False when a statement was dropped in a box: found is
-// then not to be trusted.
-bool FindFormat(Context& ctx, std::string_view name, bool& found);
+// closes all files.
+FormatSearch FindFormat(Context& ctx, std::string_view name);
 
 // The scratch file of one rewrite or copy. Whatever ends it before the new
 // file is in place (a dropped statement, a fatal box ending the program), the

@@ -67,11 +67,8 @@ bool RunEntry(Context& ctx, Entry entry, const FormatChoice& choice) {
     case Entry::kDelete:
       DeleteFormat(ctx, choice);
       return false;
-    case Entry::kSort: {
-      int sort_flag = 0;
-      SortFormats(ctx, sort_flag);
-      return sort_flag != 0;
-    }
+    case Entry::kSort:
+      return SortFormats(ctx) == SortEnd::kChoiceLeft;
   }
   return false;
 }

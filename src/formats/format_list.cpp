@@ -1,5 +1,6 @@
 #include "formats/format_list.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,20 +148,20 @@ ListEnd RunList(Context& ctx) {
   Files& files = ctx.con.files;
   ShowListHints(ctx.con.screen);
   DrawFrame(ctx.con.screen);
-  long count = 0;
   // Opening for appending creates a missing file, so that it can be read.
   if (!Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kAppend); }) ||
       !Step(ctx, [&] { return CloseFile(files, 1); }) ||
-      !Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); }) ||
-      !CountFormats(ctx, kSet, 1, count)) {
+      !Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); })) {
     return ListEnd::kExit;
   }
-  if (count == 0) return ShowNoFormats(ctx);
+  const std::optional<long> count = CountFormats(ctx, kSet, 1);
+  if (!count) return ListEnd::kExit;
+  if (*count == 0) return ShowNoFormats(ctx);
   if (!Step(ctx, [&] { return CloseFile(files, 1); }) ||
       !Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); })) {
     return ListEnd::kExit;
   }
-  return ShowPages(ctx, count);
+  return ShowPages(ctx, *count);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "formats/print_format_list.hpp"
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,7 +59,7 @@ constexpr int kBottomRangeColumn = 69;
 struct ListPrinter {
   Context& ctx;
 
-  bool Stopped() const { return ctx.error_abort_flag != 0; }
+  bool Stopped() const { return ctx.error_abort_flag != ErrorAbortFlag::kNone; }
   void Send(const std::function<int(Printer&)>& piece) {
     if (Stopped()) return;
     Guarded(ctx, ErrorBoxSet::kListPrintSet, [&] { return piece(ctx.con.printer); });
@@ -131,22 +132,25 @@ void ShowEscLine(Screen& screen) {
   ShowHintText(screen, kCyan, kBlue, {33, std::string("<Esc> to exit "), 33});
 }
 
-// The file exists afterwards; false when a statement was dropped.
-bool CountRecords(Context& ctx, long& count) {
+// The file exists afterwards; nothing when a statement was dropped.
+std::optional<long> CountRecords(Context& ctx) {
   Files& files = ctx.con.files;
-  return Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kAppend); }) &&
-         Step(ctx, [&] { return CloseFile(files, 1); }) &&
-         Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); }) &&
-         CountFormats(ctx, ErrorBoxSet::kListPrintSet, 1, count) &&
-         Step(ctx, [&] { return CloseFile(files, 1); });
+  if (!Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kAppend); }) ||
+      !Step(ctx, [&] { return CloseFile(files, 1); }) ||
+      !Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); })) {
+    return std::nullopt;
+  }
+  const std::optional<long> count = CountFormats(ctx, ErrorBoxSet::kListPrintSet, 1);
+  if (!count || !Step(ctx, [&] { return CloseFile(files, 1); })) return std::nullopt;
+  return count;
 }
 
 void PrintList(Context& ctx) {
   Screen& screen = ctx.con.screen;
   Files& files = ctx.con.files;
-  long count = 0;
-  if (!CountRecords(ctx, count)) return;
-  if (count == 0) {
+  const std::optional<long> count = CountRecords(ctx);
+  if (!count) return;
+  if (*count == 0) {
     DrawWindow(screen, 10, 15, 20, 2, kBlue, kCyan);
     SetColour(screen, kLightGrey, kRed);
     Locate(screen, 11, 17);
@@ -160,7 +164,7 @@ void PrintList(Context& ctx) {
   if (!Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); })) return;
 
   ListPrinter out{ctx};
-  ctx.error_abort_flag = 0;
+  ctx.error_abort_flag = ErrorAbortFlag::kNone;
   out.Send([](Printer& p) { return BeginJob(p); });
   if (PrintHeading(out, ctx.con.clock.DateText())) {
     WorksheetFormat format;
@@ -173,7 +177,7 @@ void PrintList(Context& ctx) {
     }
   }
   // What was printed goes out even when the list was left incomplete.
-  ctx.error_abort_flag = 0;
+  ctx.error_abort_flag = ErrorAbortFlag::kNone;
   out.Send([](Printer& p) { return EndJob(p); });
   ShowMadeFile(ctx.con);
 }

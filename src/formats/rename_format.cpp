@@ -67,9 +67,9 @@ Outcome AskAndRename(Context& ctx, const FormatChoice& choice) {
       !GuardedStep(ctx, kSet, [&] { return CloseFile(files, 1); })) {
     return Outcome::kDone;
   }
-  bool taken = false;
-  if (!FindFormat(ctx, name, taken)) return Outcome::kDone;
-  if (taken) {
+  const FormatSearch search = FindFormat(ctx, name);
+  if (search == FormatSearch::kDropped) return Outcome::kDone;
+  if (search == FormatSearch::kFound) {
     UnlockFile(lock);
     return ShowNameTaken(ctx, name);
   }

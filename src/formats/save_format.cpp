@@ -35,10 +35,10 @@ void StoreFormat(Context& ctx, const std::string& name, const WorksheetFormat& f
       !GuardedStep(ctx, kSet, [&] { return CloseFile(files, 1); })) {
     return;
   }
-  bool found = false;
-  if (!FindFormat(ctx, name, found)) return;
+  const FormatSearch search = FindFormat(ctx, name);
+  if (search == FormatSearch::kDropped) return;
   Screen& s = ctx.con.screen;
-  if (found) {
+  if (search == FormatSearch::kFound) {
     SetColour(s, kBlack, kLightGrey);
     Locate(s, 22, 40 - (Length(name) + 21) / 2);
     Print(s, "Name <" + name + "> already exists");

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -136,8 +137,8 @@ void DrawSortChoices(Screen& screen) {
   }
 }
 
-// Asks the kind of sort and confirms it; false after Esc or N.
-bool ChooseSort(Context& ctx, int& flag, SortKey& key) {
+// Asks the kind of sort; nothing after Esc.
+std::optional<SortKey> ChooseSortKey(Context& ctx) {
   Screen& screen = ctx.con.screen;
   Locate(screen, 25, 1, false);
   ShowHintText(screen, kCyan, kBlue,
@@ -145,11 +146,13 @@ bool ChooseSort(Context& ctx, int& flag, SortKey& key) {
   const char choice =
       PollForChoice(ctx.con, std::string_view("NT\x1b", 3), [&] { DrawSortChoices(screen); });
   ShowHintText(screen, kBlack, kBlue, {80});
-  if (choice == kEscChar) {
-    flag = 1;
-    return false;
-  }
-  key = choice == 'N' ? SortKey::kName : SortKey::kType;
+  if (choice == kEscChar) return std::nullopt;
+  return choice == 'N' ? SortKey::kName : SortKey::kType;
+}
+
+// Marks the chosen kind and asks to go on; false after N.
+bool ConfirmSort(Context& ctx, SortKey key) {
+  Screen& screen = ctx.con.screen;
   const std::string word = key == SortKey::kName ? "Name" : "Type";
   SetColour(screen, kLightGrey, kRed);
   Locate(screen, key == SortKey::kName ? 17 : 18, 69);
@@ -167,15 +170,15 @@ bool ChooseSort(Context& ctx, int& flag, SortKey& key) {
 
 }  // namespace
 
-void SortFormats(Context& ctx, int& flag) {
-  flag = 0;
+SortEnd SortFormats(Context& ctx) {
   Screen& screen = ctx.con.screen;
   DrawWindow(screen, 15, 67, 9, 4, kBlue, kCyan);
-  SortKey key = SortKey::kName;
-  if (ChooseSort(ctx, flag, key)) Sort(ctx, key);
+  const std::optional<SortKey> key = ChooseSortKey(ctx);
+  if (key && ConfirmSort(ctx, *key)) Sort(ctx, *key);
   ClearRegion(screen, 15, 67, 5, 11);
   // Every step closed what it opened; this only covers a dropped statement.
   (void)CloseAll(ctx.con.files);
+  return key ? SortEnd::kDone : SortEnd::kChoiceLeft;
 }
 
 }  // namespace tally

@@ -5,8 +5,11 @@
 
 namespace tally {
 
+// How a sort ended: Esc at the choice of sort, after which the item menu
+// stays open, or any other way, after which the list is built again.
+enum class SortEnd { kDone = 0, kChoiceLeft = 1 };
+
 // Asks Name or Type, confirms, and rewrites TLYPAD3.DAT in the new order.
-// flag comes back 1 when the choice was left with Esc, otherwise 0.
-void SortFormats(Context& ctx, int& flag);
+SortEnd SortFormats(Context& ctx);
 
 }  // namespace tally

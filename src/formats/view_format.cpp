@@ -7,6 +7,7 @@
 
 #include "console/numtext.hpp"
 #include "design/answer_decimals.hpp"
+#include "design/print_origin.hpp"
 #include "printing/format_fault.hpp"
 #include "printing/prepare_problems.hpp"
 #include "printing/print_dialogue.hpp"
@@ -64,16 +65,15 @@ const RangeLayout* LayoutFor(const WorksheetFormat& f) {
 // recall screens. A format edited by hand may hold values no design has: it
 // is refused before the answer question, whose limit could otherwise be 0.
 void PrintFromView(Context& ctx, const WorksheetFormat& format) {
-  constexpr int kRecallOrigin = 2;
   ShowHintText(ctx.con.screen, kBlack, kBlue, {80});
   if (const auto fault = FormatFault(format)) {
     RefusePrinting(ctx.con, *fault);
     // As a job left at its prompt: the view goes, the recall windows stay whole.
-    RestorePrintArea(ctx.con.screen, kRecallOrigin);
+    RestorePrintArea(ctx.con.screen, PrintOrigin::kRecall);
     return;
   }
-  const int answer_decimals = SelectAnswerDecimals(ctx, format, kRecallOrigin);
-  PrepareProblems(ctx, format, answer_decimals, kRecallOrigin);
+  const int answer_decimals = SelectAnswerDecimals(ctx, format, PrintOrigin::kRecall);
+  PrepareProblems(ctx, format, answer_decimals, PrintOrigin::kRecall);
 }
 
 void PutInside(Screen& s, int row, int col, std::string_view text) {

@@ -23,14 +23,9 @@ int SendOne(Printer& printer, const PrintPiece& piece) {
 
 }  // namespace
 
-ErrorBoxSet PrintBoxSet(int print_origin) {
-  return print_origin == kOriginRecall ? ErrorBoxSet::kRecallPrintSet : ErrorBoxSet::kDesignSet;
-}
-
-int PromptLeft(int print_origin) { return print_origin == kOriginRecall ? 50 : 3; }
-
-SendOutcome SendPieces(Context& ctx, int print_origin, const std::vector<PrintPiece>& pieces) {
-  const ErrorBoxSet set = PrintBoxSet(print_origin);
+SendOutcome SendPieces(Context& ctx, PrintOrigin print_origin,
+                       const std::vector<PrintPiece>& pieces) {
+  const ErrorBoxSet set = OriginRow(print_origin).box_set;
   Printer& printer = ctx.con.printer;
   for (const PrintPiece& piece : pieces) {
     switch (piece.kind) {
@@ -38,7 +33,7 @@ SendOutcome SendPieces(Context& ctx, int print_origin, const std::vector<PrintPi
         ShowPageNotice(ctx.con, print_origin, piece.value);
         break;
       case PieceKind::kCheck:
-        if (ctx.error_abort_flag == 1) return SendOutcome::kAbandoned;
+        if (ctx.error_abort_flag == ErrorAbortFlag::kDropped) return SendOutcome::kAbandoned;
         break;
       case PieceKind::kReadyTest:
         if (!GuardedStep(ctx, set, [&] { return SendOne(printer, piece); })) {

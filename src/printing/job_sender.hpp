@@ -5,26 +5,20 @@
 #include <vector>
 
 #include "console/printer/printer.hpp"
+#include "design/print_origin.hpp"
 #include "printing/print_job.hpp"
 #include "shell/context.hpp"
 #include "shell/error_box.hpp"
 
 namespace tally {
 
-// Where printing started: 1 the Create sequence, 2 a recalled format.
-inline constexpr int kOriginCreate = 1;
-inline constexpr int kOriginRecall = 2;
-
-ErrorBoxSet PrintBoxSet(int print_origin);
-// The left column of the printer prompt window and of the page notice's window.
-int PromptLeft(int print_origin);
-
 enum class SendOutcome { kDone, kAbandoned };
 
 // Sends each piece under Guarded with the origin's box set and draws the page
 // notices. kAbandoned when a page's readiness test was dropped or a check
-// found ErrorAbortFlag at 1; the job then stops there.
-SendOutcome SendPieces(Context& ctx, int print_origin, const std::vector<PrintPiece>& pieces);
+// found ErrorAbortFlag::kDropped; the job then stops there.
+SendOutcome SendPieces(Context& ctx, PrintOrigin print_origin,
+                       const std::vector<PrintPiece>& pieces);
 
 // Without a screen: 0 when every piece went, else the condition of the first
 // that failed, after which nothing more is sent.

@@ -1,14 +1,13 @@
 #include "printing/page_notice.hpp"
 
 #include "console/numtext.hpp"
-#include "printing/job_sender.hpp"
 #include "shell/window.hpp"
 
 namespace tally {
 
-void ShowPageNotice(Console& con, int print_origin, int page) {
+void ShowPageNotice(Console& con, PrintOrigin print_origin, int page) {
   Screen& screen = con.screen;
-  const int b = PromptLeft(print_origin);
+  const int b = OriginRow(print_origin).prompt_left;
   SetColour(screen, kBlack, kCyan);
   for (int row = 17; row <= 21; ++row) {
     Locate(screen, row, b + 1);

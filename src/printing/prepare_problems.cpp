@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "console/numtext.hpp"
+#include "design/print_origin.hpp"
 #include "printing/format_fault.hpp"
-#include "printing/job_sender.hpp"
 #include "printing/print_dialogue.hpp"
 #include "printing/print_job.hpp"
 #include "printing/print_worksheets.hpp"
@@ -39,9 +39,9 @@ std::optional<std::string> PrintFault(const Printer& printer, const WorksheetFor
 
 // A recalled format's job that cannot be printed ends as one left at its
 // prompt, so that the view's window does not stay over the recall list.
-void Refuse(Console& con, std::string_view reason, int print_origin) {
+void Refuse(Console& con, std::string_view reason, PrintOrigin print_origin) {
   RefusePrinting(con, reason);
-  if (print_origin == kOriginRecall) RestorePrintArea(con.screen, print_origin);
+  if (print_origin == PrintOrigin::kRecall) RestorePrintArea(con.screen, print_origin);
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ void ShowPagesBox(Screen& screen, int page_count) {
 }
 
 void PrepareProblems(Context& ctx, const WorksheetFormat& format, int answer_decimals,
-                     int print_origin) {
+                     PrintOrigin print_origin) {
   Screen& screen = ctx.con.screen;
   ShowHintText(screen, kBlack, kBlue, {80});
   if (auto fault = PrintFault(ctx.con.printer, format, answer_decimals)) {

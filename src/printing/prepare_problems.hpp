@@ -2,6 +2,7 @@
 // the worksheet printer prompt.
 #pragma once
 
+#include "design/print_origin.hpp"
 #include "design/worksheet_format.hpp"
 #include "shell/context.hpp"
 
@@ -9,7 +10,7 @@ namespace tally {
 
 // The whole print job from the page question to the end of the answer sheet.
 void PrepareProblems(Context& ctx, const WorksheetFormat& format, int answer_decimals,
-                     int print_origin);
+                     PrintOrigin print_origin);
 
 // The "Pages" box with the page count, rows 18 to 21, columns 33 to 43.
 void ShowPagesBox(Screen& screen, int page_count);

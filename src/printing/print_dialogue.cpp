@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console/keys.hpp"
-#include "printing/job_sender.hpp"
+#include "design/print_origin.hpp"
 #include "shell/window.hpp"
 
 namespace tally {
@@ -28,8 +28,8 @@ bool EnterOrEsc(Console& con) {
   }
 }
 
-void RestorePrintArea(Screen& screen, int print_origin) {
-  if (print_origin != kOriginRecall) {
+void RestorePrintArea(Screen& screen, PrintOrigin print_origin) {
+  if (print_origin != PrintOrigin::kRecall) {
     ClearRegion(screen, 16, 3, 8, 25);
     return;
   }

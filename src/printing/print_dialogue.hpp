@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "design/print_origin.hpp"
 
 namespace tally {
 
@@ -16,7 +17,7 @@ bool EnterOrEsc(Console& con);
 // Clears the printer prompt area when a job ends or is left. From a recalled
 // format this also removes the recall view's window and draws back the two
 // pieces of the recall list's shadows that the clearing took.
-void RestorePrintArea(Screen& screen, int print_origin);
+void RestorePrintArea(Screen& screen, PrintOrigin print_origin);
 
 // A job that cannot be printed: the reason in light grey on red on row 25
 // until a key is pressed, then row 25 blank on blue.

@@ -13,9 +13,10 @@ namespace {
 
 // Everything from the first header to the end of the answer sheet, or to
 // wherever the user stopped it.
-void RunJob(Context& ctx, const PrintJob& job, int print_origin) {
+void RunJob(Context& ctx, const PrintJob& job, PrintOrigin print_origin) {
   Screen& screen = ctx.con.screen;
-  if (!GuardedStep(ctx, PrintBoxSet(print_origin), [&] { return BeginJob(ctx.con.printer); })) {
+  if (!GuardedStep(ctx, OriginRow(print_origin).box_set,
+                   [&] { return BeginJob(ctx.con.printer); })) {
     return;
   }
   if (SendPieces(ctx, print_origin, WorksheetPieces(job)) == SendOutcome::kAbandoned) return;
@@ -29,13 +30,13 @@ void RunJob(Context& ctx, const PrintJob& job, int print_origin) {
 
 }  // namespace
 
-void PrintWorksheets(Context& ctx, const PrintJob& job, int print_origin) {
+void PrintWorksheets(Context& ctx, const PrintJob& job, PrintOrigin print_origin) {
   Screen& screen = ctx.con.screen;
   SelectTextMode(screen);
   SetColour(screen, kBlack, kLightGrey);
   ShowWaitingForPrinter(screen);
   RunJob(ctx, job, print_origin);
-  Guarded(ctx, PrintBoxSet(print_origin), [&] { return EndJob(ctx.con.printer); });
+  Guarded(ctx, OriginRow(print_origin).box_set, [&] { return EndJob(ctx.con.printer); });
   EraseLingeringBox(ctx);
   RestorePrintArea(screen, print_origin);
   ShowMadeFile(ctx.con);

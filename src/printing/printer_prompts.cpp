@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "printing/job_sender.hpp"
 #include "shell/window.hpp"
 
 namespace tally {
@@ -39,8 +38,8 @@ void PrintAt(Screen& screen, const PromptWindow& w, const PromptLine& line) {
 
 }  // namespace
 
-PromptWindow PrinterPromptWindow(int print_origin) {
-  return {16, PromptLeft(print_origin), 25, 6, kBlue, kCyan};
+PromptWindow PrinterPromptWindow(PrintOrigin print_origin) {
+  return {16, OriginRow(print_origin).prompt_left, 25, 6, kBlue, kCyan};
 }
 
 void PromptForWorksheets(Screen& screen, const PromptWindow& w) {

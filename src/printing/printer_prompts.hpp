@@ -3,6 +3,7 @@
 #pragma once
 
 #include "console/screen.hpp"
+#include "design/print_origin.hpp"
 
 namespace tally {
 
@@ -17,7 +18,7 @@ struct PromptWindow {
   int bg;
 };
 
-PromptWindow PrinterPromptWindow(int print_origin);
+PromptWindow PrinterPromptWindow(PrintOrigin print_origin);
 
 void PromptForWorksheets(Screen& screen, const PromptWindow& window);
 void PromptForAnswers(Screen& screen, const PromptWindow& window);

@@ -79,15 +79,21 @@ struct ErrorBoxGeometry {
   int height = 0;
 };
 
+// What became of the statements since a caller last cleared the flag. The
+// numbers are those the box tables give a drop.
+enum class ErrorAbortFlag {
+  kNone = 0,             // callers set this before the statements they check
+  kDropped = 1,          // a box was left with Esc, or with any key where it only goes on
+  kToolFileMissing = 2,  // a file not found among the tools: no box is shown
+  kCopyOntoItself = 3,   // a copy of a file onto itself, refused in its box
+};
+
 struct Context {
   explicit Context(Console& c) : con(c) {}
   Console& con;
   MenuItems menu_items{};
   Commands commands{};
-  // ErrorAbortFlag: callers set 0 before the statements they check; a box
-  // that drops a statement leaves 1, a missing file among the tools 2, a
-  // copy of a file onto itself 3.
-  int error_abort_flag = 0;
+  ErrorAbortFlag error_abort_flag = ErrorAbortFlag::kNone;
   // The error box being shown, so that it is erased with the same rectangle.
   ErrorBoxGeometry error_box{};
   // A printer box that Esc left up until the printing ends.

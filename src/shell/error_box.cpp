@@ -43,7 +43,8 @@ struct ErrorRule {
   std::span<const BoxLine> lines;
   Action on_esc;
   Action on_other;  // any character but Esc, the 0 of an extended key included
-  int skip_flag;    // error_abort_flag after the operation is dropped
+  // The flag left when the operation is dropped.
+  ErrorAbortFlag skip_flag;
 };
 
 struct SetRules {
@@ -140,22 +141,23 @@ constexpr BoxLine kWriteProtectedLines[] = {
 };
 
 using enum Action;
+using enum ErrorAbortFlag;
 
 // Rows: numbers; box left, top, width, height; lines; on Esc; on any other
-// key; error_abort_flag after a drop.
+// key; the flag a drop leaves.
 
 // The disk rules the Create screens share with list printing, recall printing
 // and the format screens. A FIFO or a device where one of the program's files
 // belongs, or a link in the lock file's place (64), cannot serve as the file:
 // every set with file work shows it the device box, which drops the operation
 // whatever the key, since trying again cannot make it a file.
-constexpr ErrorRule kDiskWriteRule{{kDiskFull, kDiskWriteProtected}, {3, 17, 37, 5}, kWriteProtectedOrFullLines, kEraseSkip, kEraseRetry, 1};
-constexpr ErrorRule kDeviceRule{{kDeviceUnavailable, kBadFileName},  {3, 17, 37, 5}, kDeviceUnavailableLines,    kEraseSkip, kEraseSkip,  1};
-constexpr ErrorRule kDesignDoorRule{{kDiskNotReady},                 {3, 17, 40, 5}, kDesignDoorOpenLines,       kEraseSkip, kEraseRetry, 1};
-constexpr ErrorRule kNotFoundRule{{kFileNotFound},                   {3, 17, 37, 5}, kFileNotFoundLines,         kEraseSkip, kEraseRetry, 1};
+constexpr ErrorRule kDiskWriteRule{{kDiskFull, kDiskWriteProtected}, {3, 17, 37, 5}, kWriteProtectedOrFullLines, kEraseSkip, kEraseRetry, kDropped};
+constexpr ErrorRule kDeviceRule{{kDeviceUnavailable, kBadFileName},  {3, 17, 37, 5}, kDeviceUnavailableLines,    kEraseSkip, kEraseSkip,  kDropped};
+constexpr ErrorRule kDesignDoorRule{{kDiskNotReady},                 {3, 17, 40, 5}, kDesignDoorOpenLines,       kEraseSkip, kEraseRetry, kDropped};
+constexpr ErrorRule kNotFoundRule{{kFileNotFound},                   {3, 17, 37, 5}, kFileNotFoundLines,         kEraseSkip, kEraseRetry, kDropped};
 
 constexpr ErrorRule kDesignRules[] = {
-    {{kPrinterFault, kPrinterOutOfPaper}, {3, 16, 25, 6},  kPrinterNotReadyLines,     kLeaveSkip,      kRedrawPromptRetry, 1},
+    {{kPrinterFault, kPrinterOutOfPaper}, {3, 16, 25, 6},  kPrinterNotReadyLines,     kLeaveSkip,      kRedrawPromptRetry, kDropped},
     kDiskWriteRule,
     kDeviceRule,
     kDesignDoorRule,
@@ -163,7 +165,7 @@ constexpr ErrorRule kDesignRules[] = {
 };
 
 constexpr ErrorRule kListPrintRules[] = {
-    {{kPrinterFault, kPrinterOutOfPaper}, {25, 15, 25, 6}, kListPrinterNotReadyLines, kEraseSkip,      kEraseRetry,        1},
+    {{kPrinterFault, kPrinterOutOfPaper}, {25, 15, 25, 6}, kListPrinterNotReadyLines, kEraseSkip,      kEraseRetry,        kDropped},
     kDiskWriteRule,
     kDeviceRule,
     kDesignDoorRule,
@@ -172,25 +174,25 @@ constexpr ErrorRule kListPrintRules[] = {
 
 // Disk full, write protection and an open drive door are not expected here.
 constexpr ErrorRule kRecallPrintRules[] = {
-    {{kPrinterFault, kPrinterOutOfPaper}, {50, 16, 25, 6}, kPrinterNotReadyLines,     kLeaveSkip,      kRedrawPromptRetry, 1},
+    {{kPrinterFault, kPrinterOutOfPaper}, {50, 16, 25, 6}, kPrinterNotReadyLines,     kLeaveSkip,      kRedrawPromptRetry, kDropped},
     kNotFoundRule,
     kDeviceRule,
 };
 
 constexpr ErrorRule kToolRules[] = {
-    {{kPrinterFault, kPrinterOutOfPaper}, {20, 15, 25, 4}, kToolPrinterNotReadyLines, kEraseSkip,      kEraseSkip,         1},
-    {{kFileNotFound},                     kNoBox,          {},                        kSkipWithoutBox, kSkipWithoutBox,    2},
-    {{kFileAlreadyOpen},                  {4, 17, 37, 5},  kCopyOntoItselfLines,      kEraseSkip,      kIgnore,            3},
-    {{kDiskNotReady},                     {4, 17, 37, 5},  kToolDoorOpenLines,        kEraseSkip,      kEraseRetry,        1},
-    {{kDiskFull},                         {3, 17, 37, 5},  kDiskFullLines,            kEraseSkip,      kEraseRetry,        1},
-    {{kDiskWriteProtected},               {3, 17, 37, 5},  kWriteProtectedLines,      kEraseSkip,      kEraseRetry,        1},
+    {{kPrinterFault, kPrinterOutOfPaper}, {20, 15, 25, 4}, kToolPrinterNotReadyLines, kEraseSkip,      kEraseSkip,         kDropped},
+    {{kFileNotFound},                     kNoBox,          {},                        kSkipWithoutBox, kSkipWithoutBox,    kToolFileMissing},
+    {{kFileAlreadyOpen},                  {4, 17, 37, 5},  kCopyOntoItselfLines,      kEraseSkip,      kIgnore,            kCopyOntoItself},
+    {{kDiskNotReady},                     {4, 17, 37, 5},  kToolDoorOpenLines,        kEraseSkip,      kEraseRetry,        kDropped},
+    {{kDiskFull},                         {3, 17, 37, 5},  kDiskFullLines,            kEraseSkip,      kEraseRetry,        kDropped},
+    {{kDiskWriteProtected},               {3, 17, 37, 5},  kWriteProtectedLines,      kEraseSkip,      kEraseRetry,        kDropped},
     kDeviceRule,
 };
 
 constexpr ErrorRule kFormatRules[] = {
-    {{kDiskNotReady},                     {3, 17, 40, 5},  kFormatDoorOpenLines,      kEraseSkip,      kEraseRetry,        1},
+    {{kDiskNotReady},                     {3, 17, 40, 5},  kFormatDoorOpenLines,      kEraseSkip,      kEraseRetry,        kDropped},
     // Another copy of the program holds the data file's lock past the wait.
-    {{kFileAlreadyOpen},                  {3, 17, 37, 5},  kDataFileInUseLines,       kEraseSkip,      kEraseRetry,        1},
+    {{kFileAlreadyOpen},                  {3, 17, 37, 5},  kDataFileInUseLines,       kEraseSkip,      kEraseRetry,        kDropped},
     kDiskWriteRule,
     kNotFoundRule,
     kDeviceRule,
@@ -335,9 +337,9 @@ void Guarded(Context& ctx, ErrorBoxSet set, const std::function<int()>& op) {
 }
 
 bool GuardedStep(Context& ctx, ErrorBoxSet set, const std::function<int()>& op) {
-  ctx.error_abort_flag = 0;
+  ctx.error_abort_flag = ErrorAbortFlag::kNone;
   Guarded(ctx, set, op);
-  return ctx.error_abort_flag == 0;
+  return ctx.error_abort_flag == ErrorAbortFlag::kNone;
 }
 
 void EraseLingeringBox(Context& ctx) {

@@ -67,7 +67,7 @@ bool FillWithDefaults(Context& ctx, const PrinterCodeDefaults& defaults) {
 std::optional<std::vector<std::string>> LoadCodeFile(Context& ctx,
                                                      const PrinterCodeDefaults& defaults) {
   if (!OpenForReading(ctx, defaults.file_name)) {
-    if (ctx.error_abort_flag != 2) return std::nullopt;  // 2: not found, and no box shown
+    if (ctx.error_abort_flag != ErrorAbortFlag::kToolFileMissing) return std::nullopt;
     if (!FillWithDefaults(ctx, defaults)) return std::nullopt;
   }
   std::vector<std::string> lines = ReadCodeLines(ctx);

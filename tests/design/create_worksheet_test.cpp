@@ -26,14 +26,15 @@ struct Handed {
   struct Printed {
     WorksheetFormat format;
     int answer_decimals;
-    int print_origin;
+    PrintOrigin print_origin;
   };
   std::vector<Printed> printed;
 };
 Handed handed;
 
 void RecordSave(Context&, const WorksheetFormat& f) { handed.saved.push_back(f); }
-void RecordPrint(Context&, const WorksheetFormat& f, int answer_decimals, int print_origin) {
+void RecordPrint(Context&, const WorksheetFormat& f, int answer_decimals,
+                 PrintOrigin print_origin) {
   handed.printed.push_back({f, answer_decimals, print_origin});
 }
 const DesignActions kRecording{RecordSave, RecordPrint};
@@ -148,7 +149,7 @@ TEST(CreateWorksheetTest, EnterAsksTheAnswerDecimalsThenPrints) {
   ASSERT_EQ(handed.printed.size(), 1u);
   EXPECT_EQ(handed.printed[0].format, c.record);
   EXPECT_EQ(handed.printed[0].answer_decimals, 3);
-  EXPECT_EQ(handed.printed[0].print_origin, 1);
+  EXPECT_EQ(handed.printed[0].print_origin, PrintOrigin::kCreate);
   EXPECT_TRUE(handed.saved.empty());
   ExpectEnded(printed);
 }

@@ -192,7 +192,9 @@ TEST(AnswerDecimalsTest, LimitByTypeAndDecimals) {
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.name);
     int answer = 0;
-    auto select = [&](Context& ctx) { answer = SelectAnswerDecimals(ctx, c.design, 1); };
+    auto select = [&](Context& ctx) {
+      answer = SelectAnswerDecimals(ctx, c.design, PrintOrigin::kCreate);
+    };
     Keys keys{"0", std::to_string(c.limit + 1), "9", "Esc", "Right"};
     Harness h;
     EXPECT_FALSE(RunOnDesktop(h, keys, select));
@@ -211,10 +213,11 @@ TEST(AnswerDecimalsTest, LimitByTypeAndDecimals) {
 TEST(AnswerDecimalsTest, WindowByPrintOriginAndEscAsksAgain) {
   struct Case {
     const char* name;
-    int origin;
+    PrintOrigin origin;
     int top, left;
   };
-  const Case cases[] = {{"Create", 1, 16, 2}, {"Recall", 2, 18, 33}};
+  const Case cases[] = {{"Create", PrintOrigin::kCreate, 16, 2},
+                        {"Recall", PrintOrigin::kRecall, 18, 33}};
   const WorksheetFormat design = Design(kMultiplication, 2, 0, 1, 1, 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

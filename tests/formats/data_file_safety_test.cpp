@@ -62,10 +62,7 @@ struct RewriteCase {
 
 void PrintTo(const RewriteCase& c, std::ostream* os) { *os << c.name; }
 
-void SortByName(Context& ctx) {
-  int flag = 0;
-  SortFormats(ctx, flag);
-}
+void SortByName(Context& ctx) { SortFormats(ctx); }
 
 const std::vector<RewriteCase> kRewrites = {
     {"SortByName", SortByName, "NY", false, Rec("a", "Addition") + Rec("b", "Addition")},
@@ -200,12 +197,11 @@ TEST_F(FullDiskTest, ASortThatCannotBeWrittenLeavesTheFileAndNoScratchFile) {
   Put(Here("TLYPAD3.DAT"), unsorted);
   ASSERT_EQ(Contents(Here("TLYPAD3.DAT")), unsorted) << "the file fits the disk";
 
-  int flag = 0;
   h().keys.Type("NY");
-  ASSERT_FALSE(h().Run([&](Context& c) { SortFormats(c, flag); }));
+  ASSERT_FALSE(h().Run([&](Context& c) { SortFormats(c); }));
   EXPECT_EQ(h().Text(18, 6, 31), "Disk is write protected or full");
   h().keys.Type("NY\x1b");
-  ASSERT_TRUE(h().Run([&](Context& c) { SortFormats(c, flag); }));
+  ASSERT_TRUE(h().Run([&](Context& c) { SortFormats(c); }));
   EXPECT_EQ(Contents(Here("TLYPAD3.DAT")), unsorted);
   EXPECT_EQ(ScratchFiles(cur), std::vector<std::string>{});
 }

@@ -127,20 +127,20 @@ TEST_F(FormatsTest, FindFormatComparesTrimmedNamesWithCaseCounting) {
   struct Case {
     const char* name;
     const char* sought;
-    bool found;
+    FormatSearch search;
   };
   const Case cases[] = {
-      {"exact", "Tens", true},
-      {"other case", "tens", false},
-      {"stored with blanks", "Twos", true},
-      {"comma and lower case", "smith, jo", true},
-      {"absent", "Fives", false},
+      {"exact", "Tens", FormatSearch::kFound},
+      {"other case", "tens", FormatSearch::kAbsent},
+      {"stored with blanks", "Twos", FormatSearch::kFound},
+      {"comma and lower case", "smith, jo", FormatSearch::kFound},
+      {"absent", "Fives", FormatSearch::kAbsent},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    bool found = !c.found;
-    ASSERT_TRUE(NewRun().Run([&](Context& ctx) { ASSERT_TRUE(FindFormat(ctx, c.sought, found)); }));
-    EXPECT_EQ(found, c.found);
+    std::optional<FormatSearch> search;
+    ASSERT_TRUE(NewRun().Run([&](Context& ctx) { search = FindFormat(ctx, c.sought); }));
+    EXPECT_EQ(search, c.search);
     EXPECT_EQ(h().con.files.channels[0].fd, -1);
   }
 }
@@ -153,9 +153,9 @@ TEST_F(FormatsTest, AnEndlessLineIsOneMalformedRecordBetweenTheOthers) {
   ASSERT_TRUE(h().Run([](Context& ctx) {
     Files& files = ctx.con.files;
     ASSERT_EQ(OpenFile(files, 1, kFormatFileName, FileMode::kInput), 0);
-    long count = 0;
-    ASSERT_TRUE(CountFormats(ctx, ErrorBoxSet::kFormatSet, 1, count));
-    EXPECT_EQ(count, 3);
+    const std::optional<long> count = CountFormats(ctx, ErrorBoxSet::kFormatSet, 1);
+    ASSERT_TRUE(count);
+    EXPECT_EQ(*count, 3);
     ASSERT_EQ(SeekFile(files, 1, 1), 0);
     std::vector<WorksheetFormat> records(3);
     for (WorksheetFormat& record : records) ASSERT_EQ(ReadFormatRecord(files, 1, record), 0);

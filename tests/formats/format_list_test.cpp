@@ -188,6 +188,32 @@ TEST_F(ListTest, SortReturnsAtOnceAndTheItemMenuStays) {
   EXPECT_EQ(Contents(), NumberedFile(3));
 }
 
+// Only Esc at the choice of sort keeps the item menu; every other end of the
+// sort goes back to the list, which is built again.
+TEST_F(ListTest, TheItemMenuStaysOnlyAfterEscAtTheChoiceOfSort) {
+  struct Case {
+    const char* name;
+    Keys after_sort;
+    bool menu_stays;
+  };
+  const Case cases[] = {
+      {"Esc at the choice", {"Esc"}, true},
+      {"N at the question", {"N", "N"}, false},
+      {"a sort by type done", {"T", "Y"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(NumberedFile(3));
+    NewRun();
+    Keys keys{"Enter", "Down", "Down", "Down", "Enter"};
+    keys.insert(keys.end(), c.after_sort.begin(), c.after_sort.end());
+    ASSERT_FALSE(List(keys));
+    EXPECT_EQ(h().Text(5, 69, 6), c.menu_stays ? "Format" : std::string(6, ' '));
+    EXPECT_EQ(RunHasColours(h().screen(), 11, 70, 4, kLightGrey, kRed), c.menu_stays);
+    EXPECT_EQ(h().Text(5, 39, 3), "F01");
+  }
+}
+
 TEST_F(ListTest, LeavingTheItemMenuRebuildsTheListOnPageOne) {
   Put(NumberedFile(25));
   ASSERT_FALSE(List({"PgDn", "Down", "Enter", "Esc"}));

@@ -208,8 +208,7 @@ TEST_P(OpenEndTest, TheSavedFormatIsListedAndASortKeepsIt) {
 
   Harness& sort = NewRun();
   sort.keys.Type("TY");
-  int flag = -1;
-  ASSERT_TRUE(sort.Run([&](Context& ctx) { SortFormats(ctx, flag); }));
+  ASSERT_TRUE(sort.Run([&](Context& ctx) { SortFormats(ctx); }));
   EXPECT_EQ(Contents(), kOldLine + kNewLine);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,10 @@ class SortTest : public FormatsTest {
   // Runs the sort with the keys typed; true when it returned.
   bool Sort(const std::string& keys) {
     h().keys.Type(keys);
-    return h().Run([&](Context& c) { SortFormats(c, flag); });
+    return h().Run([&](Context& c) { sort_end = SortFormats(c); });
   }
   std::string Data() const { return Contents(Here("TLYPAD3.DAT")); }
-  int flag = -1;
+  std::optional<SortEnd> sort_end;  // as the last sort that returned left it
 };
 
 struct SortCase {
@@ -81,7 +82,7 @@ TEST_P(SortCaseTest, RewritesEveryRecordInOrder) {
   std::string expected;
   for (int index : c.order) expected += c.lines[index];
   EXPECT_EQ(Data(), expected);
-  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(sort_end, SortEnd::kDone);
   EXPECT_EQ(ScratchFiles(cur), std::vector<std::string>{});
 }
 
@@ -137,9 +138,9 @@ TEST_F(SortTest, EscAtTheChoiceAndNAtTheQuestionChangeNothing) {
   const std::string unsorted = Rec("b", "Addition") + Rec("a", "Addition");
   Put(Here("TLYPAD3.DAT"), unsorted);
   ASSERT_TRUE(Sort("x\x1b"));
-  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(sort_end, SortEnd::kChoiceLeft);
   ASSERT_TRUE(Sort("NN"));
-  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(sort_end, SortEnd::kDone);
   EXPECT_EQ(Data(), unsorted);
   // The window is gone in both cases.
   EXPECT_EQ(h().Text(15, 67, 11), std::string(11, ' '));
@@ -181,7 +182,7 @@ TEST_P(SortFaultTest, AbandonedRewriteKeepsTheFile) {
   h().con.files.faults.push_back({GetParam().op, GetParam().nth, kDiskFull});
   h().keys.Type("NY");
   h().keys.Press("Esc");
-  ASSERT_TRUE(h().Run([&](Context& c) { SortFormats(c, flag); }));
+  ASSERT_TRUE(h().Run([&](Context& c) { SortFormats(c); }));
   EXPECT_EQ(Data(), unsorted);
   EXPECT_EQ(ScratchFiles(cur), std::vector<std::string>{});
   EXPECT_GE(h().con.files.faults[0].seen, GetParam().nth);

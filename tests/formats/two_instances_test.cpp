@@ -141,8 +141,7 @@ TEST_F(TwoInstancesTest, ASaveRacingSortsKeepsEveryRecord) {
     for (int i = 0; i < 40; ++i) {
       Harness& h = NewRun();
       h.keys.Type(i % 2 ? "NY" : "TY");
-      int flag = 0;
-      if (!h.Run([&](Context& ctx) { SortFormats(ctx, flag); })) return false;
+      if (!h.Run([&](Context& ctx) { SortFormats(ctx); })) return false;
     }
     return true;
   });

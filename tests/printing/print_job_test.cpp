@@ -81,7 +81,8 @@ class PrintJobTest : public ::testing::Test {
  protected:
   void SetUp() override { h.con.printer = MakePrinter(out.string(), "", h.clock); }
 
-  bool Print(const WorksheetFormat& f, int answer_decimals, int origin = 1) {
+  bool Print(const WorksheetFormat& f, int answer_decimals,
+             PrintOrigin origin = PrintOrigin::kCreate) {
     return h.Run([&](Context& c) { PrepareProblems(c, f, answer_decimals, origin); });
   }
   std::string Printed() const { return ReadFile(out); }
@@ -109,7 +110,7 @@ TEST(GoldenJobTest, WholeJobsByteForByte) {
       h.con.printer = MakePrinter(out.string(), "", h.clock);
       h.keys.Type(Keys(job.pages)).Press("Enter").Press("Enter");
       ASSERT_TRUE(h.Run([&](Context& c) {
-        PrepareProblems(c, job.format, job.answer_decimals, origin);
+        PrepareProblems(c, job.format, job.answer_decimals, PrintOrigin{origin});
       })) << job.name;
       const std::string golden = ReadFile(GoldenPath(job.name));
       ASSERT_FALSE(golden.empty()) << job.name;
@@ -128,11 +129,11 @@ TEST(GoldenJobTest, TheGeneratorStateCarriesFromJobToJob) {
   h.con.printer = MakePrinter((dir.path() / "out.prn").string(), "", h.clock);
   const WorksheetFormat f = testing::GoldenJobs()[0].format;
   h.keys.Type("1").Press("Esc");
-  ASSERT_TRUE(h.Run([&](Context& c) { PrepareProblems(c, f, 2, 1); }));
+  ASSERT_TRUE(h.Run([&](Context& c) { PrepareProblems(c, f, 2, PrintOrigin::kCreate); }));
   EXPECT_NE(h.ctx.problem_random_state, kProblemRandomStart);
   const std::uint32_t after_first = h.ctx.problem_random_state;
   h.keys.Type("1").Press("Esc");
-  ASSERT_TRUE(h.Run([&](Context& c) { PrepareProblems(c, f, 2, 1); }));
+  ASSERT_TRUE(h.Run([&](Context& c) { PrepareProblems(c, f, 2, PrintOrigin::kCreate); }));
   EXPECT_NE(h.ctx.problem_random_state, after_first);
 }
 
@@ -152,7 +153,8 @@ TEST_F(PrintJobTest, WorksheetPromptStandsByOrigin) {
   for (int origin : {1, 2}) {
     Harness run;
     run.keys.Type("1");
-    EXPECT_FALSE(run.Run([&](Context& c) { PrepareProblems(c, addition, 1, origin); }));
+    EXPECT_FALSE(
+        run.Run([&](Context& c) { PrepareProblems(c, addition, 1, PrintOrigin{origin}); }));
     const int shift = origin == 1 ? 0 : 47;
     EXPECT_EQ(run.Text(17, 6 + shift, 19), "To print worksheets") << origin;
     EXPECT_EQ(run.Text(18, 7 + shift, 17), "*TURN ON PRINTER*") << origin;
@@ -172,7 +174,7 @@ TEST_F(PrintJobTest, EscAtTheWorksheetPromptPrintsNothing) {
 
 TEST_F(PrintJobTest, FromARecalledFormatTheEndRedrawsTheRecallListShadows) {
   h.keys.Type("1").Press("Esc");
-  EXPECT_TRUE(Print(addition, 1, 2));
+  EXPECT_TRUE(Print(addition, 1, PrintOrigin::kRecall));
   EXPECT_EQ(h.Text(8, 23, 9), std::string(9, '\xDB'));
   EXPECT_EQ(h.Text(16, 39, 27), std::string(27, '\xDB'));
   EXPECT_EQ(h.Text(17, 3, 74), std::string(74, ' '));
@@ -209,7 +211,7 @@ TEST_F(PrintJobTest, AfterTheAnswersRowTwentyFiveStillWaitsForThePrinter) {
 TEST(PageNoticeTest, DownloadingNoticeInsideThePromptWindow) {
   for (int origin : {1, 2}) {
     Harness h;
-    ShowPageNotice(h.con, origin, 4);
+    ShowPageNotice(h.con, PrintOrigin{origin}, 4);
     const int b = origin == 1 ? 3 : 50;
     EXPECT_EQ(h.Text(18, b + 5, 14), "Downloading to") << origin;
     EXPECT_EQ(h.Text(19, b + 5, 14), "   printer    ") << origin;
@@ -225,7 +227,7 @@ TEST_F(PrintJobTest, FormatsThatCannotBePrintedAreRefusedOnRowTwentyFive) {
     WorksheetFormat format;
     const char* keys;
     const char* message;
-    int origin;
+    PrintOrigin origin;
   };
   WorksheetFormat bad_nv = addition;
   bad_nv.nv = 0;
@@ -234,13 +236,13 @@ TEST_F(PrintJobTest, FormatsThatCannotBePrintedAreRefusedOnRowTwentyFive) {
   no_order.max_text = {"20", "99", ""};
   const Case cases[] = {
       {"a format that fails the check, before the page question", bad_nv, "",
-       "Cannot print: problems down must be 3 to 10 - press a key", 1},
+       "Cannot print: problems down must be 3 to 10 - press a key", PrintOrigin::kCreate},
       {"ranges where the order rule reaches the redraw bound", no_order, "1",
-       "Cannot print: no problems fit these ranges - press a key", 1},
+       "Cannot print: no problems fit these ranges - press a key", PrintOrigin::kCreate},
       {"a recalled format that fails the check", bad_nv, "",
-       "Cannot print: problems down must be 3 to 10 - press a key", 2},
+       "Cannot print: problems down must be 3 to 10 - press a key", PrintOrigin::kRecall},
       {"a recalled format whose ranges reach the redraw bound", no_order, "1",
-       "Cannot print: no problems fit these ranges - press a key", 2},
+       "Cannot print: no problems fit these ranges - press a key", PrintOrigin::kRecall},
   };
   for (const Case& c : cases) {
     Harness run;
@@ -253,7 +255,7 @@ TEST_F(PrintJobTest, FormatsThatCannotBePrintedAreRefusedOnRowTwentyFive) {
     run.keys.Type(c.keys).Type("x");
     EXPECT_TRUE(run.Run(prepare)) << c.name;
     EXPECT_FALSE(fs::exists(out)) << c.name;
-    if (c.origin == 2) {
+    if (c.origin == PrintOrigin::kRecall) {
       // As after Esc at the prompt: the view's place and the Pages box are
       // desktop again, and the recall list's shadows are whole.
       EXPECT_EQ(run.Text(9, 4, 28), std::string(28, ' ')) << c.name;
@@ -330,7 +332,9 @@ TEST_F(PrintJobTest, AbandonEndsTheJobAtTheNextCheck) {
     run.con.printer.faults = {{c.dropped, kPrinterFault, 1}};
     run.keys.Type(Keys(c.pages)).Press("Enter").Press("Esc");
     // No answer prompt follows: the run ends without waiting again.
-    EXPECT_TRUE(run.Run([&](Context& ctx) { PrepareProblems(ctx, c.format, 1, 1); })) << c.name;
+    EXPECT_TRUE(run.Run([&](Context& ctx) {
+      PrepareProblems(ctx, c.format, 1, PrintOrigin::kCreate);
+    })) << c.name;
     const std::string printed = ReadFile(file);
     EXPECT_EQ(printed, TextAfterDrop(WorksheetPieces(SameJob(c.format, 1, c.pages)), c.dropped))
         << c.name;
@@ -373,16 +377,16 @@ enum class Output { kPdfFile, kPdfCommand, kRawCommand };
 TEST(MadeFileNoticeTest, PdfJobNamesItsFileUntilTheNextKey) {
   struct Case {
     const char* name;
-    int origin;
+    PrintOrigin origin;
     bool answers;
     Output output;
   };
   const Case cases[] = {
-      {"from Create, with answers", 1, true, Output::kPdfFile},
-      {"from Create, answers skipped", 1, false, Output::kPdfFile},
-      {"from a recalled format", 2, true, Output::kPdfFile},
-      {"to a PDF command", 1, true, Output::kPdfCommand},
-      {"to a raw command", 2, true, Output::kRawCommand},
+      {"from Create, with answers", PrintOrigin::kCreate, true, Output::kPdfFile},
+      {"from Create, answers skipped", PrintOrigin::kCreate, false, Output::kPdfFile},
+      {"from a recalled format", PrintOrigin::kRecall, true, Output::kPdfFile},
+      {"to a PDF command", PrintOrigin::kCreate, true, Output::kPdfCommand},
+      {"to a raw command", PrintOrigin::kRecall, true, Output::kRawCommand},
   };
   const WorksheetFormat addition = FullSpanFormat(kAddition, 2, 0, 2, 1, 0, 5, 3);
   for (const Case& c : cases) {
@@ -433,7 +437,9 @@ TEST_F(PrintJobTest, RefusedPaperIsShownWhenPrintingStartsAndNothingPrinted) {
     SCOPED_TRACE(origin);
     Harness run;
     run.con.printer = MakePrinter("pdf:" + dir.string(), "tabloidish", run.clock);
-    const auto prepare = [&](Context& ctx) { PrepareProblems(ctx, addition, 1, origin); };
+    const auto prepare = [&](Context& ctx) {
+      PrepareProblems(ctx, addition, 1, PrintOrigin{origin});
+    };
     EXPECT_FALSE(run.Run(prepare));
     const std::string row = run.Row(25);
     EXPECT_NE(row.find("Cannot print: paper 'tabloidish' not accepted: use letter, a4"),
@@ -475,7 +481,9 @@ TEST(PdfJobTest, OnePdfHoldsTheWorksheetsThenTheAnswerSheet) {
   const testing::GoldenJob job = testing::GoldenJobs().back();  // NV 10, three pages
   // The last key takes away the notice of the file made.
   h.keys.Type(Keys(job.pages)).Press("Enter").Press("Enter").Type(" ");
-  ASSERT_TRUE(h.Run([&](Context& c) { PrepareProblems(c, job.format, job.answer_decimals, 1); }));
+  ASSERT_TRUE(h.Run([&](Context& c) {
+    PrepareProblems(c, job.format, job.answer_decimals, PrintOrigin::kCreate);
+  }));
   const fs::path pdf = dir.path() / "TALLYPAD-2026-12-20-090500.pdf";
   ASSERT_TRUE(fs::exists(pdf));
   // Three worksheet pages of 66 lines, then three answer blocks of 22 lines on one sheet.

@@ -49,7 +49,7 @@ struct BoxCase {
   int left, top, width, height;
   std::vector<Line> lines;
   EscBox esc_box;
-  int esc_flag;
+  ErrorAbortFlag esc_flag;
   Other other;
 };
 
@@ -101,47 +101,48 @@ const std::vector<Line> kProtected = {{1, 7, "Disk is write protected"},
                                       {4, 11, "<Esc> to exit"}};
 
 using enum ErrorBoxSet;
+using enum ErrorAbortFlag;
 using enum EscBox;
 using enum Other;
 
 // clang-format off
 const std::vector<BoxCase> kBoxCases = {
-    // name          set              n   left top  w   h  lines             Esc    flag other key
-    {"Design25",     kDesignSet,      25,  3, 16, 25, 6, kPrinter,         kStays,  1, kPromptRetry},
-    {"Design27",     kDesignSet,      27,  3, 16, 25, 6, kPrinter,         kStays,  1, kPromptRetry},
-    {"Design61",     kDesignSet,      61,  3, 17, 37, 5, kProtectedOrFull, kErased, 1, kEraseRetry},
-    {"Design70",     kDesignSet,      70,  3, 17, 37, 5, kProtectedOrFull, kErased, 1, kEraseRetry},
-    {"Design68",     kDesignSet,      68,  3, 17, 37, 5, kDevice,          kErased, 1, kEraseSkip},
-    {"Design71",     kDesignSet,      71,  3, 17, 40, 5, kDesignDoor,      kErased, 1, kEraseRetry},
-    {"Design53",     kDesignSet,      53,  3, 17, 37, 5, kNotFound,        kErased, 1, kEraseRetry},
-    {"Design64",     kDesignSet,      64,  3, 17, 37, 5, kDevice,          kErased, 1, kEraseSkip},
-    {"ListPrint25",  kListPrintSet,   25, 25, 15, 25, 6, kListPrinter,     kErased, 1, kEraseRetry},
-    {"ListPrint27",  kListPrintSet,   27, 25, 15, 25, 6, kListPrinter,     kErased, 1, kEraseRetry},
-    {"ListPrint61",  kListPrintSet,   61,  3, 17, 37, 5, kProtectedOrFull, kErased, 1, kEraseRetry},
-    {"ListPrint70",  kListPrintSet,   70,  3, 17, 37, 5, kProtectedOrFull, kErased, 1, kEraseRetry},
-    {"ListPrint68",  kListPrintSet,   68,  3, 17, 37, 5, kDevice,          kErased, 1, kEraseSkip},
-    {"ListPrint71",  kListPrintSet,   71,  3, 17, 40, 5, kDesignDoor,      kErased, 1, kEraseRetry},
-    {"ListPrint53",  kListPrintSet,   53,  3, 17, 37, 5, kNotFound,        kErased, 1, kEraseRetry},
-    {"ListPrint64",  kListPrintSet,   64,  3, 17, 37, 5, kDevice,          kErased, 1, kEraseSkip},
-    {"Recall25",     kRecallPrintSet, 25, 50, 16, 25, 6, kPrinter,         kStays,  1, kPromptRetry},
-    {"Recall27",     kRecallPrintSet, 27, 50, 16, 25, 6, kPrinter,         kStays,  1, kPromptRetry},
-    {"Recall53",     kRecallPrintSet, 53,  3, 17, 37, 5, kNotFound,        kErased, 1, kEraseRetry},
-    {"Recall68",     kRecallPrintSet, 68,  3, 17, 37, 5, kDevice,          kErased, 1, kEraseSkip},
-    {"Recall64",     kRecallPrintSet, 64,  3, 17, 37, 5, kDevice,          kErased, 1, kEraseSkip},
-    {"Tool25",       kToolSet,        25, 20, 15, 25, 4, kToolPrinter,     kErased, 1, kEraseSkip},
-    {"Tool27",       kToolSet,        27, 20, 15, 25, 4, kToolPrinter,     kErased, 1, kEraseSkip},
-    {"Tool55",       kToolSet,        55,  4, 17, 37, 5, kOntoItself,      kErased, 3, kIgnored},
-    {"Tool71",       kToolSet,        71,  4, 17, 37, 5, kToolDoor,        kErased, 1, kEraseRetry},
-    {"Tool61",       kToolSet,        61,  3, 17, 37, 5, kFull,            kErased, 1, kEraseRetry},
-    {"Tool70",       kToolSet,        70,  3, 17, 37, 5, kProtected,       kErased, 1, kEraseRetry},
-    {"Tool68",       kToolSet,        68,  3, 17, 37, 5, kDevice,          kErased, 1, kEraseSkip},
-    {"Tool64",       kToolSet,        64,  3, 17, 37, 5, kDevice,          kErased, 1, kEraseSkip},
-    {"Format71",     kFormatSet,      71,  3, 17, 40, 5, kFormatDoor,      kErased, 1, kEraseRetry},
-    {"Format61",     kFormatSet,      61,  3, 17, 37, 5, kProtectedOrFull, kErased, 1, kEraseRetry},
-    {"Format70",     kFormatSet,      70,  3, 17, 37, 5, kProtectedOrFull, kErased, 1, kEraseRetry},
-    {"Format53",     kFormatSet,      53,  3, 17, 37, 5, kNotFound,        kErased, 1, kEraseRetry},
-    {"Format68",     kFormatSet,      68,  3, 17, 37, 5, kDevice,          kErased, 1, kEraseSkip},
-    {"Format64",     kFormatSet,      64,  3, 17, 37, 5, kDevice,          kErased, 1, kEraseSkip},
+    // name          set              n   left top  w   h  lines             Esc    flag             other key
+    {"Design25",     kDesignSet,      25,  3, 16, 25, 6, kPrinter,         kStays,  kDropped,        kPromptRetry},
+    {"Design27",     kDesignSet,      27,  3, 16, 25, 6, kPrinter,         kStays,  kDropped,        kPromptRetry},
+    {"Design61",     kDesignSet,      61,  3, 17, 37, 5, kProtectedOrFull, kErased, kDropped,        kEraseRetry},
+    {"Design70",     kDesignSet,      70,  3, 17, 37, 5, kProtectedOrFull, kErased, kDropped,        kEraseRetry},
+    {"Design68",     kDesignSet,      68,  3, 17, 37, 5, kDevice,          kErased, kDropped,        kEraseSkip},
+    {"Design71",     kDesignSet,      71,  3, 17, 40, 5, kDesignDoor,      kErased, kDropped,        kEraseRetry},
+    {"Design53",     kDesignSet,      53,  3, 17, 37, 5, kNotFound,        kErased, kDropped,        kEraseRetry},
+    {"Design64",     kDesignSet,      64,  3, 17, 37, 5, kDevice,          kErased, kDropped,        kEraseSkip},
+    {"ListPrint25",  kListPrintSet,   25, 25, 15, 25, 6, kListPrinter,     kErased, kDropped,        kEraseRetry},
+    {"ListPrint27",  kListPrintSet,   27, 25, 15, 25, 6, kListPrinter,     kErased, kDropped,        kEraseRetry},
+    {"ListPrint61",  kListPrintSet,   61,  3, 17, 37, 5, kProtectedOrFull, kErased, kDropped,        kEraseRetry},
+    {"ListPrint70",  kListPrintSet,   70,  3, 17, 37, 5, kProtectedOrFull, kErased, kDropped,        kEraseRetry},
+    {"ListPrint68",  kListPrintSet,   68,  3, 17, 37, 5, kDevice,          kErased, kDropped,        kEraseSkip},
+    {"ListPrint71",  kListPrintSet,   71,  3, 17, 40, 5, kDesignDoor,      kErased, kDropped,        kEraseRetry},
+    {"ListPrint53",  kListPrintSet,   53,  3, 17, 37, 5, kNotFound,        kErased, kDropped,        kEraseRetry},
+    {"ListPrint64",  kListPrintSet,   64,  3, 17, 37, 5, kDevice,          kErased, kDropped,        kEraseSkip},
+    {"Recall25",     kRecallPrintSet, 25, 50, 16, 25, 6, kPrinter,         kStays,  kDropped,        kPromptRetry},
+    {"Recall27",     kRecallPrintSet, 27, 50, 16, 25, 6, kPrinter,         kStays,  kDropped,        kPromptRetry},
+    {"Recall53",     kRecallPrintSet, 53,  3, 17, 37, 5, kNotFound,        kErased, kDropped,        kEraseRetry},
+    {"Recall68",     kRecallPrintSet, 68,  3, 17, 37, 5, kDevice,          kErased, kDropped,        kEraseSkip},
+    {"Recall64",     kRecallPrintSet, 64,  3, 17, 37, 5, kDevice,          kErased, kDropped,        kEraseSkip},
+    {"Tool25",       kToolSet,        25, 20, 15, 25, 4, kToolPrinter,     kErased, kDropped,        kEraseSkip},
+    {"Tool27",       kToolSet,        27, 20, 15, 25, 4, kToolPrinter,     kErased, kDropped,        kEraseSkip},
+    {"Tool55",       kToolSet,        55,  4, 17, 37, 5, kOntoItself,      kErased, kCopyOntoItself, kIgnored},
+    {"Tool71",       kToolSet,        71,  4, 17, 37, 5, kToolDoor,        kErased, kDropped,        kEraseRetry},
+    {"Tool61",       kToolSet,        61,  3, 17, 37, 5, kFull,            kErased, kDropped,        kEraseRetry},
+    {"Tool70",       kToolSet,        70,  3, 17, 37, 5, kProtected,       kErased, kDropped,        kEraseRetry},
+    {"Tool68",       kToolSet,        68,  3, 17, 37, 5, kDevice,          kErased, kDropped,        kEraseSkip},
+    {"Tool64",       kToolSet,        64,  3, 17, 37, 5, kDevice,          kErased, kDropped,        kEraseSkip},
+    {"Format71",     kFormatSet,      71,  3, 17, 40, 5, kFormatDoor,      kErased, kDropped,        kEraseRetry},
+    {"Format61",     kFormatSet,      61,  3, 17, 37, 5, kProtectedOrFull, kErased, kDropped,        kEraseRetry},
+    {"Format70",     kFormatSet,      70,  3, 17, 37, 5, kProtectedOrFull, kErased, kDropped,        kEraseRetry},
+    {"Format53",     kFormatSet,      53,  3, 17, 37, 5, kNotFound,        kErased, kDropped,        kEraseRetry},
+    {"Format68",     kFormatSet,      68,  3, 17, 37, 5, kDevice,          kErased, kDropped,        kEraseSkip},
+    {"Format64",     kFormatSet,      64,  3, 17, 37, 5, kDevice,          kErased, kDropped,        kEraseSkip},
 };
 // clang-format on
 
@@ -244,7 +245,7 @@ TEST_P(ErrorBoxCaseTest, BoxWaitsWithItsGeometryAndLines) {
   EXPECT_FALSE(RunGuarded(op));
   ExpectBox(h, c.left, c.top, c.width, c.height, c.lines);
   EXPECT_EQ(op.calls, 1);
-  EXPECT_EQ(h.ctx.error_abort_flag, 0);
+  EXPECT_EQ(h.ctx.error_abort_flag, kNone);
 }
 
 TEST_P(ErrorBoxCaseTest, EscDropsTheOperation) {
@@ -281,7 +282,7 @@ TEST_P(ErrorBoxCaseTest, OtherKeyActsPerRule) {
       h.keys.Type("x7");
       ASSERT_TRUE(RunGuarded(op));
       EXPECT_EQ(op.calls, 3);
-      EXPECT_EQ(h.ctx.error_abort_flag, 0);
+      EXPECT_EQ(h.ctx.error_abort_flag, kNone);
       ExpectErased(h, c.left, c.top, c.width, c.height);
       break;
     }
@@ -290,7 +291,7 @@ TEST_P(ErrorBoxCaseTest, OtherKeyActsPerRule) {
       h.keys.Type("x");
       ASSERT_TRUE(RunGuarded(op));
       EXPECT_EQ(op.calls, 2);
-      EXPECT_EQ(h.ctx.error_abort_flag, 0);
+      EXPECT_EQ(h.ctx.error_abort_flag, kNone);
       ExpectPromptWindow(h, c.left);
       EXPECT_FALSE(h.ctx.lingering_error_box.has_value());
       break;
@@ -300,7 +301,7 @@ TEST_P(ErrorBoxCaseTest, OtherKeyActsPerRule) {
       h.keys.Type("x");
       ASSERT_TRUE(RunGuarded(op));
       EXPECT_EQ(op.calls, 1);
-      EXPECT_EQ(h.ctx.error_abort_flag, 1);
+      EXPECT_EQ(h.ctx.error_abort_flag, kDropped);
       ExpectErased(h, c.left, c.top, c.width, c.height);
       break;
     }
@@ -309,7 +310,7 @@ TEST_P(ErrorBoxCaseTest, OtherKeyActsPerRule) {
       h.keys.Type("x").Press("Enter").Type(" ");
       EXPECT_FALSE(RunGuarded(op));
       EXPECT_EQ(op.calls, 1);
-      EXPECT_EQ(h.ctx.error_abort_flag, 0);
+      EXPECT_EQ(h.ctx.error_abort_flag, kNone);
       ExpectBox(h, c.left, c.top, c.width, c.height, c.lines);
       h.keys.Type("q").Press("Esc");
       ASSERT_TRUE(RunGuarded(op));
@@ -332,12 +333,12 @@ class ErrorBoxTest : public ::testing::Test {
 
 TEST_F(ErrorBoxTest, SuccessShowsNothingReadsNoKeyAndKeepsTheFlag) {
   const Screen before = h.screen();
-  h.ctx.error_abort_flag = 1;  // an earlier skip that no caller has cleared yet
+  h.ctx.error_abort_flag = kDropped;  // an earlier skip that no caller has cleared yet
   FakeOp op{kDiskFull, 0};
   h.keys.Type("x");
   ASSERT_TRUE(h.Run([&](Context& ctx) { Guarded(ctx, ErrorBoxSet::kFormatSet, op.Fn()); }));
   EXPECT_EQ(op.calls, 1);
-  EXPECT_EQ(h.ctx.error_abort_flag, 1);
+  EXPECT_EQ(h.ctx.error_abort_flag, kDropped);
   EXPECT_TRUE(h.screen().cells == before.cells);
   EXPECT_FALSE(h.keys.script_done());
 }
@@ -348,7 +349,7 @@ TEST_F(ErrorBoxTest, MissingFileAmongTheToolsSkipsAtOnceWithoutABox) {
   h.keys.Type("x");
   ASSERT_TRUE(h.Run([&](Context& ctx) { Guarded(ctx, ErrorBoxSet::kToolSet, op.Fn()); }));
   EXPECT_EQ(op.calls, 1);
-  EXPECT_EQ(h.ctx.error_abort_flag, 2);
+  EXPECT_EQ(h.ctx.error_abort_flag, kToolFileMissing);
   EXPECT_TRUE(h.screen().cells == before.cells);
   EXPECT_FALSE(h.keys.script_done());
 }
@@ -364,7 +365,7 @@ TEST_F(ErrorBoxTest, FullPrinterDeviceShowsPrinterNotReady) {
                        [&] { return PrinterWrite(ctx.con.printer, "1.25"); });
   }));
   EXPECT_FALSE(sent);
-  EXPECT_EQ(h.ctx.error_abort_flag, 1);
+  EXPECT_EQ(h.ctx.error_abort_flag, kDropped);
   ExpectBox(h, 3, 16, 25, 6, kPrinter);
   EXPECT_TRUE(h.ctx.lingering_error_box.has_value());
 }
@@ -441,15 +442,15 @@ TEST_F(ErrorBoxTest, ExtendedKeyCountsAsOtherKeyThroughItsZero) {
     bool then_esc;
     int failures;
     int calls;
-    int flag;
+    ErrorAbortFlag flag;
     std::deque<char> left_waiting;
   };
   const std::vector<Case> cases = {
-      {ErrorBoxSet::kDesignSet, kDiskFull, "F10", false, 1, 2, 0, {char(kScanF10)}},
-      {ErrorBoxSet::kRecallPrintSet, kPrinterFault, "Up", false, 1, 2, 0, {char(kScanUp)}},
-      {ErrorBoxSet::kToolSet, kDeviceUnavailable, "PgDn", false, kAlways, 1, 1, {char(kScanPgDn)}},
+      {kDesignSet, kDiskFull, "F10", false, 1, 2, kNone, {char(kScanF10)}},
+      {kRecallPrintSet, kPrinterFault, "Up", false, 1, 2, kNone, {char(kScanUp)}},
+      {kToolSet, kDeviceUnavailable, "PgDn", false, kAlways, 1, kDropped, {char(kScanPgDn)}},
       // The box that takes only Esc reads and ignores both characters.
-      {ErrorBoxSet::kToolSet, kFileAlreadyOpen, "F10", true, kAlways, 1, 3, {}},
+      {kToolSet, kFileAlreadyOpen, "F10", true, kAlways, 1, kCopyOntoItself, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.number) + " " + c.key);
