@@ -15,8 +15,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/numtext.hpp"
-
 namespace tally {
 namespace {
 
@@ -139,26 +137,23 @@ void SkipByteOrderMark(Channel& c) {
 // A failed read gives back what it consumed, so the same read can be retried.
 class ReadGuard {
  public:
-  explicit ReadGuard(Channel& c) : c_(c), start_(Position(c)), after_comma_(c.after_comma) {}
+  explicit ReadGuard(Channel& c) : c_(c), start_(Position(c)) {}
   int Fail(int condition) {
     Rewind(c_, start_);
-    c_.after_comma = after_comma_;
     return condition;
   }
 
  private:
   Channel& c_;
   long start_;
-  bool after_comma_;
 };
 
-// Consumes the delimiter under the read position: a comma, CR LF, LF or a
-// lone CR, or nothing at the end. Returns false with the errno when the look
-// ahead past a CR fails.
-bool TakeDelimiter(Channel& c, int& error) {
+// Consumes the line end under the read position: CR LF, LF or a lone CR, or
+// nothing at the end. Returns false with the errno when the look ahead past
+// a CR fails.
+bool TakeLineEnd(Channel& c, int& error) {
   const int ch = Peek(c, error);
   if (ch == kFailed) return false;
-  c.after_comma = ch == ',';
   if (ch == kEnd) return true;
   ++c.next;
   if (ch == '\r') {
@@ -167,54 +162,6 @@ bool TakeDelimiter(Channel& c, int& error) {
     if (lf == '\n') ++c.next;
   }
   return true;
-}
-
-int ReadField(Channel& c, std::string& out) {
-  SkipByteOrderMark(c);
-  ReadGuard guard(c);
-  int error = 0;
-  int ch;
-  for (;;) {
-    ch = Peek(c, error);
-    if (ch == kFailed) return guard.Fail(ConditionFromErrno(error));
-    const bool blank = ch == ' ' || ch == '\t';
-    const bool empty_line = !c.after_comma && (ch == '\r' || ch == '\n');
-    if (!blank && !empty_line) break;
-    ++c.next;
-  }
-  if (ch == kEnd && !c.after_comma) return guard.Fail(kInputPastEnd);
-
-  std::string text;
-  if (ch == '"') {
-    ++c.next;
-    for (;;) {
-      ch = Peek(c, error);
-      if (ch == kFailed) return guard.Fail(ConditionFromErrno(error));
-      if (ch == kEnd || ch == '\r' || ch == '\n') break;
-      ++c.next;
-      if (ch == '"') break;
-      if (text.size() < kLongestLine) text += static_cast<char>(ch);
-    }
-    // Anything after the closing quote up to the delimiter is not part of it.
-    for (;;) {
-      ch = Peek(c, error);
-      if (ch == kFailed) return guard.Fail(ConditionFromErrno(error));
-      if (ch == kEnd || ch == ',' || ch == '\r' || ch == '\n') break;
-      ++c.next;
-    }
-  } else {
-    for (;;) {
-      ch = Peek(c, error);
-      if (ch == kFailed) return guard.Fail(ConditionFromErrno(error));
-      if (ch == kEnd || ch == ',' || ch == '\r' || ch == '\n') break;
-      if (text.size() < kLongestLine) text += static_cast<char>(ch);
-      ++c.next;
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
-  }
-  if (!TakeDelimiter(c, error)) return guard.Fail(ConditionFromErrno(error));
-  out = std::move(text);
-  return 0;
 }
 
 // Writes all or nothing: a line cut short by a failure is taken back out of
@@ -380,6 +327,32 @@ int WriteRecord(Files& files, int channel, const std::vector<RecordField>& field
   return WriteBytes(*c, line);
 }
 
+std::vector<std::string> SplitRecordFields(std::string_view line, std::size_t most_fields) {
+  line = line.substr(0, kLongestLine);
+  std::vector<std::string> fields;
+  std::size_t at = 0;
+  while (at <= line.size() && fields.size() < most_fields) {
+    while (at < line.size() && line[at] == ' ') ++at;
+    std::string field;
+    std::size_t comma;
+    if (at < line.size() && line[at] == '"') {
+      const std::size_t close = line.find('"', at + 1);
+      const std::size_t end = close == std::string_view::npos ? line.size() : close;
+      field = std::string(line.substr(at + 1, end - at - 1));
+      comma = line.find(',', end);
+    } else {
+      comma = line.find(',', at);
+      field =
+          std::string(line.substr(at, comma == std::string_view::npos ? line.npos : comma - at));
+      while (!field.empty() && field.back() == ' ') field.pop_back();
+    }
+    fields.push_back(std::move(field));
+    if (comma == std::string_view::npos) break;
+    at = comma + 1;
+  }
+  return fields;
+}
+
 int WriteLine(Files& files, int channel, std::string_view text) {
   if (int fault = Injected(files, FileOp::kWrite)) return fault;
   Channel* c;
@@ -387,23 +360,6 @@ int WriteLine(Files& files, int channel, std::string_view text) {
   std::string line(text);
   line += "\r\n";
   return WriteBytes(*c, line);
-}
-
-int ReadTextField(Files& files, int channel, std::string& text) {
-  if (int fault = Injected(files, FileOp::kRead)) return fault;
-  Channel* c;
-  if (int condition = CheckReadable(files, channel, c)) return condition;
-  return ReadField(*c, text);
-}
-
-int ReadNumberField(Files& files, int channel, double& value) {
-  if (int fault = Injected(files, FileOp::kRead)) return fault;
-  Channel* c;
-  if (int condition = CheckReadable(files, channel, c)) return condition;
-  std::string text;
-  if (int condition = ReadField(*c, text)) return condition;
-  value = TextToNumber(text);
-  return 0;
 }
 
 int ReadLine(Files& files, int channel, std::string& line) {
@@ -423,8 +379,7 @@ int ReadLine(Files& files, int channel, std::string& line) {
     ++c->next;
     ch = Peek(*c, error);
   }
-  if (!TakeDelimiter(*c, error)) return guard.Fail(ConditionFromErrno(error));
-  c->after_comma = false;
+  if (!TakeLineEnd(*c, error)) return guard.Fail(ConditionFromErrno(error));
   line = std::move(text);
   return 0;
 }
@@ -448,7 +403,6 @@ int SeekFile(Files& files, int channel, long position) {
   if (int condition = CheckReadable(files, channel, c)) return condition;
   if (position < 1) return kBadRecordNumber;
   if (!Rewind(*c, position - 1)) return ConditionFromErrno(errno);
-  c->after_comma = false;
   return 0;
 }
 

@@ -24,9 +24,9 @@ namespace tally {
 
 inline constexpr int kChannelCount = 2;
 
-// Longer than any record line can be. A line or field past it is kept only
-// this far and the rest of it is read and dropped, so that a file of one
-// endless line is never held whole.
+// Longer than any record line can be. A line past it is kept only this far
+// and the rest of it is read and dropped, so that a file of one endless line
+// is never held whole.
 inline constexpr std::size_t kLongestLine = 64 * 1024;
 
 enum class FileMode { kInput, kOutput, kAppend };
@@ -37,8 +37,8 @@ enum class FileOp { kAny, kOpen, kRead, kWrite, kClose, kDelete, kRename };
 // Makes operations fail on purpose, to exercise the error boxes. Counting
 // starts when the fault is added: calls number nth to nth + times - 1 of its
 // kind return the condition without doing anything, so a retry works. Every
-// call counts, whatever its outcome. Reads are the three Read functions,
-// writes WriteRecord and WriteLine, closes CloseFile and CloseAll.
+// call counts, whatever its outcome. Reads are ReadLine, writes WriteRecord
+// and WriteLine, closes CloseFile and CloseAll.
 struct InjectedFault {
   FileOp op = FileOp::kAny;
   int nth = 1;
@@ -57,7 +57,6 @@ struct Channel {
   std::string buffer;
   size_t next = 0;
   long buffer_offset = 0;
-  bool after_comma = false;  // the last field ended at a comma, not a line end
 };
 
 // The two channels and what names lead to. Its destructor closes whatever is
@@ -101,27 +100,23 @@ int ConditionFromErrno(int error);
 // quote, a line end or a DOS end-of-file mark, so a double quote is written as
 // a single quote and a CR, LF or character 26 as a blank.
 [[nodiscard]] int WriteRecord(Files& files, int channel, const std::vector<RecordField>& fields);
+// The fields of one record line, as WriteRecord writes them and as a line
+// written by other means is read. Leading blanks are skipped. A quoted field
+// is given without its quotes, commas included; it ends at its closing quote
+// (or at the end of the line if it has none), and whatever stands between
+// that and the next comma is dropped. An unquoted field ends at a comma, with
+// its trailing blanks removed. A comma at the end leaves one more field,
+// empty, and an empty line is one empty field. Only the first most_fields are
+// kept, and only the first kLongestLine bytes of the line are read, as no
+// line read from a file is longer.
+std::vector<std::string> SplitRecordFields(std::string_view line, std::size_t most_fields);
 // The text as it is, then CR LF.
 [[nodiscard]] int WriteLine(Files& files, int channel, std::string_view text);
 
-// The line and field reads skip a UTF-8 byte-order mark at the start of the
-// file, as editors may write one. A line or field longer than kLongestLine
-// gives its first kLongestLine bytes; the rest of it is read and dropped.
-//
-// The next field, across commas and line ends. Leading blanks are skipped, and
-// so are empty lines between records. A quoted field is returned without its
-// quotes, commas included; it ends at its closing quote (or at a line end if
-// it has none), and whatever stands between that and the next comma or line
-// end is dropped. An unquoted field ends at a comma or line end, with its
-// trailing blanks removed. A comma right before the end of the file ends one
-// more field, empty, as in "a,"; EndOfFile is already true there. At the end
-// of the file: 62.
-[[nodiscard]] int ReadTextField(Files& files, int channel, std::string& text);
-// The next field as ReadTextField finds it, read by text-to-number (a field
-// that is not a number gives 0).
-[[nodiscard]] int ReadNumberField(Files& files, int channel, double& value);
 // The rest of the current line without its line end (CR LF, LF or a lone CR).
-// At the end of the file: 62.
+// A UTF-8 byte-order mark at the start of the file is skipped, as editors may
+// write one. A line longer than kLongestLine gives its first kLongestLine
+// bytes; the rest of it is read and dropped. At the end of the file: 62.
 [[nodiscard]] int ReadLine(Files& files, int channel, std::string& line);
 // True at the end of the file or at a DOS end-of-file mark (character 26),
 // and for a channel that is not open for reading. False when the look ahead

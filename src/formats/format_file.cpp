@@ -12,34 +12,6 @@ constexpr int kFieldCount = 15;
 constexpr double kSmallestInt = -32768;
 constexpr double kLargestInt = 32767;
 
-// Splits a record line the way the sequential field reader does, and reads
-// no further into it than that reader keeps of a line.
-std::vector<std::string> SplitFields(std::string_view line) {
-  line = line.substr(0, kLongestLine);
-  std::vector<std::string> fields;
-  std::size_t at = 0;
-  while (at <= line.size() && fields.size() < kFieldCount) {
-    while (at < line.size() && line[at] == ' ') ++at;
-    std::string field;
-    std::size_t comma;
-    if (at < line.size() && line[at] == '"') {
-      const std::size_t close = line.find('"', at + 1);
-      const std::size_t end = close == std::string_view::npos ? line.size() : close;
-      field = std::string(line.substr(at + 1, end - at - 1));
-      comma = line.find(',', end);
-    } else {
-      comma = line.find(',', at);
-      field =
-          std::string(line.substr(at, comma == std::string_view::npos ? line.npos : comma - at));
-      while (!field.empty() && field.back() == ' ') field.pop_back();
-    }
-    fields.push_back(std::move(field));
-    if (comma == std::string_view::npos) break;
-    at = comma + 1;
-  }
-  return fields;
-}
-
 int FieldInt(const std::vector<std::string>& fields, std::size_t index) {
   if (index >= fields.size()) return 0;
   const double value = TextToNumber(fields[index]);
@@ -68,7 +40,7 @@ std::vector<RecordField> FormatRecordFields(const WorksheetFormat& f) {
 }
 
 WorksheetFormat ParseFormatRecord(std::string_view line) {
-  const std::vector<std::string> fields = SplitFields(line);
+  const std::vector<std::string> fields = SplitRecordFields(line, kFieldCount);
   WorksheetFormat f;
   f.name = FieldText(fields, 0);
   std::string type_word = FieldText(fields, 1);

@@ -27,8 +27,8 @@ std::string_view RecordTypeWord(const WorksheetFormat& record);
 // The 15 fields in file order: name, type, NH, NV, the three digit counts,
 // DT, DB, then the min and max text of range rows 1 to 3.
 std::vector<RecordField> FormatRecordFields(const WorksheetFormat& format);
-// The fields of one record line, read as the field reader reads them (a
-// quoted text loses its quotes, leading blanks go). The file is trusted, but a
+// The fields of one record line, split by SplitRecordFields (a quoted text
+// loses its quotes, leading blanks go). The file is trusted, but a
 // line written by other means never breaks the reading: a missing field is
 // empty (0 for a number), a field that is not a number reads 0, a number out
 // of the 16-bit range is held at its end, and fields past the 15th are dropped.

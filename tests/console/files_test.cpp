@@ -27,6 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::size_t kMostFields = 15;  // as many as a data file record has
+
 int OpenDescriptorCount() {
   return static_cast<int>(
       std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
@@ -56,17 +58,17 @@ class FilesTest : public ::testing::Test {
     out << in.rdbuf();
     return out.str();
   }
-  // The text fields of channel 1 up to its end.
+  // The fields of every line of channel 1 up to its end, in order.
   std::vector<std::string> AllFields() {
     std::vector<std::string> fields;
     while (!EndOfFile(files_, 1)) {
-      std::string field;
-      const int condition = ReadTextField(files_, 1, field);
+      std::string line;
+      const int condition = ReadLine(files_, 1, line);
       if (condition != 0) {
         ADD_FAILURE() << "read failed with " << condition;
         break;
       }
-      fields.push_back(field);
+      for (std::string& field : SplitRecordFields(line, kMostFields)) fields.push_back(field);
     }
     return fields;
   }
@@ -86,24 +88,8 @@ TEST_F(FilesTest, RecordLinesAreWrittenByteExactAndReadBack) {
             "\"Smith, Jo\",\"\",-12,0,32767,\"Addition\"\r\n\"Name\",4\r\n");
 
   ASSERT_EQ(OpenFile(files_, 1, "TLYPAD3.DAT", FileMode::kInput), 0);
-  std::string name, empty, type, second;
-  double a = 1, b = 1, c = 0, n = 0;
-  EXPECT_EQ(ReadTextField(files_, 1, name), 0);
-  EXPECT_EQ(ReadTextField(files_, 1, empty), 0);
-  EXPECT_EQ(ReadNumberField(files_, 1, a), 0);
-  EXPECT_EQ(ReadNumberField(files_, 1, b), 0);
-  EXPECT_EQ(ReadNumberField(files_, 1, c), 0);
-  EXPECT_EQ(ReadTextField(files_, 1, type), 0);
-  EXPECT_EQ(ReadTextField(files_, 1, second), 0);
-  EXPECT_EQ(ReadNumberField(files_, 1, n), 0);
-  EXPECT_EQ(name, "Smith, Jo");
-  EXPECT_EQ(empty, "");
-  EXPECT_EQ(a, -12);
-  EXPECT_EQ(b, 0);
-  EXPECT_EQ(c, 32767);
-  EXPECT_EQ(type, "Addition");
-  EXPECT_EQ(second, "Name");
-  EXPECT_EQ(n, 4);
+  EXPECT_EQ(AllFields(), (std::vector<std::string>{"Smith, Jo", "", "-12", "0", "32767", "Addition",
+                                                   "Name", "4"}));
   EXPECT_TRUE(EndOfFile(files_, 1));
 }
 
@@ -145,6 +131,35 @@ TEST_F(FilesTest, AByteOrderMarkAtTheStartIsSkipped) {
                                                    "b"}));
 }
 
+TEST(SplitRecordFieldsTest, SplitsALineAsItsRecordWasWritten) {
+  const std::string kLongest(kLongestLine, 'x');
+  struct Case {
+    const char* name;
+    std::string line;
+    std::size_t most_fields;
+    std::vector<std::string> fields;
+  };
+  const Case cases[] = {
+      {"text and number", "\"a\",1", kMostFields, {"a", "1"}},
+      {"comma inside quotes", "\"Smith, Jo\",4", kMostFields, {"Smith, Jo", "4"}},
+      {"blanks around fields", "  \"x, y\" ,  plain  ,z", kMostFields, {"x, y", "plain", "z"}},
+      {"empty quoted text", "\"\",\"b\"", kMostFields, {"", "b"}},
+      {"empty field between commas", "a,,b", kMostFields, {"a", "", "b"}},
+      {"comma at the end", "a,", kMostFields, {"a", ""}},
+      {"text after the closing quote", "\"ab\"cd,e", kMostFields, {"ab", "e"}},
+      {"no closing quote", "\"open, to the end", kMostFields, {"open, to the end"}},
+      {"a quote inside a plain field", "ab\"c,d", kMostFields, {"ab\"c", "d"}},
+      {"one plain field", "last", kMostFields, {"last"}},
+      {"empty line", "", kMostFields, {""}},
+      {"blank line", "   ", kMostFields, {""}},
+      {"fields past the most", "1,2,3,4", 3, {"1", "2", "3"}},
+      {"longer than a line", "\"" + kLongest + "\",next", kMostFields, {kLongest.substr(1)}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SplitRecordFields(c.line, c.most_fields), c.fields) << c.name;
+  }
+}
+
 TEST_F(FilesTest, FieldsAreReadAcrossCommasAndLineEnds) {
   struct Case {
     const char* bytes;
@@ -152,12 +167,8 @@ TEST_F(FilesTest, FieldsAreReadAcrossCommasAndLineEnds) {
   };
   const Case cases[] = {
       {"\"a\",1\r\n\"b\",2\r\n", {"a", "1", "b", "2"}},
-      {"a\nb\n", {"a", "b"}},                               // bare LF
-      {"  \"x, y\" ,  plain  ,z", {"x, y", "plain", "z"}},  // blanks around fields
-      {"a,,b\r\n", {"a", "", "b"}},
+      {"a\nb\n", {"a", "b"}},                    // bare LF
       {"a,\r\nb\r\n", {"a", "", "b"}},           // an empty last field before the line end
-      {"a\r\n\r\n\r\nb\r\n", {"a", "b"}},        // empty lines between records
-      {"\"ab\"cd,e\r\n", {"ab", "e"}},           // after the closing quote, up to the comma
       {"\"open\r\nnext\r\n", {"open", "next"}},  // a missing closing quote ends at the line
       {"a\rb\r", {"a", "b"}},
       {"last", {"last"}},
@@ -166,23 +177,10 @@ TEST_F(FilesTest, FieldsAreReadAcrossCommasAndLineEnds) {
     Put("F.DAT", c.bytes);
     ASSERT_EQ(OpenFile(files_, 1, "F.DAT", FileMode::kInput), 0);
     EXPECT_EQ(AllFields(), c.fields) << c.bytes;
-    std::string field;
-    EXPECT_EQ(ReadTextField(files_, 1, field), kInputPastEnd) << c.bytes;
+    std::string line;
+    EXPECT_EQ(ReadLine(files_, 1, line), kInputPastEnd) << c.bytes;
     ASSERT_EQ(CloseAll(files_), 0);
   }
-}
-
-TEST_F(FilesTest, NumberFieldsUseTextToNumber) {
-  Put("N.DAT", "-12,  7 ,3.5,\"42\",x\r\n");
-  ASSERT_EQ(OpenFile(files_, 1, "N.DAT", FileMode::kInput), 0);
-  std::vector<double> values;
-  for (int i = 0; i < 5; ++i) {
-    double value = -99;
-    ASSERT_EQ(ReadNumberField(files_, 1, value), 0);
-    values.push_back(value);
-  }
-  EXPECT_EQ(values, (std::vector<double>{-12, 7, 3.5, 42, 0}));
-  EXPECT_TRUE(EndOfFile(files_, 1));
 }
 
 TEST_F(FilesTest, WholeLinesComeWithoutTheirLineEnds) {
@@ -205,7 +203,6 @@ TEST_F(FilesTest, CharacterTwentySixEndsTheFile) {
   ASSERT_EQ(OpenFile(files_, 1, "Z.DAT", FileMode::kInput), 0);
   EXPECT_EQ(AllFields(), (std::vector<std::string>{"a", "1"}));
   std::string text;
-  EXPECT_EQ(ReadTextField(files_, 1, text), kInputPastEnd);
   EXPECT_EQ(ReadLine(files_, 1, text), kInputPastEnd);
 
   Put("Z.DAT",
@@ -236,21 +233,18 @@ TEST_F(FilesTest, PositionsSurviveRepositioning) {
 
   for (int k = 0; k < kRecords; ++k) {
     ASSERT_EQ(FilePosition(files_, 1), starts[k]) << k;
-    std::string name;
-    double value;
-    ASSERT_EQ(ReadTextField(files_, 1, name), 0);
-    ASSERT_EQ(ReadNumberField(files_, 1, value), 0);
+    std::string line;
+    ASSERT_EQ(ReadLine(files_, 1, line), 0);
   }
   EXPECT_TRUE(EndOfFile(files_, 1));
 
   for (int k : {999, 250, 0, 437, 438, 5}) {
     ASSERT_EQ(SeekFile(files_, 1, starts[k]), 0);
-    std::string name;
-    double value = 0;
-    ASSERT_EQ(ReadTextField(files_, 1, name), 0);
-    ASSERT_EQ(ReadNumberField(files_, 1, value), 0);
-    EXPECT_EQ(name, "Format " + std::to_string(k));
-    EXPECT_EQ(value, k * 7 - 100);
+    std::string line;
+    ASSERT_EQ(ReadLine(files_, 1, line), 0);
+    EXPECT_EQ(
+        SplitRecordFields(line, kMostFields),
+        (std::vector<std::string>{"Format " + std::to_string(k), std::to_string(k * 7 - 100)}));
   }
 
   ASSERT_EQ(SeekFile(files_, 1, static_cast<long>(bytes.size()) + 50), 0);
@@ -291,9 +285,9 @@ TEST_F(FilesTest, WritingAFileOpenUnderAnotherNameFailsAndLeavesItAlone) {
       EXPECT_EQ(OpenFile(files_, 2, name, mode), kFileAlreadyOpen);
       EXPECT_EQ(Contents("TLYPAD3.DAT"), kData);
       EXPECT_EQ(WriteLine(files_, 2, "x"), kBadFileNumber);  // channel 2 stayed closed
-      std::string field;
-      EXPECT_EQ(ReadTextField(files_, 1, field), 0);
-      EXPECT_EQ(field, "Keep");
+      std::string line;
+      EXPECT_EQ(ReadLine(files_, 1, line), 0);
+      EXPECT_EQ(line, "\"Keep\",1");
       ASSERT_EQ(CloseAll(files_), 0);
     }
   }
@@ -400,7 +394,7 @@ TEST_F(FilesTest, ChannelsAndModesAreChecked) {
   std::string text;
   EXPECT_EQ(OpenFile(files_, 0, "M.DAT", FileMode::kInput), kBadFileNumber);
   EXPECT_EQ(OpenFile(files_, 3, "M.DAT", FileMode::kInput), kBadFileNumber);
-  EXPECT_EQ(ReadTextField(files_, 2, text), kBadFileNumber);
+  EXPECT_EQ(ReadLine(files_, 2, text), kBadFileNumber);
   ASSERT_EQ(OpenFile(files_, 1, "M.DAT", FileMode::kInput), 0);
   ASSERT_EQ(OpenFile(files_, 2, "O.DAT", FileMode::kOutput), 0);
   EXPECT_EQ(WriteLine(files_, 1, "x"), kBadFileMode);
@@ -426,7 +420,6 @@ TEST_F(FilesTest, AReadFailureIsReportedNotTakenForTheEnd) {
   ASSERT_EQ(OpenFile(files_, 1, "A:mem", FileMode::kInput), 0);
   EXPECT_FALSE(EndOfFile(files_, 1));
   std::string text;
-  EXPECT_EQ(ReadTextField(files_, 1, text), kDeviceIoError);
   EXPECT_EQ(ReadLine(files_, 1, text), kDeviceIoError);
   EXPECT_EQ(FilePosition(files_, 1), 1);
 }
@@ -435,7 +428,7 @@ TEST_F(FilesTest, AReadFailureIsReportedNotTakenForTheEnd) {
 // would; the part that did reach the file must be taken out again.
 // A page with nothing mapped after it: reading its last bytes through
 // /proc/self/mem succeeds, and the read that goes on past them fails.
-TEST_F(FilesTest, AFailureInsideAFieldGivesBackWhatItRead) {
+TEST_F(FilesTest, AFailureInsideALineGivesBackWhatItRead) {
   if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "needs /proc/self/mem";
   const long page = sysconf(_SC_PAGESIZE);
   void* mapped =
@@ -450,8 +443,6 @@ TEST_F(FilesTest, AFailureInsideAFieldGivesBackWhatItRead) {
   const long start = static_cast<long>(reinterpret_cast<uintptr_t>(first + page - 4)) + 1;
   ASSERT_EQ(SeekFile(files_, 1, start), 0);
   std::string text;
-  EXPECT_EQ(ReadTextField(files_, 1, text), kDeviceIoError);
-  EXPECT_EQ(FilePosition(files_, 1), start);
   EXPECT_EQ(ReadLine(files_, 1, text), kDeviceIoError);
   EXPECT_EQ(FilePosition(files_, 1), start);
   munmap(first, page);
@@ -536,24 +527,20 @@ TEST_F(FilesTest, OnlyARegularFileOpens) {
   EXPECT_EQ(fs::read_symlink(Path("ZERO.DAT")), "/dev/zero");
 }
 
-// A file of one endless line, or a field that never ends, holds no more than
-// the longest line a record can be; the rest of it is read and dropped.
+// A file of one endless line holds no more than the longest line a record
+// can be; the rest of it is read and dropped.
 TEST_F(FilesTest, ALineLongerThanAnyRecordIsCutAndTheNextOneReads) {
   const std::string kHuge(10'000'000, 'x');
   const std::string kLongest(kLongestLine, 'x');
   struct Case {
     const char* name;
     std::string bytes;
-    bool by_field;
     std::string first;
   };
   const Case cases[] = {
-      {"line", kHuge + "\r\nnext\r\n", false, kLongest},
-      {"line just longer", kLongest + "y\r\nnext\r\n", false, kLongest},
-      {"line at the limit", kLongest + "\r\nnext\r\n", false, kLongest},
-      {"unquoted field", kHuge + ",next\r\n", true, kLongest},
-      {"quoted field", "\"" + kHuge + "\",next\r\n", true, kLongest},
-      {"unclosed quote", "\"" + kHuge + "\r\nnext\r\n", true, kLongest},
+      {"line", kHuge + "\r\nnext\r\n", kLongest},
+      {"line just longer", kLongest + "y\r\nnext\r\n", kLongest},
+      {"line at the limit", kLongest + "\r\nnext\r\n", kLongest},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -561,14 +548,11 @@ TEST_F(FilesTest, ALineLongerThanAnyRecordIsCutAndTheNextOneReads) {
     ASSERT_EQ(OpenFile(files_, 1, "LONG.DAT", FileMode::kInput), 0);
     std::string first;
     std::string next;
-    const auto read = [&](std::string& text) {
-      return c.by_field ? ReadTextField(files_, 1, text) : ReadLine(files_, 1, text);
-    };
-    ASSERT_EQ(read(first), 0);
+    ASSERT_EQ(ReadLine(files_, 1, first), 0);
     EXPECT_EQ(first.size(), c.first.size());
     EXPECT_EQ(first, c.first);
     EXPECT_LE(files_.channels[0].buffer.size(), kLongestLine);
-    ASSERT_EQ(read(next), 0);
+    ASSERT_EQ(ReadLine(files_, 1, next), 0);
     EXPECT_EQ(next, "next");
     EXPECT_TRUE(EndOfFile(files_, 1));
     ASSERT_EQ(CloseAll(files_), 0);
@@ -632,15 +616,10 @@ TEST_F(FilesTest, InjectedFaultChangesNothingAndTheRetryWorks) {
     return std::to_string(fs::exists(Path("D.DAT"))) + std::to_string(fs::exists(Path("N.DAT")));
   };
   std::string text;
-  double number = 0;
   const Case cases[] = {
       {"open for output does not truncate", FileOp::kOpen, [&] { Put("D.DAT", "keep\r\n"); },
        [&] { return OpenFile(files_, 2, "D.DAT", FileMode::kOutput); },
        [&] { return Contents("D.DAT") + std::to_string(files_.channels[1].fd >= 0); }},
-      {"text field", FileOp::kRead, open_for_reading,
-       [&] { return ReadTextField(files_, 1, text); }, position},
-      {"number field", FileOp::kRead, open_for_reading,
-       [&] { return ReadNumberField(files_, 1, number); }, position},
       {"line", FileOp::kRead, open_for_reading, [&] { return ReadLine(files_, 1, text); },
        position},
       {"record", FileOp::kWrite, open_for_writing,

@@ -113,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"X\",\"Addition\",3,3,1,1,1,1,0,\"0\",\"9\",\"0\",\"9\",\"0\",\"9\",\"extra\"",
                   "X", "Addition", 3, 1, "9"},
         ParseCase{"OtherSpacing", "  \"Y\" , \"Division\",  4 ,5", "Y", "Division", 4, 0, ""},
+        ParseCase{"QuotedOrPaddedNumbers", "\"Q\",\"Addition\",\"4\",5,2,0,2,  1 ,0", "Q",
+                  "Addition", 4, 1, ""},
         ParseCase{"UnknownTypeKeepsItsWord", "\"F\",\"addition \",3", "F", "addition ", 3, 0, ""},
         ParseCase{"NoQuotes", "plain words", "plain words", "", 0, 0, ""},
         ParseCase{"UnclosedQuote", "\"open, to the end", "open, to the end", "", 0, 0, ""},

@@ -1,13 +1,13 @@
 // Any bytes as a file on a reading channel, driven by a sequence of reads,
 // end tests and repositionings. Every whole line read is checked against a
 // plain model of the line reader, so a fault at a read-ahead boundary, a
-// byte-order mark, an end-of-file mark or a lone CR shows as a mismatch.
+// byte-order mark, an end-of-file mark or a lone CR shows as a mismatch; and
+// every line is split into record fields, as the data file's lines are.
 //
 // Input: the operation letters up to the first LF (at most kMostOps of them;
 // with no LF that early there are none), then the bytes of the file.
-//   L  read a line             T  read a text field     N  read a number field
-//   E  end-of-file test        B  a line, back, the line again
-//   F  a field, back, the same field as a number       P  past the end and back
+//   L  read a line             E  end-of-file test
+//   B  a line, back, the line again                    P  past the end and back
 //   S  back to the start       M  to the spot the next letter picks
 // Any other byte stands for the letter at its value modulo the count. A first
 // letter W puts a filler line first whose CR stands 1 to 16 bytes before the
@@ -15,15 +15,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/files.hpp"
-#include "console/numtext.hpp"
 #include "fuzz_folder.hpp"
 
 namespace {
@@ -32,11 +32,12 @@ using tally::fuzzing::Fail;
 using tally::fuzzing::FuzzFolder;
 
 constexpr std::size_t kMostOps = 64;
-constexpr std::string_view kOps = "LTNEBFPSM";
+constexpr std::string_view kOps = "LEBPSM";
 constexpr long kReadAhead = 4096;  // the reader's chunk: lines across it must read whole
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr int kDosEndOfFile = 26;
 constexpr char kFileName[] = "F.DAT";
+constexpr std::size_t kMostFields = 15;  // as many as a data file record has
 
 void WriteFile(std::string_view bytes) {
   const std::string path = FuzzFolder().string() + "/" + kFileName;
@@ -92,10 +93,40 @@ bool ModelAtEnd(std::string_view file, long offset) {
   return ByteAt(file, AfterMark(file, offset)) < 0;
 }
 
+// The pieces between the commas, without the blanks around them, the first
+// kMostFields of them: what a line without quotes must split into.
+std::vector<std::string> ModelPlainFields(std::string_view line) {
+  std::vector<std::string> pieces;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = line.find(',', start);
+    std::string_view piece = line.substr(start, comma == line.npos ? line.npos : comma - start);
+    while (piece.starts_with(' ')) piece.remove_prefix(1);
+    while (piece.ends_with(' ')) piece.remove_suffix(1);
+    pieces.emplace_back(piece);
+    if (comma == line.npos || pieces.size() == kMostFields) return pieces;
+    start = comma + 1;
+  }
+}
+
+// The fields stand in the line in their order, no more of them than commas
+// allow; a comma is only ever inside quotes, which cannot hold a quote.
+void CheckSplit(std::string_view line) {
+  const std::vector<std::string> fields = tally::SplitRecordFields(line, kMostFields);
+  const auto commas = static_cast<std::size_t>(std::count(line.begin(), line.end(), ','));
+  if (fields.empty() || fields.size() > kMostFields || fields.size() > commas + 1) Fail();
+  std::size_t at = 0;
+  for (const std::string& field : fields) {
+    if (field.find(',') != std::string::npos && field.find('"') != std::string::npos) Fail();
+    const std::size_t found = line.find(field, at);
+    if (found == std::string_view::npos) Fail();
+    at = found + field.size();
+  }
+  if (line.find('"') == std::string_view::npos && fields != ModelPlainFields(line)) Fail();
+}
+
 struct Run {
   tally::Files files;
   std::string_view file;
-  bool after_field = false;  // a field read may have left the channel after a comma
 };
 
 long Offset(Run& run) {
@@ -106,7 +137,6 @@ long Offset(Run& run) {
 
 void Seek(Run& run, long offset) {
   if (tally::SeekFile(run.files, 1, offset + 1) != 0) Fail();
-  run.after_field = false;
 }
 
 LineRead CheckedLine(Run& run) {
@@ -118,28 +148,8 @@ LineRead CheckedLine(Run& run) {
   if (got.condition != expected.condition || got.next != expected.next) Fail();
   if (got.condition == 0 && got.line != expected.line) Fail();
   if (got.line.find_first_of("\r\n\x1a") != std::string::npos) Fail();
-  if (got.condition == 0) run.after_field = false;
+  if (got.condition == 0) CheckSplit(got.line);
   return got;
-}
-
-// A field read keeps to what a field can hold and never moves back.
-int CheckedField(Run& run, std::string& text) {
-  const long start = Offset(run);
-  const int condition = tally::ReadTextField(run.files, 1, text);
-  const long end = Offset(run);
-  if (condition == 0) {
-    if (text.find_first_of("\r\n\x1a") != std::string::npos) Fail();
-    // A comma only stands inside quotes, and quotes cannot hold a quote.
-    if (text.find(',') != std::string::npos && text.find('"') != std::string::npos) {
-      Fail();
-    }
-    if (end < start) Fail();
-    run.after_field = true;
-  } else {
-    if (condition != tally::kInputPastEnd) Fail();
-    if (end != AfterMark(run.file, start)) Fail();
-  }
-  return condition;
 }
 
 void CheckEnd(Run& run) {
@@ -149,16 +159,6 @@ void CheckEnd(Run& run) {
   if (!at_end) return;
   std::string text;
   if (tally::ReadLine(run.files, 1, text) != tally::kInputPastEnd) Fail();
-  // A comma right before the end still ends a field: the empty last field of
-  // a line such as "a,". Only that one field is left, then the end.
-  const bool comma_before = offset > 0 && static_cast<std::size_t>(offset) <= run.file.size() &&
-                            run.file[static_cast<std::size_t>(offset - 1)] == ',';
-  int condition = tally::ReadTextField(run.files, 1, text);
-  if (condition == 0) {
-    if (!comma_before || !run.after_field || !text.empty()) Fail();
-    condition = tally::ReadTextField(run.files, 1, text);
-  }
-  if (condition != tally::kInputPastEnd) Fail();
   if (Offset(run) != AfterMark(run.file, offset)) Fail();
 }
 
@@ -169,27 +169,6 @@ void LineAgain(Run& run) {
   const LineRead again = CheckedLine(run);
   if (again.condition != first.condition || again.line != first.line || again.next != first.next) {
     Fail();
-  }
-}
-
-void FieldAgain(Run& run) {
-  std::string text;
-  if (run.after_field) {
-    CheckedField(run, text);
-    return;
-  }
-  const long start = Offset(run);
-  const int condition = CheckedField(run, text);
-  const long end = Offset(run);
-  Seek(run, start);
-  double value = 0;
-  if (tally::ReadNumberField(run.files, 1, value) != condition || Offset(run) != end) {
-    Fail();
-  }
-  run.after_field = condition == 0;
-  if (condition == 0) {
-    const double expected = tally::TextToNumber(text);
-    if (value != expected && !(std::isnan(value) && std::isnan(expected))) Fail();
   }
 }
 
@@ -207,14 +186,6 @@ void Sweep(Run& run) {
     if (CheckedLine(run).condition != 0) Fail();
   }
   CheckEnd(run);
-  // Field reads come to the end: each takes a byte at least, but for the
-  // empty field after a last comma.
-  Seek(run, 0);
-  std::string text;
-  for (std::size_t reads = 0;; ++reads) {
-    if (reads > run.file.size() + 1) Fail();
-    if (CheckedField(run, text) != 0) break;
-  }
 }
 
 }  // namespace
@@ -246,8 +217,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The channel holds the file; a crash part way leaves nothing behind.
   unlink((FuzzFolder().string() + "/" + kFileName).c_str());
 
-  std::string text;
-  double value;
   for (std::size_t i = 0; i < ops.size(); ++i) {
     const unsigned char letter = ops[i];
     const std::size_t found = kOps.find(static_cast<char>(letter));
@@ -256,23 +225,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 'L':
         CheckedLine(run);
         break;
-      case 'T':
-        CheckedField(run, text);
-        break;
-      case 'N': {
-        const int condition = tally::ReadNumberField(run.files, 1, value);
-        if (condition != 0 && condition != tally::kInputPastEnd) Fail();
-        if (condition == 0) run.after_field = true;
-        break;
-      }
       case 'E':
         CheckEnd(run);
         break;
       case 'B':
         LineAgain(run);
-        break;
-      case 'F':
-        FieldAgain(run);
         break;
       case 'P':
         PastEnd(run, i + 1 < ops.size() ? static_cast<std::uint8_t>(ops[++i]) : 0);
