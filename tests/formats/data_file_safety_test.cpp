@@ -41,7 +41,7 @@ const std::string kOnA = Rec("Old", "Division");
 // The design a replacement stores: the record Rec makes for a subtraction.
 WorksheetFormat Subtraction() {
   WorksheetFormat f;
-  f.problem_type = "Subtraction";
+  f.problem_type = ProblemType::kSubtraction;
   f.nh = 4;
   f.nv = 5;
   f.top_digits = 2;

@@ -161,7 +161,7 @@ TEST_F(FormatsTest, AnEndlessLineIsOneMalformedRecordBetweenTheOthers) {
     for (WorksheetFormat& record : records) ASSERT_EQ(ReadFormatRecord(files, 1, record), 0);
     EXPECT_EQ(records[0].name, "A");
     EXPECT_EQ(records[1].name, std::string(kLongestLine - 1, 'L'));
-    EXPECT_EQ(records[1].problem_type, "");
+    EXPECT_EQ(RecordTypeWord(records[1]), "");
     EXPECT_EQ(records[2], Named(TensFormat(), "B"));
   }));
 }
