@@ -25,19 +25,16 @@ namespace {
 using namespace tally;
 namespace fs = std::filesystem;
 
-WorksheetFormat BenchFormat() {
-  WorksheetFormat f;
-  f.problem_type = ProblemType::kAddition;  // three numbers: the most lines a page has
-  f.top_digits = 2;
-  f.middle_digits = 3;
-  f.bottom_digits = 3;
-  f.dt = 2;
-  f.nh = 6;
-  f.nv = 10;
-  f.min_text = {"10", "100", "100"};
-  f.max_text = {"99", "999", "999"};
-  return f;
-}
+// Three numbers: the most lines a page has.
+const WorksheetFormat kBenchFormat{.problem_type = ProblemType::kAddition,
+                                   .nh = 6,
+                                   .nv = 10,
+                                   .top_digits = 2,
+                                   .middle_digits = 3,
+                                   .bottom_digits = 3,
+                                   .dt = 2,
+                                   .min_text = {"10", "100", "100"},
+                                   .max_text = {"99", "999", "999"}};
 
 struct Figures {
   double median_ms;
@@ -48,12 +45,11 @@ struct Figures {
 Figures Measure(int runs, const fs::path& folder, const std::string& setting) {
   FakeClock clock;
   std::uint32_t state = kProblemRandomStart;
-  const WorksheetFormat format = BenchFormat();
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     Printer printer = MakePrinter(setting, "", clock);
     const auto start = std::chrono::steady_clock::now();
-    std::optional<PrintJob> job = MakePrintJob(format, 2, 5, state, clock);
+    std::optional<PrintJob> job = MakePrintJob(kBenchFormat, 2, 5, state, clock);
     const int condition = job ? SendJob(printer, *job, true) : -1;
     const auto end = std::chrono::steady_clock::now();
     if (condition != 0) {

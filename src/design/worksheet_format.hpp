@@ -14,12 +14,14 @@ inline constexpr int kMaxFormatName = 20;
 
 // For Division the top number is the divisor and the bottom the dividend;
 // Addition and Subtraction keep db at 0, dt applying to every operand.
+// Every member has an initializer, so that a designated initializer may leave
+// out those it does not set without a missing-initializer warning.
 struct WorksheetFormat {
-  std::string name;  // up to 20 characters; the Create sequence holds none
+  std::string name{};  // up to 20 characters; the Create sequence holds none
   // None when a record written by other means names no type we know; its
   // word is then kept as read, so that it is shown and written back unchanged.
-  std::optional<ProblemType> problem_type;
-  std::string unknown_type_word;
+  std::optional<ProblemType> problem_type{};
+  std::string unknown_type_word{};
   int nh = 0;  // problems across the page
   int nv = 0;  // problems down the page
   int top_digits = 0;

@@ -47,22 +47,6 @@ bool Create(Harness& h, ProblemType type, const Keys& keys,
   return h.Run([&](Context& ctx) { CreateWorksheet(ctx, type, actions); });
 }
 
-WorksheetFormat Record(ProblemType type, int top, int middle, int bottom, int dt, int db, int nh,
-                       int nv, std::array<std::string, 3> min, std::array<std::string, 3> max) {
-  WorksheetFormat f;
-  f.problem_type = type;
-  f.top_digits = top;
-  f.middle_digits = middle;
-  f.bottom_digits = bottom;
-  f.dt = dt;
-  f.db = db;
-  f.nh = nh;
-  f.nv = nv;
-  f.min_text = min;
-  f.max_text = max;
-  return f;
-}
-
 void ExpectActionLine(const Harness& h) {
   ExpectRow(h, 25,
             {{3, "<Esc> to exit"}, {28, " F10 to save format "}, {58, "<Enter> to continue"}},
@@ -91,23 +75,61 @@ const DesignCase kDesigns[] = {
     {"Addition",
      kAddition,
      {"2", "x", "2", "Enter", "Enter", "Enter", "1", "Enter", "5", "Enter", "4", "Enter", "Enter"},
-     Record(kAddition, 2, 0, 2, 1, 0, 5, 4, {"10", "10", ""}, {"99", "99", ""})},
+     {.problem_type = kAddition,
+      .nh = 5,
+      .nv = 4,
+      .top_digits = 2,
+      .bottom_digits = 2,
+      .dt = 1,
+      .min_text = {"10", "10", ""},
+      .max_text = {"99", "99", ""}}},
     {"AdditionThreeNumbers",
      kAddition,
      {"1", "2", "3", "Enter", "Enter", "Enter", "3", "Enter", "6", "Enter", "3", "Enter", "Enter"},
-     Record(kAddition, 1, 2, 3, 3, 0, 6, 3, {"0", "10", "100"}, {"9", "99", "999"})},
+     {.problem_type = kAddition,
+      .nh = 6,
+      .nv = 3,
+      .top_digits = 1,
+      .middle_digits = 2,
+      .bottom_digits = 3,
+      .dt = 3,
+      .min_text = {"0", "10", "100"},
+      .max_text = {"9", "99", "999"}}},
     {"Subtraction",
      kSubtraction,
      {"2", "2", "Enter", "Enter", "Enter", "2", "Enter", "3", "Enter", "3", "Enter", "Enter"},
-     Record(kSubtraction, 2, 0, 2, 2, 0, 3, 3, {"10", "10", ""}, {"99", "99", ""})},
+     {.problem_type = kSubtraction,
+      .nh = 3,
+      .nv = 3,
+      .top_digits = 2,
+      .bottom_digits = 2,
+      .dt = 2,
+      .min_text = {"10", "10", ""},
+      .max_text = {"99", "99", ""}}},
     {"Multiplication",
      kMultiplication,
      {"3", "2", "Enter", "Enter", "Enter", "2", "1", "Enter", "4", "Enter", "5", "Enter", "Enter"},
-     Record(kMultiplication, 3, 0, 2, 2, 1, 4, 5, {"100", "10", ""}, {"999", "99", ""})},
+     {.problem_type = kMultiplication,
+      .nh = 4,
+      .nv = 5,
+      .top_digits = 3,
+      .bottom_digits = 2,
+      .dt = 2,
+      .db = 1,
+      .min_text = {"100", "10", ""},
+      .max_text = {"999", "99", ""}}},
     {"Division",
      kDivision,
      {"2", "3", "Enter", "Enter", "Enter", "1", "2", "Enter", "3", "Enter", "3", "Enter", "Enter"},
-     Record(kDivision, 2, 0, 3, 1, 2, 3, 3, {"10", "100", ""}, {"99", "999", ""})},
+     {.problem_type = kDivision,
+      .nh = 3,
+      .nv = 3,
+      .top_digits = 2,
+      .bottom_digits = 3,
+      .dt = 1,
+      .db = 2,
+      .min_text = {"10", "100", ""},
+      .max_text = {"99", "999", ""}}},
 };
 
 TEST(CreateWorksheetTest, EveryTypeReachesTheActionLineAndSavesItsRecord) {
@@ -209,8 +231,15 @@ TEST(CreateWorksheetTest, EscAtTheStepsBeforeTheActionLineNeverLeaves) {
   Harness done;
   ASSERT_TRUE(Create(done, kAddition, keys));
   ASSERT_EQ(handed.saved.size(), 1u);
-  EXPECT_EQ(handed.saved[0],
-            Record(kAddition, 2, 0, 2, 2, 0, 3, 3, {"10", "10", ""}, {"99", "99", ""}));
+  const WorksheetFormat record{.problem_type = kAddition,
+                               .nh = 3,
+                               .nv = 3,
+                               .top_digits = 2,
+                               .bottom_digits = 2,
+                               .dt = 2,
+                               .min_text = {"10", "10", ""},
+                               .max_text = {"99", "99", ""}};
+  EXPECT_EQ(handed.saved[0], record);
 }
 
 TEST(CreateWorksheetTest, FromTheCreateMenuAndBackToTheBar) {

@@ -28,17 +28,6 @@ bool RunOnDesktop(Harness& h, const Keys& keys, Fn fn) {
   return h.Run(fn);
 }
 
-WorksheetFormat Design(ProblemType type, int top, int middle, int bottom, int dt = 0, int db = 0) {
-  WorksheetFormat f;
-  f.problem_type = type;
-  f.top_digits = top;
-  f.middle_digits = middle;
-  f.bottom_digits = bottom;
-  f.dt = dt;
-  f.db = db;
-  return f;
-}
-
 // The question row of the decimal-places window (columns 15-59).
 void ExpectQuestion(const Harness& h, int col, const std::string& text) {
   ExpectRow(h, 17, {{15, "│"}, {col, text}, {59, "│██"}},
@@ -58,7 +47,7 @@ TEST(ProblemDecimalsTest, QuestionsOfferTheLimitsAndTakeNothingElse) {
   const Keys kAlwaysRefused{"0", "Esc", "Enter", "Up", "a"};
   const ProblemDecimalsCase cases[] = {
       {"AdditionSmallNumbersFour",
-       Design(kAddition, 1, 2, 2),
+       {.problem_type = kAddition, .top_digits = 1, .middle_digits = 2, .bottom_digits = 2},
        19,
        "Number of decimal places: 1 thru 4 ",
        "",
@@ -66,7 +55,7 @@ TEST(ProblemDecimalsTest, QuestionsOfferTheLimitsAndTakeNothingElse) {
        4,
        0},
       {"AdditionNoMiddleThreeDigitsThree",
-       Design(kAddition, 1, 0, 3),
+       {.problem_type = kAddition, .top_digits = 1, .bottom_digits = 3},
        19,
        "Number of decimal places: 1 thru 3 ",
        "",
@@ -74,7 +63,7 @@ TEST(ProblemDecimalsTest, QuestionsOfferTheLimitsAndTakeNothingElse) {
        3,
        0},
       {"SubtractionFourDigitsThree",
-       Design(kSubtraction, 4, 0, 4),
+       {.problem_type = kSubtraction, .top_digits = 4, .bottom_digits = 4},
        19,
        "Number of decimal places: 1 thru 3 ",
        "",
@@ -82,7 +71,7 @@ TEST(ProblemDecimalsTest, QuestionsOfferTheLimitsAndTakeNothingElse) {
        3,
        0},
       {"Multiplication3By2Three",
-       Design(kMultiplication, 3, 0, 2),
+       {.problem_type = kMultiplication, .top_digits = 3, .bottom_digits = 2},
        18,
        "Number of decimals in top #: 1 thru 3 ",
        "Number of decimals in bottom #: 1 thru 3 ",
@@ -90,7 +79,7 @@ TEST(ProblemDecimalsTest, QuestionsOfferTheLimitsAndTakeNothingElse) {
        3,
        3},
       {"Multiplication2By1Four",
-       Design(kMultiplication, 2, 0, 1),
+       {.problem_type = kMultiplication, .top_digits = 2, .bottom_digits = 1},
        18,
        "Number of decimals in top #: 1 thru 4 ",
        "Number of decimals in bottom #: 1 thru 4 ",
@@ -98,7 +87,7 @@ TEST(ProblemDecimalsTest, QuestionsOfferTheLimitsAndTakeNothingElse) {
        4,
        4},
       {"DivisionSmall",
-       Design(kDivision, 1, 0, 1),
+       {.problem_type = kDivision, .top_digits = 1, .bottom_digits = 1},
        18,
        "Number of decimals in divisor: 1 thru 2",
        "Number of decimals in dividend: 1 thru 3",
@@ -106,7 +95,7 @@ TEST(ProblemDecimalsTest, QuestionsOfferTheLimitsAndTakeNothingElse) {
        2,
        3},
       {"DivisionLarge",
-       Design(kDivision, 3, 0, 4),
+       {.problem_type = kDivision, .top_digits = 3, .bottom_digits = 4},
        18,
        "Number of decimals in divisor: 1 thru 2",
        "Number of decimals in dividend: 1 thru 3",
@@ -144,7 +133,7 @@ TEST(ProblemDecimalsTest, QuestionsOfferTheLimitsAndTakeNothingElse) {
 }
 
 TEST(ProblemDecimalsTest, SampleWithDecimalsThenEscAsksBothAgain) {
-  const WorksheetFormat division = Design(kDivision, 2, 0, 3);
+  const WorksheetFormat division{.problem_type = kDivision, .top_digits = 2, .bottom_digits = 3};
   const ProblemDigits digits = DigitsOf(division);
   int dt = 0, db = 0;
   auto select = [&](Context& ctx) { SelectProblemDecimals(ctx, digits, dt, db); };
@@ -183,11 +172,21 @@ struct AnswerCase {
 
 TEST(AnswerDecimalsTest, LimitByTypeAndDecimals) {
   const AnswerCase cases[] = {
-      {"AdditionOneDecimalOnlyOne", Design(kAddition, 2, 0, 2, 1), 1},
-      {"SubtractionThreeDecimals", Design(kSubtraction, 4, 0, 4, 3), 3},
-      {"MultiplicationThreeAndTwoCapsAtFour", Design(kMultiplication, 2, 0, 1, 3, 2), 4},
-      {"MultiplicationOneAndTwoGivesThree", Design(kMultiplication, 2, 0, 1, 1, 2), 3},
-      {"DivisionAlwaysFour", Design(kDivision, 1, 0, 1, 1, 1), 4},
+      {"AdditionOneDecimalOnlyOne",
+       {.problem_type = kAddition, .top_digits = 2, .bottom_digits = 2, .dt = 1},
+       1},
+      {"SubtractionThreeDecimals",
+       {.problem_type = kSubtraction, .top_digits = 4, .bottom_digits = 4, .dt = 3},
+       3},
+      {"MultiplicationThreeAndTwoCapsAtFour",
+       {.problem_type = kMultiplication, .top_digits = 2, .bottom_digits = 1, .dt = 3, .db = 2},
+       4},
+      {"MultiplicationOneAndTwoGivesThree",
+       {.problem_type = kMultiplication, .top_digits = 2, .bottom_digits = 1, .dt = 1, .db = 2},
+       3},
+      {"DivisionAlwaysFour",
+       {.problem_type = kDivision, .top_digits = 1, .bottom_digits = 1, .dt = 1, .db = 1},
+       4},
   };
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,7 +217,8 @@ TEST(AnswerDecimalsTest, WindowByPrintOriginAndEscAsksAgain) {
   };
   const Case cases[] = {{"Create", PrintOrigin::kCreate, 16, 2},
                         {"Recall", PrintOrigin::kRecall, 18, 33}};
-  const WorksheetFormat design = Design(kMultiplication, 2, 0, 1, 1, 1);
+  const WorksheetFormat design{
+      .problem_type = kMultiplication, .top_digits = 2, .bottom_digits = 1, .dt = 1, .db = 1};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     int answer = 0;

@@ -17,17 +17,6 @@ using testing::Harness;
 using testing::Ink;
 using testing::Piece;
 
-WorksheetFormat Design(ProblemType type, int top, int middle, int bottom, int dt, int db) {
-  WorksheetFormat f;
-  f.problem_type = type;
-  f.top_digits = top;
-  f.middle_digits = middle;
-  f.bottom_digits = bottom;
-  f.dt = dt;
-  f.db = db;
-  return f;
-}
-
 bool Layout(Harness& h, WorksheetFormat& format, const std::string& typed) {
   testing::PaintDesktop(h);
   h.keys.Type(typed);
@@ -77,14 +66,34 @@ TEST(PageLayoutTest, AcrossLimitFollowsTheProblemWidth) {
     int most;
   };
   const Case cases[] = {
-      {"AdditionTwoDigitsOneDecimal", Design(kAddition, 2, 0, 2, 1, 0), 9},
-      {"MultiplicationTwoDigitsOneDecimal", Design(kMultiplication, 2, 0, 2, 1, 1), 8},
-      {"SubtractionFourDigitsThreeDecimals", Design(kSubtraction, 4, 0, 4, 3, 0), 5},
-      {"DivisionNarrowest", Design(kDivision, 1, 0, 1, 1, 1), 6},
-      {"DivisionWidest", Design(kDivision, 3, 0, 4, 2, 3), 3},
-      {"AdditionBottomWiderThanTopWithDecimals", Design(kAddition, 1, 0, 4, 3, 0), 7},
-      {"AdditionMiddleIsTheWidest", Design(kAddition, 1, 3, 1, 1, 0), 7},
-      {"MultiplicationBottomDecimalsCount", Design(kMultiplication, 1, 0, 1, 1, 4), 6},
+      {"AdditionTwoDigitsOneDecimal",
+       {.problem_type = kAddition, .top_digits = 2, .bottom_digits = 2, .dt = 1},
+       9},
+      {"MultiplicationTwoDigitsOneDecimal",
+       {.problem_type = kMultiplication, .top_digits = 2, .bottom_digits = 2, .dt = 1, .db = 1},
+       8},
+      {"SubtractionFourDigitsThreeDecimals",
+       {.problem_type = kSubtraction, .top_digits = 4, .bottom_digits = 4, .dt = 3},
+       5},
+      {"DivisionNarrowest",
+       {.problem_type = kDivision, .top_digits = 1, .bottom_digits = 1, .dt = 1, .db = 1},
+       6},
+      {"DivisionWidest",
+       {.problem_type = kDivision, .top_digits = 3, .bottom_digits = 4, .dt = 2, .db = 3},
+       3},
+      {"AdditionBottomWiderThanTopWithDecimals",
+       {.problem_type = kAddition, .top_digits = 1, .bottom_digits = 4, .dt = 3},
+       7},
+      {"AdditionMiddleIsTheWidest",
+       {.problem_type = kAddition,
+        .top_digits = 1,
+        .middle_digits = 3,
+        .bottom_digits = 1,
+        .dt = 1},
+       7},
+      {"MultiplicationBottomDecimalsCount",
+       {.problem_type = kMultiplication, .top_digits = 1, .bottom_digits = 1, .dt = 1, .db = 4},
+       6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,25 +132,25 @@ TEST(PageLayoutTest, PreviewGridAndTotal) {
   };
   const Case cases[] = {
       {"FiveByFour",
-       Design(kAddition, 2, 0, 2, 1, 0),
+       {.problem_type = kAddition, .top_digits = 2, .bottom_digits = 2, .dt = 1},
        "5\r4\r",
        {8, 11, 14, 17},
        {52, "+    +    +    +    +"},
        "( 20 )"},
       {"TenByTen",
-       Design(kSubtraction, 1, 0, 1, 1, 0),
+       {.problem_type = kSubtraction, .top_digits = 1, .bottom_digits = 1, .dt = 1},
        "10\r10\r",
        {7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
        {53, "- - - - - - - - - -"},
        "( 100 )"},
       {"ThreeByThreeDivision",
-       Design(kDivision, 1, 0, 1, 1, 1),
+       {.problem_type = kDivision, .top_digits = 1, .bottom_digits = 1, .dt = 1, .db = 1},
        "3\r3\r",
        {8, 12, 16},
        {55, "÷      ÷      ÷"},
        "( 9 )"},
       {"EightBySevenMultiplication",
-       Design(kMultiplication, 1, 0, 1, 1, 1),
+       {.problem_type = kMultiplication, .top_digits = 1, .bottom_digits = 1, .dt = 1, .db = 1},
        "8\r7\r",
        {6, 8, 10, 12, 14, 16, 18},
        {51, "x  x  x  x  x  x  x  x"},
@@ -161,7 +170,7 @@ TEST(PageLayoutTest, PreviewGridAndTotal) {
 }
 
 TEST(PageLayoutTest, EscAsksBothAgainOnAnEmptyWindowEnterKeepsThePreview) {
-  WorksheetFormat format = Design(kAddition, 2, 0, 2, 1, 0);
+  WorksheetFormat format{.problem_type = kAddition, .top_digits = 2, .bottom_digits = 2, .dt = 1};
   Harness again;
   EXPECT_FALSE(Layout(again, format, "5\r4\rq\x1b"));
   ExpectWindow(again, {{10, {51, "←" + Repeat("∙", 21) + "→"}, 'K'}}, "");

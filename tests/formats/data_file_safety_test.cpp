@@ -30,6 +30,7 @@ namespace fs = std::filesystem;
 using testing::FormatsTest;
 using testing::Rec;
 using testing::ScratchFiles;
+using testing::TensFormat;
 
 // Someone else's: a user id and group that no test process runs as.
 constexpr uid_t kOtherUser = 4321;
@@ -37,20 +38,6 @@ constexpr gid_t kOtherGroup = 4321;
 
 const std::string kHere = Rec("b", "Addition") + Rec("a", "Addition");
 const std::string kOnA = Rec("Old", "Division");
-
-// The design a replacement stores: the record Rec makes for a subtraction.
-WorksheetFormat Subtraction() {
-  WorksheetFormat f;
-  f.problem_type = ProblemType::kSubtraction;
-  f.nh = 4;
-  f.nv = 5;
-  f.top_digits = 2;
-  f.bottom_digits = 2;
-  f.dt = 1;
-  f.min_text = {"10", "10", ""};
-  f.max_text = {"99", "99", ""};
-  return f;
-}
 
 struct RewriteCase {
   std::string name;
@@ -76,7 +63,7 @@ const std::vector<RewriteCase> kRewrites = {
        DeleteFormat(c, {"b", 0, "b"});
      },
      "yy\r", false, Rec("a", "Addition")},
-    {"Replace", [](Context& c) { ReplaceFormat(c, "a", Subtraction()); }, "y\r", false,
+    {"Replace", [](Context& c) { ReplaceFormat(c, "a", TensFormat()); }, "y\r", false,
      Rec("b", "Addition") + Rec("a", "Subtraction")},
     {"Backup", [](Context& c) { CopyFormatFile(c, kBackupMode); }, "AYY", true, kHere},
     {"Load", [](Context& c) { CopyFormatFile(c, kLoadMode); }, "AYY", false, kOnA},

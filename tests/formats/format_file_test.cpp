@@ -18,26 +18,6 @@ using testing::Line;
 using testing::TensFormat;
 using testing::TensLine;
 
-WorksheetFormat Named(WorksheetFormat f, const std::string& name) {
-  f.name = name;
-  return f;
-}
-
-WorksheetFormat DivisionFormat() {
-  WorksheetFormat f;
-  f.name = "Long division";
-  f.problem_type = ProblemType::kDivision;
-  f.nh = 3;
-  f.nv = 10;
-  f.top_digits = 1;
-  f.bottom_digits = 4;
-  f.dt = 2;
-  f.db = 3;
-  f.min_text = {"1", "1000", ""};
-  f.max_text = {"9", "9999", ""};
-  return f;
-}
-
 struct RecordCase {
   const char* name;
   WorksheetFormat format;
@@ -67,13 +47,22 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, RecordLineTest,
     ::testing::Values(
         RecordCase{
-            "TwoDigitSubtraction", Named(TensFormat(), "Tens"),
+            "TwoDigitSubtraction", TensFormat("Tens"),
             "\"Tens\",\"Subtraction\",4,5,2,0,2,1,0,\"10\",\"99\",\"10\",\"99\",\"\",\"\"\r\n"},
-        RecordCase{"NameWithAComma", Named(TensFormat(), "Smith, Jo"), TensLine("Smith, Jo")},
-        RecordCase{"LowerCaseNameKept", Named(TensFormat(), "tens (week 2)"),
-                   TensLine("tens (week 2)")},
+        RecordCase{"NameWithAComma", TensFormat("Smith, Jo"), TensLine("Smith, Jo")},
+        RecordCase{"LowerCaseNameKept", TensFormat("tens (week 2)"), TensLine("tens (week 2)")},
         RecordCase{
-            "Division", DivisionFormat(),
+            "Division",
+            {.name = "Long division",
+             .problem_type = ProblemType::kDivision,
+             .nh = 3,
+             .nv = 10,
+             .top_digits = 1,
+             .bottom_digits = 4,
+             .dt = 2,
+             .db = 3,
+             .min_text = {"1", "1000", ""},
+             .max_text = {"9", "9999", ""}},
             Line("Long division", "Division", 3, 10, 1, 0, 4, 2, 3, {"1", "9", "1000", "9999"})}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -164,7 +153,7 @@ TEST_F(FormatsTest, AnEndlessLineIsOneMalformedRecordBetweenTheOthers) {
     EXPECT_EQ(records[0].name, "A");
     EXPECT_EQ(records[1].name, std::string(kLongestLine - 1, 'L'));
     EXPECT_EQ(RecordTypeWord(records[1]), "");
-    EXPECT_EQ(records[2], Named(TensFormat(), "B"));
+    EXPECT_EQ(records[2], TensFormat("B"));
   }));
 }
 

@@ -43,17 +43,17 @@ inline std::string Rec(const std::string& name, const std::string& type, int nh 
 // A two-digit subtraction with its own name: the commonest record of the tests.
 inline std::string TensLine(const std::string& name) { return Rec(name, "Subtraction"); }
 
-inline WorksheetFormat TensFormat() {
-  WorksheetFormat f;
-  f.problem_type = ProblemType::kSubtraction;
-  f.nh = 4;
-  f.nv = 5;
-  f.top_digits = 2;
-  f.bottom_digits = 2;
-  f.dt = 1;
-  f.min_text = {"10", "10", ""};
-  f.max_text = {"99", "99", ""};
-  return f;
+// The design TensLine writes, under the name given.
+inline WorksheetFormat TensFormat(const std::string& name = "") {
+  return {.name = name,
+          .problem_type = ProblemType::kSubtraction,
+          .nh = 4,
+          .nv = 5,
+          .top_digits = 2,
+          .bottom_digits = 2,
+          .dt = 1,
+          .min_text = {"10", "10", ""},
+          .max_text = {"99", "99", ""}};
 }
 
 class FormatsTest : public ::testing::Test {

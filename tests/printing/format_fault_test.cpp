@@ -13,11 +13,40 @@ using enum ProblemType;
 
 TEST(FormatFaultTest, DesignsOfTheCreateScreensPass) {
   const WorksheetFormat formats[] = {
-      testing::FullSpanFormat(kAddition, 4, 4, 4, 3, 0, 5, 10),
-      testing::FullSpanFormat(kSubtraction, 1, 0, 1, 4, 0, 6, 3),
-      testing::FullSpanFormat(kMultiplication, 1, 0, 1, 1, 1, 10, 10),
-      testing::FullSpanFormat(kDivision, 3, 0, 4, 2, 3, 3, 3),
-      testing::FullSpanFormat(kDivision, 1, 0, 1, 1, 1, 6, 3),
+      testing::FullSpan({.problem_type = kAddition,
+                         .nh = 5,
+                         .nv = 10,
+                         .top_digits = 4,
+                         .middle_digits = 4,
+                         .bottom_digits = 4,
+                         .dt = 3}),
+      testing::FullSpan({.problem_type = kSubtraction,
+                         .nh = 6,
+                         .nv = 3,
+                         .top_digits = 1,
+                         .bottom_digits = 1,
+                         .dt = 4}),
+      testing::FullSpan({.problem_type = kMultiplication,
+                         .nh = 10,
+                         .nv = 10,
+                         .top_digits = 1,
+                         .bottom_digits = 1,
+                         .dt = 1,
+                         .db = 1}),
+      testing::FullSpan({.problem_type = kDivision,
+                         .nh = 3,
+                         .nv = 3,
+                         .top_digits = 3,
+                         .bottom_digits = 4,
+                         .dt = 2,
+                         .db = 3}),
+      testing::FullSpan({.problem_type = kDivision,
+                         .nh = 6,
+                         .nv = 3,
+                         .top_digits = 1,
+                         .bottom_digits = 1,
+                         .dt = 1,
+                         .db = 1}),
   };
   for (const WorksheetFormat& f : formats) {
     EXPECT_EQ(FormatFault(f), std::nullopt)
@@ -60,23 +89,46 @@ TEST(FormatFaultTest, FormatsNoDesignCouldMakeAreRefused) {
        "the divisor range reaches 0"},
   };
   for (const Case& c : cases) {
-    WorksheetFormat f = testing::FullSpanFormat(kDivision, 2, 0, 2, 1, 1, 4, 3);
+    WorksheetFormat f = testing::FullSpan({.problem_type = kDivision,
+                                           .nh = 4,
+                                           .nv = 3,
+                                           .top_digits = 2,
+                                           .bottom_digits = 2,
+                                           .dt = 1,
+                                           .db = 1});
     c.change(f);
     EXPECT_EQ(FormatFault(f), c.fault) << c.name;
   }
 }
 
 TEST(FormatFaultTest, OtherRangeFaultsNameTheirRow) {
-  WorksheetFormat f = testing::FullSpanFormat(kAddition, 2, 2, 2, 1, 0, 3, 3);
+  WorksheetFormat f = testing::FullSpan({.problem_type = kAddition,
+                                         .nh = 3,
+                                         .nv = 3,
+                                         .top_digits = 2,
+                                         .middle_digits = 2,
+                                         .bottom_digits = 2,
+                                         .dt = 1});
   f.min_text[1] = "05";
   EXPECT_EQ(FormatFault(f), "the middle number range starts with 0");
-  f = testing::FullSpanFormat(kSubtraction, 2, 0, 1, 1, 0, 3, 3);
+  f = testing::FullSpan({.problem_type = kSubtraction,
+                         .nh = 3,
+                         .nv = 3,
+                         .top_digits = 2,
+                         .bottom_digits = 1,
+                         .dt = 1});
   f.min_text[0] = "99", f.max_text[0] = "10";
   EXPECT_EQ(FormatFault(f), "the top number has the min > the max");
 }
 
 TEST(FormatFaultTest, AnswerDecimalsWithinTheTypeLimit) {
-  const WorksheetFormat mul = testing::FullSpanFormat(kMultiplication, 2, 0, 1, 1, 2, 3, 3);
+  const WorksheetFormat mul = testing::FullSpan({.problem_type = kMultiplication,
+                                                 .nh = 3,
+                                                 .nv = 3,
+                                                 .top_digits = 2,
+                                                 .bottom_digits = 1,
+                                                 .dt = 1,
+                                                 .db = 2});
   EXPECT_EQ(AnswerDecimalsFault(mul, 3), std::nullopt);
   EXPECT_EQ(AnswerDecimalsFault(mul, 4), "answer decimals must be 1 to 3");
   EXPECT_EQ(AnswerDecimalsFault(mul, 0), "answer decimals must be 1 to 3");

@@ -16,16 +16,58 @@ struct GoldenJob {
 };
 
 inline std::vector<GoldenJob> GoldenJobs() {
-  WorksheetFormat division = FullSpanFormat(ProblemType::kDivision, 1, 0, 3, 1, 2, 4, 7);
-  division.min_text[0] = "2";
-  division.max_text[1] = "500";
-  WorksheetFormat subtraction = FullSpanFormat(ProblemType::kSubtraction, 2, 0, 2, 1, 0, 9, 10);
-  subtraction.min_text = {"50", "10", ""};
+  const WorksheetFormat division{.problem_type = ProblemType::kDivision,
+                                 .nh = 4,
+                                 .nv = 7,
+                                 .top_digits = 1,
+                                 .bottom_digits = 3,
+                                 .dt = 1,
+                                 .db = 2,
+                                 .min_text = {"2", "100", ""},
+                                 .max_text = {"9", "500", ""}};
+  const WorksheetFormat subtraction{.problem_type = ProblemType::kSubtraction,
+                                    .nh = 9,
+                                    .nv = 10,
+                                    .top_digits = 2,
+                                    .bottom_digits = 2,
+                                    .dt = 1,
+                                    .min_text = {"50", "10", ""},
+                                    .max_text = {"99", "99", ""}};
   return {
-      {"addition", FullSpanFormat(ProblemType::kAddition, 2, 0, 3, 2, 0, 4, 3), 2, 1},
-      {"addition_middle", FullSpanFormat(ProblemType::kAddition, 1, 2, 3, 2, 0, 5, 4), 1, 1},
-      {"subtraction", FullSpanFormat(ProblemType::kSubtraction, 3, 0, 2, 1, 0, 6, 5), 1, 1},
-      {"multiplication", FullSpanFormat(ProblemType::kMultiplication, 3, 0, 2, 1, 2, 4, 6), 3, 1},
+      {"addition",
+       FullSpan({.problem_type = ProblemType::kAddition,
+                 .nh = 4,
+                 .nv = 3,
+                 .top_digits = 2,
+                 .bottom_digits = 3,
+                 .dt = 2}),
+       2, 1},
+      {"addition_middle",
+       FullSpan({.problem_type = ProblemType::kAddition,
+                 .nh = 5,
+                 .nv = 4,
+                 .top_digits = 1,
+                 .middle_digits = 2,
+                 .bottom_digits = 3,
+                 .dt = 2}),
+       1, 1},
+      {"subtraction",
+       FullSpan({.problem_type = ProblemType::kSubtraction,
+                 .nh = 6,
+                 .nv = 5,
+                 .top_digits = 3,
+                 .bottom_digits = 2,
+                 .dt = 1}),
+       1, 1},
+      {"multiplication",
+       FullSpan({.problem_type = ProblemType::kMultiplication,
+                 .nh = 4,
+                 .nv = 6,
+                 .top_digits = 3,
+                 .bottom_digits = 2,
+                 .dt = 1,
+                 .db = 2}),
+       3, 1},
       {"division", division, 2, 1},
       {"subtraction_nv10_three_pages", subtraction, 1, 3},
   };

@@ -68,21 +68,13 @@ inline std::string TypeWord(ProblemType type) {
   return "?";
 }
 
-// A format with every range at the full span of its digits.
-inline WorksheetFormat FullSpanFormat(ProblemType type, int top, int middle, int bottom, int dt,
-                                      int db, int nh, int nv) {
-  WorksheetFormat f;
-  f.problem_type = type;
-  f.top_digits = top;
-  f.middle_digits = middle;
-  f.bottom_digits = bottom;
-  f.dt = dt;
-  f.db = db;
-  f.nh = nh;
-  f.nv = nv;
-  const int digits[3] = {top, middle > 0 ? middle : bottom, middle > 0 ? bottom : 0};
+// The format with every range at the full span of its digits.
+inline WorksheetFormat FullSpan(WorksheetFormat f) {
+  const bool middle = f.middle_digits > 0;
+  const int digits[3] = {f.top_digits, middle ? f.middle_digits : f.bottom_digits,
+                         middle ? f.bottom_digits : 0};
   for (int k = 0; k < 3; ++k) {
-    f.min_text[k] = RangeFloor(digits[k], type);
+    f.min_text[k] = RangeFloor(digits[k], *f.problem_type);
     f.max_text[k] = RangeCeiling(digits[k]);
   }
   return f;

@@ -26,7 +26,7 @@ namespace {
 using enum ProblemType;
 
 namespace fs = std::filesystem;
-using testing::FullSpanFormat;
+using testing::FullSpan;
 using testing::Harness;
 using testing::JobLines;
 using testing::JobText;
@@ -98,7 +98,8 @@ class PrintJobTest : public ::testing::Test {
   testing::TempDir dir;
   fs::path out = dir.path() / "out.prn";
   Harness h;
-  const WorksheetFormat addition = FullSpanFormat(kAddition, 2, 0, 2, 1, 0, 5, 3);
+  const WorksheetFormat addition = FullSpan(
+      {.problem_type = kAddition, .nh = 5, .nv = 3, .top_digits = 2, .bottom_digits = 2, .dt = 1});
 };
 
 TEST(GoldenJobTest, WholeJobsByteForByte) {
@@ -231,9 +232,14 @@ TEST_F(PrintJobTest, FormatsThatCannotBePrintedAreRefusedOnRowTwentyFive) {
   };
   WorksheetFormat bad_nv = addition;
   bad_nv.nv = 0;
-  WorksheetFormat no_order = FullSpanFormat(kSubtraction, 2, 0, 2, 1, 0, 3, 3);
-  no_order.min_text = {"10", "50", ""};
-  no_order.max_text = {"20", "99", ""};
+  const WorksheetFormat no_order{.problem_type = kSubtraction,
+                                 .nh = 3,
+                                 .nv = 3,
+                                 .top_digits = 2,
+                                 .bottom_digits = 2,
+                                 .dt = 1,
+                                 .min_text = {"10", "50", ""},
+                                 .max_text = {"20", "99", ""}};
   const Case cases[] = {
       {"a format that fails the check, before the page question", bad_nv, "",
        "Cannot print: problems down must be 3 to 10 - press a key", PrintOrigin::kCreate},
@@ -312,7 +318,13 @@ TEST_F(PrintJobTest, AbandonEndsTheJobAtTheNextCheck) {
     int dropped;            // printer operation; BeginJob is the first
     std::size_t last_line;  // characters after the output's last CR LF
   };
-  const WorksheetFormat middle = FullSpanFormat(kAddition, 2, 2, 2, 1, 0, 5, 3);
+  const WorksheetFormat middle = FullSpan({.problem_type = kAddition,
+                                           .nh = 5,
+                                           .nv = 3,
+                                           .top_digits = 2,
+                                           .middle_digits = 2,
+                                           .bottom_digits = 2,
+                                           .dt = 1});
   const int page_ops = PrinterOps(WorksheetPieces(SameJob(addition, 1, 1)));
   // Page 1: 1 BeginJob; 2-9 the header; 10 the top line's margin, 11-15 its
   // problems, 16 its end; 17 the next line's margin, 18-22 its problems.
@@ -388,7 +400,8 @@ TEST(MadeFileNoticeTest, PdfJobNamesItsFileUntilTheNextKey) {
       {"to a PDF command", PrintOrigin::kCreate, true, Output::kPdfCommand},
       {"to a raw command", PrintOrigin::kRecall, true, Output::kRawCommand},
   };
-  const WorksheetFormat addition = FullSpanFormat(kAddition, 2, 0, 2, 1, 0, 5, 3);
+  const WorksheetFormat addition = FullSpan(
+      {.problem_type = kAddition, .nh = 5, .nv = 3, .top_digits = 2, .bottom_digits = 2, .dt = 1});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::TempDir dir;

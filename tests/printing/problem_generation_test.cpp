@@ -83,7 +83,8 @@ std::optional<ProblemSet> Generate(const WorksheetFormat& f, int pages = 1) {
 }
 
 TEST(GenerationTest, FirstProblemFollowsTheDrawOrderRowThreeTwoOne) {
-  const WorksheetFormat f = testing::FullSpanFormat(kAddition, 2, 0, 3, 2, 0, 4, 3);
+  const WorksheetFormat f = testing::FullSpan(
+      {.problem_type = kAddition, .nh = 4, .nv = 3, .top_digits = 2, .bottom_digits = 3, .dt = 2});
   std::optional<ProblemSet> set = Generate(f);
   ASSERT_TRUE(set);
   // After the reseed from 09:05:00 the state is 0xAFDF00; the draws for
@@ -99,13 +100,28 @@ TEST(GenerationTest, ValuesStayInsideTheirRangesAndDecimals) {
     const char* name;
     WorksheetFormat format;
   };
-  WorksheetFormat equal = testing::FullSpanFormat(kMultiplication, 2, 0, 2, 1, 2, 6, 10);
+  WorksheetFormat equal = testing::FullSpan({.problem_type = kMultiplication,
+                                             .nh = 6,
+                                             .nv = 10,
+                                             .top_digits = 2,
+                                             .bottom_digits = 2,
+                                             .dt = 1,
+                                             .db = 2});
   equal.min_text[0] = equal.max_text[0] = "42";
   const Case cases[] = {
-      {"one digit, one place: 0.1 to 8.9",
-       testing::FullSpanFormat(kAddition, 1, 0, 1, 1, 0, 9, 10)},
-      {"two digits, two places: 10.00 to 98.99",
-       testing::FullSpanFormat(kAddition, 2, 2, 2, 2, 0, 6, 10)},
+      {"one digit, one place: 0.1 to 8.9", testing::FullSpan({.problem_type = kAddition,
+                                                              .nh = 9,
+                                                              .nv = 10,
+                                                              .top_digits = 1,
+                                                              .bottom_digits = 1,
+                                                              .dt = 1})},
+      {"two digits, two places: 10.00 to 98.99", testing::FullSpan({.problem_type = kAddition,
+                                                                    .nh = 6,
+                                                                    .nv = 10,
+                                                                    .top_digits = 2,
+                                                                    .middle_digits = 2,
+                                                                    .bottom_digits = 2,
+                                                                    .dt = 2})},
       {"min equal to max gives that value", equal},
   };
   for (const Case& c : cases) {
@@ -132,8 +148,19 @@ TEST(GenerationTest, ValuesStayInsideTheirRangesAndDecimals) {
 }
 
 TEST(GenerationTest, OrderRuleHoldsForSubtractionAndDivision) {
-  const WorksheetFormat sub = testing::FullSpanFormat(kSubtraction, 2, 0, 2, 1, 0, 9, 10);
-  const WorksheetFormat div = testing::FullSpanFormat(kDivision, 2, 0, 2, 2, 3, 4, 10);
+  const WorksheetFormat sub = testing::FullSpan({.problem_type = kSubtraction,
+                                                 .nh = 9,
+                                                 .nv = 10,
+                                                 .top_digits = 2,
+                                                 .bottom_digits = 2,
+                                                 .dt = 1});
+  const WorksheetFormat div = testing::FullSpan({.problem_type = kDivision,
+                                                 .nh = 4,
+                                                 .nv = 10,
+                                                 .top_digits = 2,
+                                                 .bottom_digits = 2,
+                                                 .dt = 2,
+                                                 .db = 3});
   std::optional<ProblemSet> s = Generate(sub, 5);
   std::optional<ProblemSet> d = Generate(div, 5);
   ASSERT_TRUE(s && d);
@@ -146,20 +173,36 @@ TEST(GenerationTest, OrderRuleHoldsForSubtractionAndDivision) {
 }
 
 TEST(GenerationTest, PagesOfOneJobDifferEvenWithTheSameSeed) {
-  std::optional<ProblemSet> set =
-      Generate(testing::FullSpanFormat(kAddition, 2, 0, 2, 1, 0, 3, 3), 2);
+  std::optional<ProblemSet> set = Generate(testing::FullSpan({.problem_type = kAddition,
+                                                              .nh = 3,
+                                                              .nv = 3,
+                                                              .top_digits = 2,
+                                                              .bottom_digits = 2,
+                                                              .dt = 1}),
+                                           2);
   ASSERT_TRUE(set);
   EXPECT_NE(set->tables[0].At(1, 1, 1), set->tables[0].At(1, 1, 2));
 }
 
 TEST(GenerationTest, RangesThatCannotKeepTheOrderReachTheRedrawBound) {
-  WorksheetFormat sub = testing::FullSpanFormat(kSubtraction, 2, 0, 2, 1, 0, 3, 3);
-  sub.min_text = {"10", "50", ""};
-  sub.max_text = {"20", "99", ""};
+  const WorksheetFormat sub{.problem_type = kSubtraction,
+                            .nh = 3,
+                            .nv = 3,
+                            .top_digits = 2,
+                            .bottom_digits = 2,
+                            .dt = 1,
+                            .min_text = {"10", "50", ""},
+                            .max_text = {"20", "99", ""}};
   EXPECT_FALSE(Generate(sub));
-  WorksheetFormat div = testing::FullSpanFormat(kDivision, 2, 0, 2, 1, 1, 3, 3);
-  div.min_text = {"60", "10", ""};
-  div.max_text = {"99", "50", ""};
+  const WorksheetFormat div{.problem_type = kDivision,
+                            .nh = 3,
+                            .nv = 3,
+                            .top_digits = 2,
+                            .bottom_digits = 2,
+                            .dt = 1,
+                            .db = 1,
+                            .min_text = {"60", "10", ""},
+                            .max_text = {"99", "50", ""}};
   EXPECT_FALSE(Generate(div));
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 using enum ProblemType;
 
-using testing::FullSpanFormat;
+using testing::FullSpan;
 using testing::JobLines;
 using testing::JobText;
 using testing::TypeWord;
@@ -34,16 +34,27 @@ std::vector<WorksheetFormat> EveryDesign() {
   std::vector<WorksheetFormat> designs;
   int turn = 0;
   auto add = [&](ProblemType type, int top, int middle, int bottom) {
-    WorksheetFormat probe = FullSpanFormat(type, top, middle, bottom, 1, 0, 3, 3);
+    WorksheetFormat probe = FullSpan({.problem_type = type,
+                                      .nh = 3,
+                                      .nv = 3,
+                                      .top_digits = top,
+                                      .middle_digits = middle,
+                                      .bottom_digits = bottom,
+                                      .dt = 1});
     const bool two_decimals = type == kMultiplication || type == kDivision;
     for (int dt = 1; dt <= TopDecimalLimit(probe); ++dt) {
       for (int db = two_decimals ? 1 : 0; db <= BottomDecimalLimit(probe); ++db) {
         const bool narrowest = top == 1 && middle <= 1 && bottom == 1 && dt == 1 && db <= 1;
-        WorksheetFormat f = FullSpanFormat(type, top, middle, bottom, dt, db, 3, 3);
+        WorksheetFormat f = probe;
+        f.dt = dt;
+        f.db = db;
         for (int nh = 3; nh <= AcrossLimit(f); ++nh) {
           for (int nv = 3; nv <= 10; ++nv) {
             if (!narrowest && nv != 3 + turn % 8) continue;
-            designs.push_back(FullSpanFormat(type, top, middle, bottom, dt, db, nh, nv));
+            WorksheetFormat design = f;
+            design.nh = nh;
+            design.nv = nv;
+            designs.push_back(design);
           }
           ++turn;
         }
