@@ -15,7 +15,9 @@ namespace {
 // wherever the user stopped it.
 void RunJob(Context& ctx, const PrintJob& job, int print_origin) {
   Screen& screen = ctx.con.screen;
-  if (!GuardedStep(ctx, PrintBoxSet(print_origin), [&] { return BeginJob(ctx.con.printer); })) {
+  const std::string title = WorksheetJobTitle(job.format);
+  if (!GuardedStep(ctx, PrintBoxSet(print_origin),
+                   [&] { return BeginJob(ctx.con.printer, title); })) {
     return;
   }
   if (SendPieces(ctx, print_origin, WorksheetPieces(job)) == SendOutcome::kAbandoned) return;

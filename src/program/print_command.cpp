@@ -58,7 +58,7 @@ void RestoreRawFile(const RawFileMark& mark) {
 // printer is dropped by the caller after a failure, so a PDF that failed
 // part way is never made.
 int SendWholeJob(Printer& printer, const PrintJob& job, bool with_answers) {
-  int condition = BeginJob(printer);
+  int condition = BeginJob(printer, WorksheetJobTitle(job.format));
   if (condition == 0) condition = SendPiecesTo(printer, WorksheetPieces(job));
   if (condition == 0 && with_answers) condition = SendPiecesTo(printer, AnswerPieces(job));
   if (condition == 0) condition = EndJob(printer);

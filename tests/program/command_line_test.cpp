@@ -14,9 +14,11 @@
 #include "formats/format_file.hpp"
 #include "printing/golden_jobs.hpp"
 #include "printing/job_text.hpp"
+#include "support/fake_lp.hpp"
 #include "support/idle_fifo.hpp"
-#include "support/scratch_files.hpp"
+#include "support/pdf_info.hpp"
 #include "support/scoped_env.hpp"
+#include "support/scratch_files.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tally {
@@ -190,6 +192,26 @@ TEST_F(CommandLineTest, PrintToPdfWritesThePathOfTheFileItMade) {
   EXPECT_EQ(r.out, expected + "\n");
   EXPECT_EQ(ReadFile(expected).substr(0, 5), "%PDF-");
   EXPECT_EQ(PaperFiles().size(), 1u);
+}
+
+// Worksheets printed from the command line go by the format's name, in the
+// PDF and in the print queue.
+TEST_F(CommandLineTest, PrintNamesTheJobAfterTheFormat) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  const Result made = Run({"--print", "Weekly sums"}, PdfPrinter());
+  ASSERT_EQ(made.status, kExitDone) << made.err;
+  EXPECT_EQ(testing::PdfInfoField(paper / "TALLYPAD-2026-12-20-090500.pdf", "Title"),
+            "TALLY-PAD worksheets: Weekly sums");
+
+  const testing::FakeLp lp(root.path());
+  for (const char* setting : {"|lp -d office", "pdf:|lp -d office"}) {
+    SCOPED_TRACE(setting);
+    lp.Forget();
+    const Result queued = Run({"--print", "Weekly sums"}, MakePrinter(setting, "", clock));
+    ASSERT_EQ(queued.status, kExitDone) << queued.err;
+    EXPECT_EQ(lp.Arguments(), (std::vector<std::string>{"-t", "TALLY-PAD worksheets: Weekly sums",
+                                                        "-d", "office"}));
+  }
 }
 
 // A paper the PDF cannot be printed on, named by TALLYPAD_PAPER or by the
