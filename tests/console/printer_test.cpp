@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -343,6 +346,75 @@ TEST_F(PrinterTest, EndingSignalEndsAWaitForACommandAtOnce) {
     close(wake[0]);
     close(wake[1]);
   }
+}
+
+// A device that takes nothing (a stalled printer; here a FIFO nobody reads)
+// holds a write for good: an ending signal stops it, and one that came
+// before a piece stops the job before it. The test's own signal stands for
+// the handler's: it only interrupts the write, and the wake reports SIGTERM.
+std::atomic<int> g_interrupted{0};
+void OnInterrupt(int) { g_interrupted = SIGTERM; }
+int InterruptedForTest() { return g_interrupted.load(); }
+
+TEST_F(PrinterTest, EndingSignalStopsAWriteToADevice) {
+  struct Case {
+    const char* name;
+    bool before_the_piece;
+  };
+  const Case cases[] = {{"a write that blocks", false}, {"a signal before the piece", true}};
+  struct sigaction interrupt {
+  }, before{};
+  interrupt.sa_handler = OnInterrupt;  // no SA_RESTART, as the notes are installed
+  sigemptyset(&interrupt.sa_mask);
+  ASSERT_EQ(sigaction(SIGUSR1, &interrupt, &before), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path device = dir_ / "stalled";
+    fs::remove(device);
+    ASSERT_EQ(mkfifo(device.c_str(), 0600), 0);
+    const int reader = open(device.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    g_interrupted = c.before_the_piece ? SIGTERM : 0;
+    Printer printer = MakePrinter(device.string(), "", clock_);
+    printer.wake = {-1, InterruptedForTest};
+    ASSERT_EQ(BeginJob(printer), 0);
+
+    // Should the write not stop, the device takes the job after 3 s: the test
+    // fails, it does not hang.
+    std::atomic<bool> stopped{false};
+    const pthread_t writer = pthread_self();
+    std::thread printer_side([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      if (!c.before_the_piece) pthread_kill(writer, SIGUSR1);
+      for (int waited = 0; waited < 3000 && !stopped; waited += 10) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      char sink[65536];
+      while (!stopped && read(reader, sink, sizeof sink) != 0) {
+      }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    int signal = 0;
+    try {
+      (void)PrinterWrite(printer, std::string(1 << 20, 'x'));
+    } catch (const EndSignal& end) {
+      signal = end.signal;
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    stopped = true;
+    printer_side.join();
+    EXPECT_EQ(signal, SIGTERM);
+    EXPECT_LT(took, std::chrono::seconds(2));
+    int waiting = 0;
+    ioctl(reader, FIONREAD, &waiting);
+    if (c.before_the_piece) {
+      EXPECT_EQ(waiting, 0) << "the piece was sent";
+    }
+    printer.wake = {};
+    EXPECT_EQ(EndJob(printer), 0);
+    close(reader);
+  }
+  sigaction(SIGUSR1, &before, nullptr);
 }
 
 TEST_F(PrinterTest, CommandMessageIsTheLastLineWithTextOfItsErrorOutput) {

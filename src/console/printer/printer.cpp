@@ -118,11 +118,15 @@ void EndCommand(PrinterLink& link) {
   Reap(link, 0);
 }
 
+// The ending signal that wake reports, or 0.
+int EndingSignal(const PrinterWake& wake) {
+  return wake.ending_signal != nullptr ? wake.ending_signal() : 0;
+}
+
 // An ending signal stops the job where it stands: the command is ended, and
 // the stack unwinds as it does from a key wait.
 void EndIfTold(PrinterLink& link, const PrinterWake& wake) {
-  if (wake.ending_signal == nullptr) return;
-  if (int sig = wake.ending_signal()) {
+  if (int sig = EndingSignal(wake)) {
     EndCommand(link);
     throw EndSignal{sig};
   }
@@ -180,8 +184,9 @@ int WriteCondition(int error) { return error == ENOSPC ? kPrinterOutOfPaper : kP
 
 // Writes all of bytes with SIGPIPE held back, so that a reader that went away
 // shows as EPIPE instead of ending the program. Returns how many bytes went
-// out; error is 0 when that is all of them.
-size_t WriteAll(int fd, std::string_view bytes, int& error) {
+// out; error is 0 when that is all of them, and EINTR when an ending signal
+// cut short a write that blocked (a device, a FIFO nobody reads).
+size_t WriteAll(int fd, std::string_view bytes, int& error, const PrinterWake& wake = {}) {
   sigset_t sigpipe, old_mask, pending;
   sigemptyset(&sigpipe);
   sigaddset(&sigpipe, SIGPIPE);
@@ -192,15 +197,19 @@ size_t WriteAll(int fd, std::string_view bytes, int& error) {
   size_t done = 0;
   error = 0;
   while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      error = n < 0 ? errno : EIO;
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    const int write_error = n < 0 ? errno : 0;
+    if (n > 0) done += static_cast<size_t>(n);
+    // A signal that cut a write short after some bytes shows only as a short
+    // count, and the next write would block again.
+    const bool cut_short = write_error == EINTR || (n > 0 && done < bytes.size());
+    if (cut_short && EndingSignal(wake) != 0) {
+      error = EINTR;
       break;
     }
+    if (n > 0 || write_error == EINTR) continue;
+    error = n < 0 ? write_error : EIO;
+    break;
   }
   if (error == EPIPE && !was_pending) {
     timespec no_wait{};
@@ -464,10 +473,14 @@ int WriteToLink(PrinterLink& link, std::string_view bytes, const PrinterWake& wa
   if (link.partial_sent > 0 && bytes == link.partial_piece) start = link.partial_sent;
   link.partial_piece.clear();
   link.partial_sent = 0;
+  // A device may block for as long as its printer is stalled: an ending
+  // signal stops the job before a piece, and during one.
+  if (!link.command) EndIfTold(link, wake);
   int error = 0;
   const std::string_view rest = bytes.substr(start);
   size_t done = start + (link.command ? WriteToCommand(link, rest, wake, report, error)
-                                      : WriteAll(link.fd, rest, error));
+                                      : WriteAll(link.fd, rest, error, wake));
+  if (error == EINTR) EndIfTold(link, wake);
   if (error == 0) return 0;
   if (done > 0) {
     link.partial_piece = bytes;

@@ -31,7 +31,9 @@
 // holds the program, nor the terminal at the program's end. A write that
 // fails because the command stopped taking bytes tells the job's failure; the
 // EndJob after it only ends the job. An ending signal that wake reports ends
-// the command at once and throws EndSignal out of the write or EndJob.
+// the command at once and throws EndSignal out of the write or EndJob; a
+// write to a device or file throws it too, before a piece or from a write
+// that the signal cut short, as a stalled printer may block it for good.
 //
 // Titles: BeginJob may name its job. The title is the PDF's Title, and a
 // command finds it in TALLYPAD_JOB_TITLE (UTF-8, control bytes as "?"); a
