@@ -19,6 +19,9 @@
 namespace tally {
 namespace {
 
+// The name the job goes by in a PDF reader and a print queue.
+constexpr std::string_view kFormatListTitle = "TALLY-PAD format list";
+
 // One item of a printed line: the printer column it is tabbed to, and its text.
 struct TabText {
   int column;
@@ -165,7 +168,7 @@ void PrintList(Context& ctx) {
 
   ListPrinter out{ctx};
   ctx.error_abort_flag = ErrorAbortFlag::kNone;
-  out.Send([](Printer& p) { return BeginJob(p); });
+  out.Send([](Printer& p) { return BeginJob(p, kFormatListTitle); });
   if (PrintHeading(out, ctx.con.clock.DateText())) {
     WorksheetFormat format;
     while (ReadNextFormat(ctx, ErrorBoxSet::kListPrintSet, 1, format) == RecordRead::kRecord) {

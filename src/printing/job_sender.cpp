@@ -56,7 +56,7 @@ int SendPiecesTo(Printer& printer, const std::vector<PrintPiece>& pieces) {
 }
 
 int SendJob(Printer& printer, const PrintJob& job, bool with_answers) {
-  int condition = BeginJob(printer);
+  int condition = BeginJob(printer, WorksheetJobTitle(job.format));
   if (condition == 0) condition = SendPiecesTo(printer, WorksheetPieces(job));
   if (condition == 0 && with_answers) condition = SendPiecesTo(printer, AnswerPieces(job));
   const int end = EndJob(printer);

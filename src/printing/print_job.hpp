@@ -49,6 +49,11 @@ std::vector<PrintPiece> WorksheetPieces(const PrintJob& job);
 // problems and the block's closing blank lines.
 std::vector<PrintPiece> AnswerPieces(const PrintJob& job);
 
+// The name a job goes by in a PDF reader and a print queue: "TALLY-PAD
+// worksheets", then the format's name when it has one (a design that was not
+// saved has none).
+std::string WorksheetJobTitle(const WorksheetFormat& format);
+
 // Draws the problems of a job; nothing when they cannot be drawn (see
 // GenerateProblems). The format and decimals must have passed the checks of
 // format_fault.hpp.

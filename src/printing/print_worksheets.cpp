@@ -15,8 +15,9 @@ namespace {
 // wherever the user stopped it.
 void RunJob(Context& ctx, const PrintJob& job, PrintOrigin print_origin) {
   Screen& screen = ctx.con.screen;
+  const std::string title = WorksheetJobTitle(job.format);
   if (!GuardedStep(ctx, OriginRow(print_origin).box_set,
-                   [&] { return BeginJob(ctx.con.printer); })) {
+                   [&] { return BeginJob(ctx.con.printer, title); })) {
     return;
   }
   if (SendPieces(ctx, print_origin, WorksheetPieces(job)) == SendOutcome::kAbandoned) return;

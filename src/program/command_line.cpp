@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "console/signal_notes.hpp"
 #include "program/list_command.hpp"
 #include "program/print_command.hpp"
 
@@ -166,7 +167,16 @@ int CommandLineMain(int argc, char** argv) {
   SystemClock clock;
   Files files;
   CommandLineSetup setup{files, PrinterFromEnvironment(clock), clock, std::cout, std::cerr};
-  return RunCommandLine(words, setup);
+  // Only a print job waits on something outside (a command, a device), so only
+  // --print needs the notes; everything else ends at a signal as it comes.
+  const bool printing = !words.empty() && words[0] == "--print";
+  if (printing) {
+    NoteEndingSignals();
+    setup.printer.wake = {WakeFd(), PendingEndingSignal};
+  }
+  const int status = RunCommandLine(words, setup);
+  if (printing) StopNotingEndingSignals();
+  return status;
 }
 
 }  // namespace tally

@@ -18,6 +18,8 @@ namespace tally {
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitMisuse = 2;
+// Ended by a signal: this plus its number, as a shell reports one.
+inline constexpr int kExitSignalled = 128;
 
 // What a run of the options works with: the real ones from main, a test's own.
 struct CommandLineSetup {
@@ -46,6 +48,8 @@ int RunCommandLine(std::span<const std::string_view> words, CommandLineSetup& se
 
 // RunCommandLine on argv with the system clock, the printer that
 // TALLYPAD_PRINTER names, the current directory and the standard streams.
+// For --print the ending signals are noted, so that one ends a wait for the
+// printer at once and the job is dropped rather than the program killed.
 int CommandLineMain(int argc, char** argv);
 
 }  // namespace tally

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "console/backend.hpp"
 #include "formats/format_file.hpp"
 #include "printing/format_fault.hpp"
 #include "printing/job_sender.hpp"
@@ -58,7 +59,7 @@ void RestoreRawFile(const RawFileMark& mark) {
 // printer is dropped by the caller after a failure, so a PDF that failed
 // part way is never made.
 int SendWholeJob(Printer& printer, const PrintJob& job, bool with_answers) {
-  int condition = BeginJob(printer);
+  int condition = BeginJob(printer, WorksheetJobTitle(job.format));
   if (condition == 0) condition = SendPiecesTo(printer, WorksheetPieces(job));
   if (condition == 0 && with_answers) condition = SendPiecesTo(printer, AnswerPieces(job));
   if (condition == 0) condition = EndJob(printer);
@@ -80,6 +81,11 @@ void AwaitFreshSeed(Clock& clock, std::chrono::milliseconds longest) {
   while (seed_bits() == at_start && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+}
+
+// The signal that the printer's wake reports, or 0.
+int EndingSignal(const Printer& printer) {
+  return printer.wake.ending_signal != nullptr ? printer.wake.ending_signal() : 0;
 }
 
 int Refuse(CommandLineSetup& setup, std::string_view why) {
@@ -132,8 +138,26 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
   if (!job) return Refuse(setup, cannot + std::string(kNoProblemsFault));
 
   Printer printer = std::move(setup.printer);
+  if (int signal = EndingSignal(printer)) return kExitSignalled + signal;
   const RawFileMark mark = MarkRawFile(printer);
-  if (int condition = SendWholeJob(printer, *job, request.answer_decimals.has_value())) {
+  int condition = 0;
+  int signal = 0;
+  try {
+    condition = SendWholeJob(printer, *job, request.answer_decimals.has_value());
+  } catch (const EndSignal& end) {
+    signal = end.signal;
+  }
+  // One that came while nothing waited for it stops the run all the same.
+  if (signal == 0) signal = EndingSignal(printer);
+  if (signal != 0) {
+    const std::string made = MadeFile(printer);
+    printer = Printer();  // ends a command still running
+    RestoreRawFile(mark);
+    std::error_code ignored;
+    if (!made.empty()) fs::remove(made, ignored);
+    return kExitSignalled + signal;
+  }
+  if (condition != 0) {
     std::string why = ConditionWords(condition);
     if (const std::string& how = CommandFailure(printer); !how.empty()) why += ": " + how;
     const std::string said = CommandMessage(printer);

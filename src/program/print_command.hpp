@@ -21,7 +21,10 @@ struct PrintRequest {
 // it made, if any, to setup.out. Every refusal or failure is one line on
 // setup.err and kExitFailed (kExitMisuse for a refused paper), and leaves no
 // file of the job behind; a print command that failed may add a line of its
-// own, the last it wrote to its standard error.
+// own, the last it wrote to its standard error. An ending signal that the
+// printer's wake reports drops the job as a failure does (the command ended,
+// a raw file as it was, no PDF), says nothing and gives kExitSignalled + the
+// signal.
 int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup);
 
 }  // namespace tally

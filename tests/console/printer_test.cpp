@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,6 +23,8 @@
 #include "console/backend.hpp"
 #include "console/clock.hpp"
 #include "console/printer/paper.hpp"
+#include "support/fake_lp.hpp"
+#include "support/pdf_info.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
@@ -62,14 +67,7 @@ std::string AllBytes() {
 
 // The field of a pdfinfo line such as "Pages:          2".
 std::string PdfInfo(const fs::path& pdf, const std::string& field) {
-  std::istringstream info(Run("pdfinfo " + Quoted(pdf)));
-  for (std::string line; std::getline(info, line);) {
-    if (line.starts_with(field + ":")) {
-      size_t start = line.find_first_not_of(' ', field.size() + 1);
-      return start == line.npos ? "" : line.substr(start);
-    }
-  }
-  return "";
+  return testing::PdfInfoField(pdf, field).value_or("");
 }
 
 // A page's text as pdftotext -layout sees it, without trailing blanks and
@@ -348,6 +346,75 @@ TEST_F(PrinterTest, EndingSignalEndsAWaitForACommandAtOnce) {
     close(wake[0]);
     close(wake[1]);
   }
+}
+
+// A device that takes nothing (a stalled printer; here a FIFO nobody reads)
+// holds a write for good: an ending signal stops it, and one that came
+// before a piece stops the job before it. The test's own signal stands for
+// the handler's: it only interrupts the write, and the wake reports SIGTERM.
+std::atomic<int> g_interrupted{0};
+void OnInterrupt(int) { g_interrupted = SIGTERM; }
+int InterruptedForTest() { return g_interrupted.load(); }
+
+TEST_F(PrinterTest, EndingSignalStopsAWriteToADevice) {
+  struct Case {
+    const char* name;
+    bool before_the_piece;
+  };
+  const Case cases[] = {{"a write that blocks", false}, {"a signal before the piece", true}};
+  struct sigaction interrupt {
+  }, before{};
+  interrupt.sa_handler = OnInterrupt;  // no SA_RESTART, as the notes are installed
+  sigemptyset(&interrupt.sa_mask);
+  ASSERT_EQ(sigaction(SIGUSR1, &interrupt, &before), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path device = dir_ / "stalled";
+    fs::remove(device);
+    ASSERT_EQ(mkfifo(device.c_str(), 0600), 0);
+    const int reader = open(device.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    g_interrupted = c.before_the_piece ? SIGTERM : 0;
+    Printer printer = MakePrinter(device.string(), "", clock_);
+    printer.wake = {-1, InterruptedForTest};
+    ASSERT_EQ(BeginJob(printer), 0);
+
+    // Should the write not stop, the device takes the job after 3 s: the test
+    // fails, it does not hang.
+    std::atomic<bool> stopped{false};
+    const pthread_t writer = pthread_self();
+    std::thread printer_side([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      if (!c.before_the_piece) pthread_kill(writer, SIGUSR1);
+      for (int waited = 0; waited < 3000 && !stopped; waited += 10) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      char sink[65536];
+      while (!stopped && read(reader, sink, sizeof sink) != 0) {
+      }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    int signal = 0;
+    try {
+      (void)PrinterWrite(printer, std::string(1 << 20, 'x'));
+    } catch (const EndSignal& end) {
+      signal = end.signal;
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    stopped = true;
+    printer_side.join();
+    EXPECT_EQ(signal, SIGTERM);
+    EXPECT_LT(took, std::chrono::seconds(2));
+    int waiting = 0;
+    ioctl(reader, FIONREAD, &waiting);
+    if (c.before_the_piece) {
+      EXPECT_EQ(waiting, 0) << "the piece was sent";
+    }
+    printer.wake = {};
+    EXPECT_EQ(EndJob(printer), 0);
+    close(reader);
+  }
+  sigaction(SIGUSR1, &before, nullptr);
 }
 
 TEST_F(PrinterTest, CommandMessageIsTheLastLineWithTextOfItsErrorOutput) {
@@ -950,6 +1017,135 @@ TEST_F(PrinterTest, PdfCommandGetsTheDocumentOnItsInput) {
   ASSERT_EQ(BeginJob(failing), 0);
   ASSERT_EQ(PrinterWrite(failing, "PIPED"), 0);
   EXPECT_EQ(EndJob(failing), kPrinterFault);
+}
+
+// A PDF names its job, the program that made it and the moment the job
+// began, with the machine's offset from UTC then; a title shows its letters
+// and never a control byte.
+TEST_F(PrinterTest, PdfInfoNamesTheJobTheProgramAndWhenTheJobBegan) {
+  struct Case {
+    const char* name;
+    std::string title;
+    std::optional<std::string> shown;  // nothing: no Title at all
+    const char* zone;                  // TZ
+    const char* date;
+  };
+  const Case cases[] = {
+      {"untitled", "", std::nullopt, "UTC0", "2026-12-20T09:05:00Z"},
+      {"a title", "Weekly sums", "Weekly sums", "UTC0", "2026-12-20T09:05:00Z"},
+      {"letters of code page 437, brackets and a frame", "\x90t\x82 (1) \\ \xC9",
+       "\u00C9t\u00E9 (1) \\ ?", "IST-5:30", "2026-12-20T09:05:00+05:30"},
+      {"control bytes", "a\fb\x1b[2J\x7f", "a?b?[2J?", "<-03>3", "2026-12-20T09:05:00-03"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path pdf;
+    {
+      testing::ScopedEnv env;
+      env.Set("TZ", c.zone);
+      Printer printer = PdfPrinter();
+      ASSERT_EQ(BeginJob(printer, c.title), 0);
+      ASSERT_EQ(PrinterWrite(printer, "TEXT"), 0);
+      clock_.Advance(75);  // the dates are the job's start, not its end
+      ASSERT_EQ(EndJob(printer), 0);
+      clock_.Advance(-75);
+      pdf = MadeFile(printer);
+    }
+    tzset();
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_EQ(testing::PdfInfoField(pdf, "Title"), c.shown);
+    EXPECT_EQ(PdfInfo(pdf, "Creator"), "TALLY-PAD 3 v1.0");
+    EXPECT_EQ(PdfInfo(pdf, "CreationDate"), c.date);
+    EXPECT_EQ(PdfInfo(pdf, "ModDate"), c.date);
+    fs::remove(pdf);
+  }
+}
+
+// The title goes with its job: kept for EndJob to try again, gone once the
+// job is over, and none for a job that a write opened.
+TEST_F(PrinterTest, TitleLastsAsLongAsItsJob) {
+  const fs::path folder = dir_ / "out";
+  fs::create_directory(folder);
+  Printer printer = MakePrinter("pdf:" + folder.string(), "", clock_);
+  ASSERT_EQ(BeginJob(printer, "First"), 0);
+  ASSERT_EQ(PrinterWrite(printer, "ONE"), 0);
+  fs::remove(folder);
+  EXPECT_EQ(EndJob(printer), kDeviceUnavailable);
+  fs::create_directory(folder);
+  ASSERT_EQ(EndJob(printer), 0);
+  EXPECT_EQ(testing::PdfInfoField(MadeFile(printer), "Title"), "First");
+
+  clock_.Advance(1);
+  ASSERT_EQ(PrinterWrite(printer, "TWO"), 0);
+  ASSERT_EQ(EndJob(printer), 0);
+  EXPECT_EQ(testing::PdfInfoField(MadeFile(printer), "Title"), std::nullopt);
+}
+
+// A job's title reaches lp as the value of -t, one argument whatever it
+// holds, for an lp that names none itself; every other command is run as
+// written.
+TEST_F(PrinterTest, LpIsGivenTheJobsTitleUnlessItNamesOne) {
+  testing::FakeLp lp(dir_);
+  const fs::path touched = dir_ / "touched";
+  // Whatever a faulty quoting ran of it, it could only make the file touched.
+  const std::string t = touched.string();
+  const std::string hostile = "$HOME \\ It's \"$(touch " + t + ")\" `touch " + t + "` ; touch " + t;
+  using Words = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    std::string setting;
+    std::string title;
+    std::optional<Words> arguments;  // nothing: lp does not run
+  };
+  const Case cases[] = {
+      {"lp alone", "|lp", "Weekly sums", Words{"-t", "Weekly sums"}},
+      {"lp by its path, with options", "| " + lp.Program().string() + "  -d office -o media=a4",
+       "Weekly sums", Words{"-t", "Weekly sums", "-d", "office", "-o", "media=a4"}},
+      {"a PDF to lp", "pdf:|lp -d office", "Weekly sums",
+       Words{"-t", "Weekly sums", "-d", "office"}},
+      {"a title made of shell syntax", "|lp", hostile, Words{"-t", hostile}},
+      {"control bytes and code page 437", "|lp", "\x82t\x82\x07\n", Words{"-t", "\u00E9t\u00E9??"}},
+      {"an untitled job", "|lp -d office", "", Words{"-d", "office"}},
+      {"lp with a title of its own", "|lp -t Mine", "Weekly sums", Words{"-t", "Mine"}},
+      {"a title in a run of letters", "|lp -stMine", "Weekly sums", Words{"-stMine"}},
+      {"shell syntax in the command", "|lp -d office && true", "Weekly sums",
+       Words{"-d", "office"}},
+      {"quotes in the command", "|lp -d 'office'", "Weekly sums", Words{"-d", "office"}},
+      {"lp run by another program", "|sh " + lp.Program().string(), "Weekly sums", Words{}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lp.Forget();
+    fs::remove(touched);
+    Printer printer = MakePrinter(c.setting, "", clock_);
+    ASSERT_EQ(BeginJob(printer, c.title), 0);
+    ASSERT_EQ(PrinterWrite(printer, "TEXT"), 0);
+    EXPECT_EQ(EndJob(printer), 0);
+    EXPECT_EQ(lp.Arguments(), c.arguments);
+    EXPECT_FALSE(fs::exists(touched)) << "the title ran as a command";
+  }
+}
+
+// Any print command finds its job's title in the environment; a job without
+// one leaves the variable unset, whatever the program itself was given.
+TEST_F(PrinterTest, CommandFindsItsJobsTitleInTheEnvironment) {
+  testing::ScopedEnv env;
+  env.Set(kJobTitleVariable, "an old title");
+  const fs::path out = dir_ / "title";
+  struct Case {
+    std::string title;
+    std::string seen;
+  };
+  const Case cases[] = {{"Weekly sums", "[Weekly sums]"}, {"Bell\x07", "[Bell?]"}, {"", "[unset]"}};
+  for (const auto& [title, seen] : cases) {
+    SCOPED_TRACE(title);
+    Printer printer = MakePrinter(std::string("|cat >/dev/null; printf '[%s]' \"${") +
+                                      kJobTitleVariable + "-unset}\" > " + Quoted(out),
+                                  "", clock_);
+    ASSERT_EQ(BeginJob(printer, title), 0);
+    ASSERT_EQ(EndJob(printer), 0);
+    EXPECT_EQ(ReadFile(out), seen);
+  }
 }
 
 }  // namespace

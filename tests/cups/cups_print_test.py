@@ -13,10 +13,12 @@ folder of its own with TALLYPAD_PRINTER='pdf:|lp -d QUEUE' and TALLYPAD_PAPER
 writes is then compared with the document the queue was given, which the
 spool keeps: the same number of pages, every word on the same line and column
 of the 66 x 80 grid, every glyph box inside the sheet and at least 10 mm from
-its edges. The checks read only the two PDFs, whatever made the job.
+its edges. The checks read only the two PDFs, whatever made the job, and the
+spooled job's name.
 
 --lines gives the number of lines with text on each page, --edges asks for text
-in columns 1 and 80 of every such line. TALLY_MARGIN_PENDING=1 in the
+in columns 1 and 80 of every such line, --title the name the queue keeps for
+the job. TALLY_MARGIN_PENDING=1 in the
 environment turns a failed 10 mm margin check into a reported expected failure,
 and its passing into a failure, so that the switch is removed once the margin
 holds.
@@ -336,6 +338,23 @@ def placed_words(pages, grid):
 
 # --- The checks ------------------------------------------------------------
 
+def job_name(control):
+    """The job-name attribute of a spooled job's control file (IPP encoded:
+    value tag, name length, name, value length, value), which the scheduler
+    writes out by the time it has stopped."""
+    try:
+        with open(control, "rb") as f:
+            data = f.read()
+    except FileNotFoundError:
+        return None
+    at = data.find(b"\x00\x08job-name")
+    if at < 0:
+        return None
+    at += 10
+    length = int.from_bytes(data[at:at + 2], "big")
+    return data[at + 2:at + 2 + length].decode("utf-8", "replace")
+
+
 def check(args, sent_pdf, printed_pdf):
     """{check name: [faults]}; a check with no faults passed."""
     _, width, height = PAPERS[args.paper]
@@ -344,6 +363,12 @@ def check(args, sent_pdf, printed_pdf):
     sent_cells, sent_faults = placed_words(sent, sent_grid)
     printed_cells, printed_faults = placed_words(printed, printed_grid)
     results = {}
+
+    if args.title is not None:
+        control = os.path.join(os.path.dirname(sent_pdf), "c" + os.path.basename(sent_pdf)[1:-4])
+        name = job_name(control)
+        results["job name"] = [] if name == args.title else [
+            f"the queue names the job {name!r}, not {args.title!r}"]
 
     results["page count"] = [
         f"{name} has {count} pages, not {args.pages}"
@@ -464,6 +489,7 @@ def parse_args():
     parser.add_argument("--pages", type=int, required=True)
     parser.add_argument("--lines", type=lambda s: [int(n) for n in s.split(",")])
     parser.add_argument("--edges", action="store_true")
+    parser.add_argument("--title")
     parser.add_argument("command", nargs="+")
     return parser.parse_args()
 
@@ -484,6 +510,7 @@ def main():
         queue = f"tallypad-{args.paper}"
         scheduler.add_queue(queue, page_size)
         sent, printed = print_job(args, scheduler, queue)
+        scheduler.stop()
         print(f"{args.paper}: {' '.join(args.command)} through queue {queue} "
               f"(page size {page_size})")
         status = 0 if report(check(args, sent, printed)) else 1

@@ -10,6 +10,7 @@
 
 #include "console/printer/printer.hpp"
 #include "formats/formats_fixture.hpp"
+#include "support/pdf_info.hpp"
 
 namespace tally {
 namespace {
@@ -216,6 +217,16 @@ TEST_F(PdfListTest, NameFullOfFormFeedsMakesAListOfItsTextsLength) {
   EXPECT_LT(fs::file_size(made[0]), 100000u);
   const std::string second_page = Output("pdftotext -f 2 -l 2 '" + made[0].string() + "' -");
   EXPECT_NE(second_page.find(std::string(80, '?')), std::string::npos);
+}
+
+// The list goes by a name of its own, not by any format's.
+TEST_F(PdfListTest, ListIsTitledAsTheFormatList) {
+  Put(Here("TLYPAD3.DAT"), Rec("Weekly sums", "Addition"));
+  ASSERT_TRUE(Print("Y "));
+  const std::vector<fs::path> made = Made();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(testing::PdfInfoField(made[0], "Title"), "TALLY-PAD format list");
+  EXPECT_EQ(testing::PdfInfoField(made[0], "Creator"), "TALLY-PAD 3 v1.0");
 }
 
 // After a list printed to a PDF its path stands on row 25, centred in the

@@ -18,6 +18,7 @@
 #include "printing/prepare_problems.hpp"
 #include "printing/problem_random.hpp"
 #include "support/harness.hpp"
+#include "support/pdf_info.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tally {
@@ -511,6 +512,38 @@ TEST(PdfJobTest, OnePdfHoldsTheWorksheetsThenTheAnswerSheet) {
     EXPECT_TRUE(std::regex_search(answers, header)) << block;
   }
   EXPECT_EQ(PdfPageText(pdf, 5), "");
+}
+
+// Worksheets go by the format's name where there is one: a recalled format
+// has it, a design from the Create sequence has none.
+TEST(PdfJobTest, WorksheetsAreTitledWithTheFormatsName) {
+  struct Case {
+    const char* name;
+    const char* format_name;
+    PrintOrigin origin;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"a design from Create", "", PrintOrigin::kCreate, "TALLY-PAD worksheets"},
+      {"a recalled format", "Weekly sums", PrintOrigin::kRecall,
+       "TALLY-PAD worksheets: Weekly sums"},
+      {"a name with blanks around it", "  Weekly sums   ", PrintOrigin::kRecall,
+       "TALLY-PAD worksheets: Weekly sums"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    Harness h;
+    h.con.printer = MakePrinter("pdf:" + dir.string(), "", h.clock);
+    testing::GoldenJob job = testing::GoldenJobs().front();
+    job.format.name = c.format_name;
+    h.keys.Type(Keys(1)).Press("Enter").Press("Esc").Type(" ");
+    ASSERT_TRUE(h.Run(
+        [&](Context& ctx) { PrepareProblems(ctx, job.format, job.answer_decimals, c.origin); }));
+    const fs::path pdf = dir.path() / "TALLYPAD-2026-12-20-090500.pdf";
+    EXPECT_EQ(testing::PdfInfoField(pdf, "Title"), c.title);
+    EXPECT_EQ(testing::PdfInfoField(pdf, "Creator"), "TALLY-PAD 3 v1.0");
+  }
 }
 
 }  // namespace

@@ -1,22 +1,30 @@
 #include "program/command_line.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/clock.hpp"
 #include "formats/format_file.hpp"
 #include "printing/golden_jobs.hpp"
 #include "printing/job_text.hpp"
+#include "support/fake_lp.hpp"
 #include "support/idle_fifo.hpp"
-#include "support/scratch_files.hpp"
+#include "support/pdf_info.hpp"
 #include "support/scoped_env.hpp"
+#include "support/scratch_files.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tally {
@@ -190,6 +198,26 @@ TEST_F(CommandLineTest, PrintToPdfWritesThePathOfTheFileItMade) {
   EXPECT_EQ(r.out, expected + "\n");
   EXPECT_EQ(ReadFile(expected).substr(0, 5), "%PDF-");
   EXPECT_EQ(PaperFiles().size(), 1u);
+}
+
+// Worksheets printed from the command line go by the format's name, in the
+// PDF and in the print queue.
+TEST_F(CommandLineTest, PrintNamesTheJobAfterTheFormat) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  const Result made = Run({"--print", "Weekly sums"}, PdfPrinter());
+  ASSERT_EQ(made.status, kExitDone) << made.err;
+  EXPECT_EQ(testing::PdfInfoField(paper / "TALLYPAD-2026-12-20-090500.pdf", "Title"),
+            "TALLY-PAD worksheets: Weekly sums");
+
+  const testing::FakeLp lp(root.path());
+  for (const char* setting : {"|lp -d office", "pdf:|lp -d office"}) {
+    SCOPED_TRACE(setting);
+    lp.Forget();
+    const Result queued = Run({"--print", "Weekly sums"}, MakePrinter(setting, "", clock));
+    ASSERT_EQ(queued.status, kExitDone) << queued.err;
+    EXPECT_EQ(lp.Arguments(), (std::vector<std::string>{"-t", "TALLY-PAD worksheets: Weekly sums",
+                                                        "-d", "office"}));
+  }
 }
 
 // A paper the PDF cannot be printed on, named by TALLYPAD_PAPER or by the
@@ -434,6 +462,77 @@ TEST_F(CommandLineTest, AFailedJobLeavesARawFileAsItWas) {
   // And one that goes through is appended whole.
   ASSERT_EQ(Run({"--print", "Times"}).status, kExitDone);
   EXPECT_EQ(JobLines(ReadFile(raw)).size(), 1u + 66u);
+}
+
+// What a signal handler would have noted, as the printer's wake reports it:
+// SIGTERM from the moment the test's condition first holds.
+std::function<bool()> g_signal_due;
+std::atomic<int> g_noted_signal{0};
+int NotedSignalForTest() {
+  if (g_noted_signal == 0 && g_signal_due && g_signal_due()) g_noted_signal = SIGTERM;
+  return g_noted_signal;
+}
+
+// A signal while the job is under way drops it as a failure does: a raw file
+// keeps what it held, a PDF is not left behind, a command is ended; nothing
+// is written, and the status is 128 + the signal.
+TEST_F(CommandLineTest, AnEndingSignalDropsTheJobAsAFailureDoes) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  const fs::path pid_file = root.path() / "command.pid";
+  const auto grown = [&] { return fs::exists(raw) && fs::file_size(raw) > 16; };
+  const auto made = [&] { return !PaperFiles().empty(); };
+  const auto running = [&] { return !ReadFile(pid_file).empty(); };
+  struct Case {
+    const char* name;
+    std::string setting;
+    std::function<bool()> due;  // when the signal comes
+  };
+  const Case cases[] = {
+      {"a raw file, part way through", raw.string(), grown},
+      {"a PDF, once it is made", "pdf:" + paper.string(), made},
+      {"a command that reads nothing", "|echo $$ > '" + pid_file.string() + "'; exec sleep 100000",
+       running},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(raw, "the job before\r\n");
+    fs::remove(pid_file);
+    int wake[2];
+    ASSERT_EQ(pipe2(wake, O_NONBLOCK | O_CLOEXEC), 0);
+    g_noted_signal = 0;
+    g_signal_due = c.due;
+    // As the handler would, the wake pipe is written once the signal is due.
+    std::atomic<bool> over{false};
+    std::thread waker([&] {
+      while (!over && NotedSignalForTest() == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      [[maybe_unused]] ssize_t n = write(wake[1], "w", 1);
+    });
+    Printer printer = MakePrinter(c.setting, "", clock);
+    printer.wake = {wake[0], NotedSignalForTest};
+    const auto start = std::chrono::steady_clock::now();
+    const Result r =
+        Run({"--print", "Times", "--pages", "5", "--answers", "2"}, std::move(printer));
+    const auto took = std::chrono::steady_clock::now() - start;
+    over = true;
+    waker.join();
+    g_signal_due = nullptr;
+    close(wake[0]);
+    close(wake[1]);
+
+    EXPECT_EQ(r.status, 128 + SIGTERM);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_EQ(ReadFile(raw), "the job before\r\n");
+    EXPECT_EQ(PaperFiles(), std::vector<std::string>{raw.filename().string()});
+    if (running()) {
+      const pid_t pid = std::stoi(ReadFile(pid_file));
+      EXPECT_NE(kill(pid, 0), 0) << "the command is still running";
+      kill(-pid, SIGKILL);  // an orphan of a failed run
+    }
+  }
 }
 
 // Help and version -----------------------------------------------------------

@@ -3,7 +3,10 @@
 #include <hpdf.h>
 
 #include <array>
+#include <ctime>
 #include <vector>
+
+#include "console/cp437.hpp"
 
 namespace tally {
 namespace {
@@ -95,6 +98,78 @@ std::vector<PageText> LayOutPages(std::string_view bytes) {
 // Failures are read from the return codes and the document's error state.
 void IgnoreHpdfError(HPDF_STATUS, HPDF_STATUS, void*) {}
 
+constexpr char kCreator[] = "TALLY-PAD 3 v" TALLYPAD_VERSION;
+
+// A title as the info dictionary keeps it, in PDFDocEncoding: ASCII and the
+// Latin-1 letters as themselves, anything else (frames, Greek, control
+// bytes) as "?".
+std::string PdfDocText(std::string_view cp437) {
+  std::string text;
+  for (unsigned char byte : MaskControlBytes(cp437)) {
+    const char32_t code_point = byte < 128 ? byte : Cp437ToCodePoint(byte);
+    const bool kept = (code_point >= 0x20 && code_point < 0x7F) ||
+                      (code_point >= 0xA1 && code_point <= 0xFF && code_point != 0xAD);
+    text += kept ? static_cast<char>(code_point) : '?';
+  }
+  return text;
+}
+
+// The digits of text at [at, at + count); nothing when any is not a digit.
+std::optional<int> Digits(std::string_view text, std::size_t at, std::size_t count) {
+  if (at + count > text.size()) return std::nullopt;
+  int value = 0;
+  for (char c : text.substr(at, count)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// The clock's mm-dd-yyyy and hh:mm:ss with the offset from UTC the machine
+// had at that local time, so that a reader elsewhere shows the right moment.
+std::optional<HPDF_Date> PdfDate(const ClockReading& when) {
+  const std::string_view date = when.date_text;
+  const std::string_view time = when.time_text;
+  if (date.size() != 10 || time.size() != 8) return std::nullopt;
+  const auto month = Digits(date, 0, 2), day = Digits(date, 3, 2), year = Digits(date, 6, 4);
+  const auto hour = Digits(time, 0, 2), minute = Digits(time, 3, 2), second = Digits(time, 6, 2);
+  if (!month || !day || !year || !hour || !minute || !second) return std::nullopt;
+  std::tm local{};
+  local.tm_year = *year - 1900;
+  local.tm_mon = *month - 1;
+  local.tm_mday = *day;
+  local.tm_hour = *hour;
+  local.tm_min = *minute;
+  local.tm_sec = *second;
+  local.tm_isdst = -1;
+  if (std::mktime(&local) == -1) return std::nullopt;
+  const long offset_minutes = local.tm_gmtoff / 60;
+  const long away = offset_minutes < 0 ? -offset_minutes : offset_minutes;
+  HPDF_Date made{*year, *month, *day, *hour, *minute, *second, 'Z', 0, 0};
+  if (offset_minutes != 0) {
+    made.ind = offset_minutes < 0 ? '-' : '+';
+    made.off_hour = static_cast<HPDF_INT>(away / 60);
+    made.off_minutes = static_cast<HPDF_INT>(away % 60);
+  }
+  return made;
+}
+
+// Title, creator and dates. None of them is worth failing the job for: one
+// the library refuses is left out.
+void SetInfo(HPDF_Doc doc, const PdfInfo& info) {
+  auto kept = [doc](HPDF_STATUS status) {
+    if (status != HPDF_OK) HPDF_ResetError(doc);
+  };
+  kept(HPDF_SetInfoAttr(doc, HPDF_INFO_CREATOR, kCreator));
+  if (!info.title.empty()) {
+    kept(HPDF_SetInfoAttr(doc, HPDF_INFO_TITLE, PdfDocText(info.title).c_str()));
+  }
+  if (const std::optional<HPDF_Date> made = PdfDate(info.started)) {
+    kept(HPDF_SetInfoDateAttr(doc, HPDF_INFO_CREATION_DATE, *made));
+    kept(HPDF_SetInfoDateAttr(doc, HPDF_INFO_MOD_DATE, *made));
+  }
+}
+
 struct HpdfDoc {
   HPDF_Doc doc = HPDF_New(IgnoreHpdfError, nullptr);
   ~HpdfDoc() {
@@ -110,7 +185,8 @@ bool GridFits(double width, double height) {
   return width - kGridWidth >= 2 * kLeastMargin && height - kGridHeight >= 2 * kLeastMargin;
 }
 
-std::optional<std::string> RenderPdf(std::string_view job_bytes, const PaperSize& paper) {
+std::optional<std::string> RenderPdf(std::string_view job_bytes, const PaperSize& paper,
+                                     const PdfInfo& info) {
   std::vector<PageText> pages = LayOutPages(job_bytes);
   if (pages.empty()) return std::string();
 
@@ -122,7 +198,7 @@ std::optional<std::string> RenderPdf(std::string_view job_bytes, const PaperSize
   HpdfDoc pdf;
   if (!pdf.doc) return std::nullopt;
   HPDF_SetCompressionMode(pdf.doc, HPDF_COMP_ALL);
-  HPDF_SetInfoAttr(pdf.doc, HPDF_INFO_CREATOR, "TALLY-PAD 3");
+  SetInfo(pdf.doc, info);
   HPDF_Font font = HPDF_GetFont(pdf.doc, "Courier", "WinAnsiEncoding");
   if (!font) return std::nullopt;
   for (const PageText& lines : pages) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/clock.hpp"
+
 namespace tally {
 
 // A sheet in PostScript points (72 to the inch), by the name libpaper gives it.
@@ -24,8 +26,16 @@ PaperSize LetterPaper();
 // and a spooler fitting one paper to another shrinks what reaches the edge.
 bool GridFits(double width, double height);
 
+// What a document says of itself beside its pages. The creator is always
+// this program and its version.
+struct PdfInfo {
+  std::string title;     // code page 437, as the job's caller named it; empty: none
+  ClockReading started;  // the job's start, local time: its creation and change dates
+};
+
 // The PDF document as bytes; an empty string when the job holds no text, so
 // that no file is made; nothing when the PDF library fails.
-std::optional<std::string> RenderPdf(std::string_view job_bytes, const PaperSize& paper);
+std::optional<std::string> RenderPdf(std::string_view job_bytes, const PaperSize& paper,
+                                     const PdfInfo& info);
 
 }  // namespace tally

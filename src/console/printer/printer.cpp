@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
+#include <vector>
 
 #include "console/backend.hpp"
-
 #include "console/cp437.hpp"
 #include "console/printer/paper.hpp"
 
@@ -118,11 +118,15 @@ void EndCommand(PrinterLink& link) {
   Reap(link, 0);
 }
 
+// The ending signal that wake reports, or 0.
+int EndingSignal(const PrinterWake& wake) {
+  return wake.ending_signal != nullptr ? wake.ending_signal() : 0;
+}
+
 // An ending signal stops the job where it stands: the command is ended, and
 // the stack unwinds as it does from a key wait.
 void EndIfTold(PrinterLink& link, const PrinterWake& wake) {
-  if (wake.ending_signal == nullptr) return;
-  if (int sig = wake.ending_signal()) {
+  if (int sig = EndingSignal(wake)) {
     EndCommand(link);
     throw EndSignal{sig};
   }
@@ -180,8 +184,9 @@ int WriteCondition(int error) { return error == ENOSPC ? kPrinterOutOfPaper : kP
 
 // Writes all of bytes with SIGPIPE held back, so that a reader that went away
 // shows as EPIPE instead of ending the program. Returns how many bytes went
-// out; error is 0 when that is all of them.
-size_t WriteAll(int fd, std::string_view bytes, int& error) {
+// out; error is 0 when that is all of them, and EINTR when an ending signal
+// cut short a write that blocked (a device, a FIFO nobody reads).
+size_t WriteAll(int fd, std::string_view bytes, int& error, const PrinterWake& wake = {}) {
   sigset_t sigpipe, old_mask, pending;
   sigemptyset(&sigpipe);
   sigaddset(&sigpipe, SIGPIPE);
@@ -192,15 +197,19 @@ size_t WriteAll(int fd, std::string_view bytes, int& error) {
   size_t done = 0;
   error = 0;
   while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      error = n < 0 ? errno : EIO;
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    const int write_error = n < 0 ? errno : 0;
+    if (n > 0) done += static_cast<size_t>(n);
+    // A signal that cut a write short after some bytes shows only as a short
+    // count, and the next write would block again.
+    const bool cut_short = write_error == EINTR || (n > 0 && done < bytes.size());
+    if (cut_short && EndingSignal(wake) != 0) {
+      error = EINTR;
       break;
     }
+    if (n > 0 || write_error == EINTR) continue;
+    error = n < 0 ? write_error : EIO;
+    break;
   }
   if (error == EPIPE && !was_pending) {
     timespec no_wait{};
@@ -253,11 +262,78 @@ size_t WriteToCommand(PrinterLink& link, std::string_view bytes, const PrinterWa
   return done;
 }
 
+// A job's title as a command is given it: UTF-8, control bytes as "?".
+std::string TitleText(std::string_view title) {
+  std::string text;
+  for (unsigned char byte : MaskControlBytes(title)) {
+    if (byte < 128) {
+      text += static_cast<char>(byte);
+    } else {
+      text += Cp437ToUtf8(byte);
+    }
+  }
+  return text;
+}
+
+// Our environment for the command, with the job's title, or without the
+// variable when the job has none, so that it only ever tells of this job.
+std::vector<std::string> CommandEnvironment(std::string_view title) {
+  const std::string prefix = std::string(kJobTitleVariable) + "=";
+  std::vector<std::string> settings;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!std::string_view(*entry).starts_with(prefix)) settings.emplace_back(*entry);
+  }
+  if (!title.empty()) settings.push_back(prefix + TitleText(title));
+  return settings;
+}
+
+constexpr std::string_view kBlanks = " \t";
+
+// What the shell takes as itself inside a word, whatever comes next.
+bool IsPlainCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("_./,:+@%=-").find(c) != std::string_view::npos;
+}
+
+// Where "-t TITLE" goes in a command that is lp alone: just after the lp (or
+// a path ending in /lp). Only for words of plain characters, so that no shell
+// syntax could put the title anywhere else, and only when no option word
+// holds a t: lp reads -t, and any letter run such as -st, as a title of its
+// own. npos for every other command.
+std::size_t LpTitlePlace(std::string_view command) {
+  for (char c : command) {
+    if (!IsPlainCharacter(c) && kBlanks.find(c) == kBlanks.npos) return command.npos;
+  }
+  std::size_t at = command.find_first_not_of(kBlanks);
+  if (at == command.npos) return command.npos;
+  const std::size_t place = std::min(command.find_first_of(kBlanks, at), command.size());
+  const std::string_view program = command.substr(at, place - at);
+  if (program != "lp" && !program.ends_with("/lp")) return command.npos;
+  for (at = place; (at = command.find_first_not_of(kBlanks, at)) != command.npos;) {
+    const std::size_t end = std::min(command.find_first_of(kBlanks, at), command.size());
+    const std::string_view word = command.substr(at, end - at);
+    if (word.size() > 1 && word[0] == '-' && word.find('t') != word.npos) return command.npos;
+    at = end;
+  }
+  return place;
+}
+
+// The shell reads the title only as the value of its variable, inside double
+// quotes: one word, never expanded further.
+std::string ShellText(std::string_view command, std::string_view title) {
+  std::string text(command);
+  if (title.empty()) return text;
+  if (const std::size_t place = LpTitlePlace(command); place != command.npos) {
+    text.insert(place, std::string(" -t \"$") + kJobTitleVariable + "\"");
+  }
+  return text;
+}
+
 // The command's output goes to /dev/null and its standard error to us: both
 // would land on the text screen. It runs in a process group of its own, so
 // that ending it ends whatever it started too, and keys such as Ctrl+C reach
 // only us.
-int StartCommand(const std::string& command, int wait_limit_ms,
+int StartCommand(const std::string& command, std::string_view title, int wait_limit_ms,
                  std::unique_ptr<PrinterLink>& link) {
   int input[2];
   int errors[2];
@@ -285,12 +361,16 @@ int StartCommand(const std::string& command, int wait_limit_ms,
   posix_spawnattr_setflags(&attr,
                            POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
-  std::string shell_command = command;
+  std::string shell_command = ShellText(command, title);
   char sh[] = "sh";
   char dash_c[] = "-c";
   char* argv[] = {sh, dash_c, shell_command.data(), nullptr};
+  std::vector<std::string> settings = CommandEnvironment(title);
+  std::vector<char*> envp;
+  for (std::string& setting : settings) envp.push_back(setting.data());
+  envp.push_back(nullptr);
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ);
+  int rc = posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   close(errors[1]);
@@ -393,10 +473,14 @@ int WriteToLink(PrinterLink& link, std::string_view bytes, const PrinterWake& wa
   if (link.partial_sent > 0 && bytes == link.partial_piece) start = link.partial_sent;
   link.partial_piece.clear();
   link.partial_sent = 0;
+  // A device may block for as long as its printer is stalled: an ending
+  // signal stops the job before a piece, and during one.
+  if (!link.command) EndIfTold(link, wake);
   int error = 0;
   const std::string_view rest = bytes.substr(start);
   size_t done = start + (link.command ? WriteToCommand(link, rest, wake, report, error)
-                                      : WriteAll(link.fd, rest, error));
+                                      : WriteAll(link.fd, rest, error, wake));
+  if (error == EINTR) EndIfTold(link, wake);
   if (error == 0) return 0;
   if (done > 0) {
     link.partial_piece = bytes;
@@ -406,9 +490,9 @@ int WriteToLink(PrinterLink& link, std::string_view bytes, const PrinterWake& wa
 }
 
 // TALLYPAD-yyyy-mm-dd-hhmmss, from the clock's mm-dd-yyyy and hh:mm:ss.
-std::string JobName(Clock& clock) {
-  std::string date = clock.DateText();
-  std::string time = clock.TimeText();
+std::string JobName(const ClockReading& start) {
+  const std::string& date = start.date_text;
+  const std::string& time = start.time_text;
   if (date.size() != 10 || time.size() != 8) return "TALLYPAD";
   return "TALLYPAD-" + date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2) + "-" +
          time.substr(0, 2) + time.substr(3, 2) + time.substr(6, 2);
@@ -446,7 +530,8 @@ int SavePdf(const std::string& folder, const std::string& name, std::string_view
 int PipePdf(Printer& printer, std::string_view pdf) {
   printer.command = {};  // each try tells its own story
   std::unique_ptr<PrinterLink> link;
-  if (int condition = StartCommand(printer.where, printer.command_wait_ms, link)) {
+  if (int condition =
+          StartCommand(printer.where, printer.job_title, printer.command_wait_ms, link)) {
     return condition;
   }
   int error = 0;
@@ -465,10 +550,12 @@ void DropFailedJob(Printer& printer) {
   printer.end_failed = false;
   printer.in_job = false;
   printer.job_bytes.clear();
+  printer.job_title.clear();
 }
 
-int StartJob(Printer& printer) {
+int StartJob(Printer& printer, std::string_view title) {
   printer.command = {};
+  printer.job_title = title;
   switch (printer.target) {
     case PrinterTarget::kUnusable:
       return kDeviceUnavailable;
@@ -482,14 +569,16 @@ int StartJob(Printer& printer) {
       if (int condition = OpenRawPath(printer.where, printer.link)) return condition;
       break;
     case PrinterTarget::kRawCommand:
-      if (int condition = StartCommand(printer.where, printer.command_wait_ms, printer.link)) {
+      if (int condition = StartCommand(printer.where, printer.job_title, printer.command_wait_ms,
+                                       printer.link)) {
         return condition;
       }
       break;
   }
   if (IsPdf(printer)) {
     printer.job_bytes.clear();
-    printer.job_name = JobName(*printer.clock);
+    printer.job_start = printer.clock->Read();
+    printer.job_name = JobName(printer.job_start);
     printer.column = 1;
   }
   printer.in_job = true;
@@ -512,7 +601,7 @@ int Injected(Printer& printer) {
 int ReadyForPiece(Printer& printer) {
   if (int fault = Injected(printer)) return fault;
   DropFailedJob(printer);
-  if (!printer.in_job) return StartJob(printer);
+  if (!printer.in_job) return StartJob(printer, {});
   return 0;
 }
 
@@ -603,11 +692,11 @@ std::optional<std::string> PaperRefusal(const Printer& printer, std::size_t max_
   return text;
 }
 
-int BeginJob(Printer& printer) {
+int BeginJob(Printer& printer, std::string_view title) {
   if (int fault = Injected(printer)) return fault;
   DropFailedJob(printer);
-  if (printer.in_job) return 0;  // a job opened by an earlier write goes on
-  return StartJob(printer);
+  if (printer.in_job) return 0;  // a job opened by an earlier write goes on, untitled
+  return StartJob(printer, title);
 }
 
 int EndJob(Printer& printer) {
@@ -617,7 +706,8 @@ int EndJob(Printer& printer) {
   if (int fault = Injected(printer)) return fault;
   int condition = 0;
   if (IsPdf(printer)) {
-    std::optional<std::string> pdf = RenderPdf(printer.job_bytes, printer.paper);
+    std::optional<std::string> pdf =
+        RenderPdf(printer.job_bytes, printer.paper, {printer.job_title, printer.job_start});
     if (!pdf) {
       condition = kPrinterFault;
     } else if (!pdf->empty()) {
@@ -641,6 +731,7 @@ int EndJob(Printer& printer) {
   printer.in_job = false;
   printer.end_failed = false;
   printer.job_bytes.clear();
+  printer.job_title.clear();
   return condition;
 }
 

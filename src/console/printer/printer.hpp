@@ -31,7 +31,14 @@
 // holds the program, nor the terminal at the program's end. A write that
 // fails because the command stopped taking bytes tells the job's failure; the
 // EndJob after it only ends the job. An ending signal that wake reports ends
-// the command at once and throws EndSignal out of the write or EndJob.
+// the command at once and throws EndSignal out of the write or EndJob; a
+// write to a device or file throws it too, before a piece or from a write
+// that the signal cut short, as a stalled printer may block it for good.
+//
+// Titles: BeginJob may name its job. The title is the PDF's Title, and a
+// command finds it in TALLYPAD_JOB_TITLE (UTF-8, control bytes as "?"); a
+// command that is lp alone, with no title of its own, is given it with -t,
+// so that a queue lists the job by name. The title never becomes shell text.
 //
 // A PDF's paper is the one TALLYPAD_PAPER names, else the system's (libpaper:
 // PAPERSIZE, then /etc/papersize), else Letter; any paper the 66 x 80 grid
@@ -69,6 +76,8 @@ enum class PrinterTarget { kPdfFolder, kPdfCommand, kRawPath, kRawCommand, kUnus
 struct PrinterLink;  // the open device or running command of a job
 
 inline constexpr int kPrintCommandLimitMs = 10000;
+// Where a print command finds the title of its job.
+inline constexpr char kJobTitleVariable[] = "TALLYPAD_JOB_TITLE";
 // How much of a command's standard error is kept: the end of it.
 inline constexpr std::size_t kCommandErrorKeep = 4096;
 
@@ -105,6 +114,8 @@ struct Printer {
   bool end_failed = false;  // a PDF job waiting for EndJob to be tried again
   int column = 1;           // where the next printable byte lands
   std::string job_name;     // the PDF's name before any -2: from the job's start
+  std::string job_title;    // as BeginJob was given it; empty for none
+  ClockReading job_start;   // a PDF job's: its name and its dates
   std::string job_bytes;    // a PDF job's stream so far
   std::unique_ptr<PrinterLink> link;
   std::string made_file;  // the PDF file the last EndJob made, if any
@@ -123,7 +134,8 @@ Printer PrinterFromEnvironment(Clock& clock);
 std::optional<std::string> PaperRefusal(const Printer& printer,
                                         std::size_t max_length = std::string::npos);
 
-[[nodiscard]] int BeginJob(Printer& printer);
+// title names the job (see Titles above); a job that a write opened has none.
+[[nodiscard]] int BeginJob(Printer& printer, std::string_view title = {});
 // With no job open: 0 at once, before anything else (an injected fault too).
 [[nodiscard]] int EndJob(Printer& printer);
 // Bytes 0-255 as they are; the line stays open.

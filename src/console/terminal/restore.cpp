@@ -1,6 +1,5 @@
 #include "console/terminal/restore.hpp"
 
-#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "console/signal_notes.hpp"
 #include "console/terminal/terminal.hpp"
 
 // Last, and without its function-like macros, as in the backend.
@@ -35,14 +35,7 @@ bool g_have_saved_modes = false;
 // the terminfo strings for plain attributes, colours, cursor, keypad and screen.
 char g_reset[512];
 std::size_t g_reset_length = 0;
-int g_wake_read = -1;
-int g_wake_write = -1;
 
-volatile std::sig_atomic_t g_ending_signal = 0;
-volatile std::sig_atomic_t g_stop_requested = 0;
-volatile std::sig_atomic_t g_continued = 0;
-
-constexpr std::array<int, 4> kEndingSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr std::array<int, 5> kCrashSignals{SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 constexpr std::array<int, 2> kNotedSignals{SIGTSTP, SIGCONT};
 
@@ -63,13 +56,6 @@ void WriteAll(int fd, const char* data, std::size_t length) {
     data += n;
     length -= static_cast<std::size_t>(n);
   }
-}
-
-void Wake() {
-  if (g_wake_write < 0) return;
-  char byte = 1;
-  // A full pipe already wakes the wait.
-  [[maybe_unused]] ssize_t n = write(g_wake_write, &byte, 1);
 }
 
 // Only async-signal-safe calls: write, tcsetattr and tcflush.
@@ -97,28 +83,13 @@ extern "C" void OnCrashSignal(int sig) {
   errno = saved_errno;
 }
 
-// The key wait acts on these: ending needs the stack unwound, stopping and
-// continuing need curses calls.
-extern "C" void OnNotedSignal(int sig) {
-  int saved_errno = errno;
-  if (sig == SIGTSTP) {
-    g_stop_requested = 1;
-  } else if (sig == SIGCONT) {
-    g_continued = 1;
-  } else if (g_ending_signal == 0) {
-    g_ending_signal = sig;
-  }
-  Wake();
-  errno = saved_errno;
-}
-
 extern "C" void OnResize(int sig) {
   int saved_errno = errno;
   if ((g_curses_resize.sa_flags & SA_SIGINFO) == 0 && g_curses_resize.sa_handler != SIG_DFL &&
       g_curses_resize.sa_handler != SIG_IGN) {
     g_curses_resize.sa_handler(sig);
   }
-  Wake();
+  WakeAfterSignal();
   errno = saved_errno;
 }
 
@@ -128,13 +99,7 @@ void PrepareRestore(int in_fd, int out_fd) {
   g_in_fd = in_fd;
   g_out_fd = out_fd;
   g_have_saved_modes = tcgetattr(out_fd, &g_saved_modes) == 0;
-  if (g_wake_read < 0) {
-    int fds[2];
-    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
-      g_wake_read = fds[0];
-      g_wake_write = fds[1];
-    }
-  }
+  PrepareSignalWake();
 }
 
 void SetEmergencyReset(std::string_view reset) {
@@ -173,9 +138,11 @@ void InstallSignalHandlers() {
     for (int blocked : kCrashSignals) sigaddset(&action.sa_mask, blocked);
     saved.replaced = sigaction(sig, &action, nullptr) == 0;
   };
-  for (int sig : kEndingSignals) install(sig, OnNotedSignal);
+  // The key wait acts on the notes: ending needs the stack unwound, stopping
+  // and continuing need curses calls.
+  for (int sig : kEndingSignals) install(sig, NoteSignal);
   for (int sig : kCrashSignals) install(sig, OnCrashSignal);
-  for (int sig : kNotedSignals) install(sig, OnNotedSignal);
+  for (int sig : kNotedSignals) install(sig, NoteSignal);
 }
 
 void ChainResizeHandler() {
@@ -197,33 +164,11 @@ void RestoreSignalHandlers() {
   }
 }
 
-int WakeFd() { return g_wake_read; }
-
-void DrainWake() {
-  char buffer[64];
-  while (g_wake_read >= 0 && read(g_wake_read, buffer, sizeof buffer) > 0) {
-  }
-}
-
-int PendingEndingSignal() { return g_ending_signal; }
-
-bool TakeStopRequest() {
-  if (!g_stop_requested) return false;
-  g_stop_requested = 0;
-  return true;
-}
-
-bool TakeContinued() {
-  if (!g_continued) return false;
-  g_continued = 0;
-  return true;
-}
-
 void StopForSignal() {
   SetDisposition(SIGTSTP, SIG_DFL);
   raise(SIGTSTP);  // stops here until continued
   struct sigaction action {};
-  action.sa_handler = OnNotedSignal;
+  action.sa_handler = NoteSignal;
   sigemptyset(&action.sa_mask);
   for (int blocked : kCrashSignals) sigaddset(&action.sa_mask, blocked);
   sigaction(SIGTSTP, &action, nullptr);

@@ -6,10 +6,13 @@
 
 #include <string_view>
 
+#include "console/signal_notes.hpp"
+
 namespace tally {
 
 // Saves the tty modes of out_fd before curses changes them, and makes the
-// self-pipe that signals wake the key wait through.
+// self-pipe that signals wake the key wait through (signal_notes.hpp, which
+// also says what the notes are).
 void PrepareRestore(int in_fd, int out_fd);
 // What a crash writes to undo our set-up without curses; cut to what fits.
 void SetEmergencyReset(std::string_view reset);
@@ -29,14 +32,6 @@ void InstallSignalHandlers();
 void ChainResizeHandler();
 void RestoreSignalHandlers();
 
-// The read end of the self-pipe; readable after any signal we handle.
-int WakeFd();
-void DrainWake();
-// The first ending signal that came, or 0. It stays, so every later key
-// wait ends too.
-int PendingEndingSignal();
-bool TakeStopRequest();
-bool TakeContinued();
 // Stops the process for SIGTSTP as its default action would; returns once it
 // is continued.
 void StopForSignal();
