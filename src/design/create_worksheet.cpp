@@ -74,7 +74,7 @@ void CreateWorksheet(Context& ctx, std::string_view problem_type, const DesignAc
 
   for (;;) {
     ShowActionLine(s);
-    const std::string key = PollForKey(ctx.con, {kKeyEnter, kKeyEsc, kKeyF10});
+    const Key key = PollForKey(ctx.con, {kKeyEnter, kKeyEsc, kKeyF10});
     if (key == kKeyF10) {
       SetColour(s, kBlack, kLightGrey);
       if (actions.save_format != nullptr) actions.save_format(ctx, format);
