@@ -14,7 +14,7 @@ HeadlessBackend& HeadlessBackend::Type(std::string_view text) {
 
 HeadlessBackend& HeadlessBackend::Press(std::string_view name) {
   if (const NamedKey* key = FindNamedKey(name)) {
-    steps_.emplace_back(KeyText(*key));
+    steps_.emplace_back(KeyText(key->key));
     return *this;
   }
   if (name.size() == 2 && name[0] == '\0') {
@@ -22,6 +22,11 @@ HeadlessBackend& HeadlessBackend::Press(std::string_view name) {
     return *this;
   }
   throw std::invalid_argument("unknown key name: " + std::string(name));
+}
+
+HeadlessBackend& HeadlessBackend::Press(Key key) {
+  steps_.emplace_back(KeyText(key));
+  return *this;
 }
 
 HeadlessBackend& HeadlessBackend::SetTime(std::string hh_mm_ss) {

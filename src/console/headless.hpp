@@ -12,6 +12,7 @@
 
 #include "console/backend.hpp"
 #include "console/clock.hpp"
+#include "console/keys.hpp"
 
 namespace tally {
 
@@ -24,8 +25,9 @@ class HeadlessBackend final : public Backend {
   // Characters as typed, one key each ("abc", "\r").
   HeadlessBackend& Type(std::string_view text);
   // A key by its name in kNamedKeys (Enter, Esc, Up, PgDn, F10 ...), or a DOS
-  // key text such as kKeyUp.
+  // key text: 0 and a scan code.
   HeadlessBackend& Press(std::string_view name);
+  HeadlessBackend& Press(Key key);
   // Clock steps, taken when the program next asks for keys: that ask sees no key.
   HeadlessBackend& SetTime(std::string hh_mm_ss);
   HeadlessBackend& SetDate(std::string mm_dd_yyyy);

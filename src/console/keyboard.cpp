@@ -19,6 +19,18 @@ char Take(Console& con) {
   return ch;
 }
 
+// Reads keys with read until one that the filter lets through is wanted.
+template <typename ReadKey>
+Key TakeWanted(ReadKey read, const KeyWanted& wanted, KeyFilter filter) {
+  for (;;) {
+    Key key = read();
+    if (key.IsNone()) continue;  // a poll in which no key came
+    if (filter.drop_extended && key.IsExtended()) continue;
+    if (filter.upper_case) key = key.Upper();
+    if (wanted(key)) return key;
+  }
+}
+
 }  // namespace
 
 int MillisecondsToNextMinute(double seconds_since_midnight) {
@@ -29,20 +41,47 @@ int MillisecondsToNextMinute(double seconds_since_midnight) {
   return static_cast<int>(std::ceil((60.0 - into_minute) * 1000.0)) + kPastTheMinuteMs;
 }
 
-std::string PollKey(Console& con) {
+Key PollKey(Console& con) {
   Fill(con, MillisecondsToNextMinute(con.clock.SecondsSinceMidnight()));
   if (con.keys.empty()) return {};
-  std::string key(1, Take(con));
-  if (key[0] == '\0') {
-    Fill(con, kPollWaitMs);
-    if (!con.keys.empty()) key += Take(con);
-  }
-  return key;
+  const char ch = Take(con);
+  if (ch != '\0') return Key{ch};
+  Fill(con, kPollWaitMs);
+  if (con.keys.empty()) return {};
+  return Key::Extended(static_cast<unsigned char>(Take(con)));
 }
 
 char WaitChar(Console& con) {
   while (con.keys.empty()) con.backend.WaitForKeys(con.screen, kWaitForever, con.keys);
   return Take(con);
+}
+
+Key WaitKey(Console& con) {
+  const char ch = WaitChar(con);
+  if (ch != '\0') return Key{ch};
+  return Key::Extended(static_cast<unsigned char>(WaitChar(con)));
+}
+
+Key PollForKey(Console& con, const KeyWanted& wanted, KeyFilter filter,
+               const std::function<void()>& before_poll) {
+  return TakeWanted(
+      [&] {
+        if (before_poll) before_poll();
+        return PollKey(con);
+      },
+      wanted, filter);
+}
+
+Key PollForKey(Console& con, std::initializer_list<Key> wanted, KeyFilter filter,
+               const std::function<void()>& before_poll) {
+  const auto is_listed = [wanted](Key key) {
+    return std::find(wanted.begin(), wanted.end(), key) != wanted.end();
+  };
+  return PollForKey(con, is_listed, filter, before_poll);
+}
+
+Key WaitForKey(Console& con, const KeyWanted& wanted, KeyFilter filter) {
+  return TakeWanted([&] { return WaitKey(con); }, wanted, filter);
 }
 
 std::string LineInput(Console& con) {

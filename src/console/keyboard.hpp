@@ -2,20 +2,48 @@
 // prompted numbers, read through the console's key queue.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "console/keys.hpp"
 
 namespace tally {
 
 struct Console;
 
-// The waiting key: one character, or 0 and a scan code; empty when none is
-// waiting. With nothing waiting it blocks until a key comes or the clock
-// reaches its next minute, so a screen that loops on it costs nothing while
-// idle and a clock shown on the screen stays right to the minute.
-std::string PollKey(Console& con);
+// The waiting key; the empty key when none is waiting (or a 0 came without
+// its scan code). With nothing waiting it blocks until a key comes or the
+// clock reaches its next minute, so a screen that loops on it costs nothing
+// while idle and a clock shown on the screen stays right to the minute.
+Key PollKey(Console& con);
 // Blocks for one character; an extended key gives 0 now and its scan code next.
 char WaitChar(Console& con);
+// Blocks for one whole key: a character, or an extended key read as its 0
+// and then its scan code.
+Key WaitKey(Console& con);
+
+// What a key wait makes of each key before it asks whether it is wanted.
+struct KeyFilter {
+  bool upper_case = false;     // letters a-z are taken as A-Z
+  bool drop_extended = false;  // extended keys are dropped whole, unseen
+};
+
+// Which keys a wait takes; it reads and drops every other one.
+using KeyWanted = std::function<bool(Key)>;
+inline bool AnyKey(Key) { return true; }
+
+// Polls until a wanted key comes and returns it as the filter made it.
+// before_poll, when given, runs before every poll, so that what the screen
+// keeps up to date while it waits (a clock, a prompt) is drawn again.
+Key PollForKey(Console& con, const KeyWanted& wanted, KeyFilter filter = {},
+               const std::function<void()>& before_poll = {});
+Key PollForKey(Console& con, std::initializer_list<Key> wanted, KeyFilter filter = {},
+               const std::function<void()>& before_poll = {});
+// The same with blocking reads of one character at a time, for the questions
+// that wait for one character: it never wakes without a key.
+Key WaitForKey(Console& con, const KeyWanted& wanted, KeyFilter filter = {});
 // Entry at the cursor with echo and Backspace, ended by Enter (not returned).
 // It takes no characters past column 80, so it never wraps or scrolls.
 std::string LineInput(Console& con);

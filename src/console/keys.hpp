@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -43,42 +44,71 @@ enum ScanCode : unsigned char {
 // Desktop terminals keep F10 for their own menu bar, so F12 gives F10.
 inline constexpr ScanCode kScanF12 = kScanF10;
 
-// A key by name: a plain character (scan 0), or an extended key (ch 0).
+// One key as a screen reads it: a character, or an extended key by its scan
+// code. The empty key, neither, is what a poll gives when no key came.
+struct Key {
+  char ch = 0;             // 0 for an extended key
+  unsigned char scan = 0;  // 0 for a character
+
+  static constexpr Key Extended(unsigned char scan_code) { return Key{0, scan_code}; }
+
+  constexpr bool IsNone() const { return ch == 0 && scan == 0; }
+  constexpr bool IsChar() const { return ch != 0; }
+  constexpr bool IsExtended() const { return ch == 0 && scan != 0; }
+  constexpr bool IsDigit() const { return ch >= '0' && ch <= '9'; }
+  // Letters a-z become A-Z; every other key is left alone.
+  constexpr Key Upper() const {
+    return ch >= 'a' && ch <= 'z' ? Key{static_cast<char>(ch - 'a' + 'A'), 0} : *this;
+  }
+
+  friend constexpr bool operator==(Key, Key) = default;
+};
+
+inline constexpr Key kKeyEnter{kEnterChar};
+inline constexpr Key kKeyEsc{kEscChar};
+inline constexpr Key kKeyUp = Key::Extended(kScanUp);
+inline constexpr Key kKeyDown = Key::Extended(kScanDown);
+inline constexpr Key kKeyLeft = Key::Extended(kScanLeft);
+inline constexpr Key kKeyRight = Key::Extended(kScanRight);
+inline constexpr Key kKeyPgUp = Key::Extended(kScanPgUp);
+inline constexpr Key kKeyPgDn = Key::Extended(kScanPgDn);
+inline constexpr Key kKeyF10 = Key::Extended(kScanF10);
+
+// A key by name.
 struct NamedKey {
   std::string_view name;
-  char ch;
-  unsigned char scan;
+  Key key;
 };
 
 // Every key the program names: the terminal's key table, the test scripts
-// and the key texts below all come from here.
+// and the key names shown by tests all come from here.
 inline constexpr NamedKey kNamedKeys[] = {
-    {"Enter", kEnterChar, 0},
-    {"Esc", kEscChar, 0},
-    {"Backspace", kBackspaceChar, 0},
-    {"Tab", kTabChar, 0},
-    {"Shift+Tab", 0, kScanShiftTab},
-    {"Up", 0, kScanUp},
-    {"Down", 0, kScanDown},
-    {"Left", 0, kScanLeft},
-    {"Right", 0, kScanRight},
-    {"PgUp", 0, kScanPgUp},
-    {"PgDn", 0, kScanPgDn},
-    {"Home", 0, kScanHome},
-    {"End", 0, kScanEnd},
-    {"Ins", 0, kScanIns},
-    {"Del", 0, kScanDel},
-    {"F1", 0, kScanF1},
-    {"F2", 0, kScanF2},
-    {"F3", 0, kScanF3},
-    {"F4", 0, kScanF4},
-    {"F5", 0, kScanF5},
-    {"F6", 0, kScanF6},
-    {"F7", 0, kScanF7},
-    {"F8", 0, kScanF8},
-    {"F9", 0, kScanF9},
-    {"F10", 0, kScanF10},
-    {"F12", 0, kScanF12},
+    {"Enter", kKeyEnter},
+    {"Esc", kKeyEsc},
+    {"Backspace", Key{kBackspaceChar}},
+    {"Tab", Key{kTabChar}},
+    {"Shift+Tab", Key::Extended(kScanShiftTab)},
+    {"Up", kKeyUp},
+    {"Down", kKeyDown},
+    {"Left", kKeyLeft},
+    {"Right", kKeyRight},
+    {"PgUp", kKeyPgUp},
+    {"PgDn", kKeyPgDn},
+    {"Home", Key::Extended(kScanHome)},
+    {"End", Key::Extended(kScanEnd)},
+    {"Ins", Key::Extended(kScanIns)},
+    {"Del", Key::Extended(kScanDel)},
+    {"F1", Key::Extended(kScanF1)},
+    {"F2", Key::Extended(kScanF2)},
+    {"F3", Key::Extended(kScanF3)},
+    {"F4", Key::Extended(kScanF4)},
+    {"F5", Key::Extended(kScanF5)},
+    {"F6", Key::Extended(kScanF6)},
+    {"F7", Key::Extended(kScanF7)},
+    {"F8", Key::Extended(kScanF8)},
+    {"F9", Key::Extended(kScanF9)},
+    {"F10", kKeyF10},
+    {"F12", Key::Extended(kScanF12)},
 };
 
 // The named key, or nullptr.
@@ -102,25 +132,15 @@ inline std::string ExtendedKey(unsigned char scan) {
   return std::string{'\0', static_cast<char>(scan)};
 }
 
-// The DOS characters of a named key.
-inline std::string KeyText(const NamedKey& key) {
-  return key.ch != 0 ? std::string(1, key.ch) : ExtendedKey(key.scan);
+// The DOS characters of a key: what the key queue holds for it.
+inline std::string KeyText(Key key) {
+  if (key.IsNone()) return {};
+  return key.IsChar() ? std::string(1, key.ch) : ExtendedKey(key.scan);
 }
 
-inline const std::string kKeyEnter{kEnterChar};
-inline const std::string kKeyEsc{kEscChar};
-inline const std::string kKeyUp = ExtendedKey(kScanUp);
-inline const std::string kKeyDown = ExtendedKey(kScanDown);
-inline const std::string kKeyLeft = ExtendedKey(kScanLeft);
-inline const std::string kKeyRight = ExtendedKey(kScanRight);
-inline const std::string kKeyPgUp = ExtendedKey(kScanPgUp);
-inline const std::string kKeyPgDn = ExtendedKey(kScanPgDn);
-inline const std::string kKeyF10 = ExtendedKey(kScanF10);
-
-// Letters a-z become A-Z; an extended key is left alone.
-inline std::string UpperKey(std::string key) {
-  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 32);
-  return key;
-}
+// How a key reads in a message or a failed test: its name in kNamedKeys, the
+// character itself, or its code.
+std::string KeyName(Key key);
+void PrintTo(Key key, std::ostream* out);
 
 }  // namespace tally

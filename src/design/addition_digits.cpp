@@ -53,9 +53,9 @@ void SelectAdditionDigits(Context& ctx, WorksheetFormat& format) {
   SetColour(s, kBlack, kLightGrey);
   PrintAt(s, 22, kQuestionCol, "Select number of digits for middle number 1, 2, 3 or 4");
   AskAt(s, 23, kQuestionCol, "         Enter x to omit the middle number: ");
-  const std::string middle = WaitAnswerKey(ctx.con, 1, 4, 'x');
+  const Key middle = WaitAnswerKey(ctx.con, 1, 4, 'x');
 
-  if (middle == "x") {
+  if (middle == Key{'x'}) {
     format.middle_digits = 0;
     // The top number moves down into the middle row.
     SampleRow(s, 7, Picture(format.top_digits) + "   ");

@@ -65,7 +65,7 @@ void CreateWorksheet(Context& ctx, ProblemType problem_type, const DesignActions
 
   for (;;) {
     ShowActionLine(s);
-    const std::string key = PollForKey(ctx.con, {kKeyEnter, kKeyEsc, kKeyF10});
+    const Key key = PollForKey(ctx.con, {kKeyEnter, kKeyEsc, kKeyF10});
     if (key == kKeyF10) {
       SetColour(s, kBlack, kLightGrey);
       if (actions.save_format != nullptr) actions.save_format(ctx, format);

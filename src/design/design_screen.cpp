@@ -1,34 +1,18 @@
 #include "design/design_screen.hpp"
 
-#include <algorithm>
-
 #include "shell/window.hpp"
 
 namespace tally {
 
-int KeyValue(std::string_view key) {
-  if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return key[0] - '0';
-  return 0;
-}
+int KeyValue(Key key) { return key.IsDigit() ? key.ch - '0' : 0; }
 
-std::string WaitAnswerKey(Console& con, int low, int high, char also) {
-  for (;;) {
-    std::string key(1, WaitChar(con));
-    if (key[0] == '\0') {
-      WaitChar(con);  // the scan code: the extended key goes as one
-      continue;
-    }
-    if (also != '\0' && key[0] == also) return key;
+Key WaitAnswerKey(Console& con, int low, int high, char also) {
+  const auto is_answer = [&](Key key) {
+    if (also != '\0' && key.ch == also) return true;
     const int value = KeyValue(key);
-    if (value >= low && value <= high) return key;
-  }
-}
-
-std::string PollForKey(Console& con, std::initializer_list<std::string_view> wanted) {
-  for (;;) {
-    const std::string key = PollKey(con);
-    if (std::find(wanted.begin(), wanted.end(), key) != wanted.end()) return key;
-  }
+    return value >= low && value <= high;
+  };
+  return WaitForKey(con, is_answer, {.drop_extended = true});
 }
 
 void PrintAt(Screen& screen, int row, int col, std::string_view text) {

@@ -2,7 +2,6 @@
 // of the digit samples, and the Enter/Esc prompt that closes a step.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -14,14 +13,11 @@ namespace tally {
 inline const std::string kRowPointer = Chr(17) + "-";
 
 // The value a one-key question gives a key: a digit its digit, anything else 0.
-int KeyValue(std::string_view key);
+int KeyValue(Key key);
 
 // Waits, without echo, for a key whose value is low..high or that is `also`
 // (when not 0). Every other key is dropped unseen; an extended key whole.
-std::string WaitAnswerKey(Console& con, int low, int high, char also = '\0');
-
-// Polls until one of the wanted keys arrives; every other key is dropped.
-std::string PollForKey(Console& con, std::initializer_list<std::string_view> wanted);
+Key WaitAnswerKey(Console& con, int low, int high, char also = '\0');
 
 // Text at a place, in the current colour.
 void PrintAt(Screen& screen, int row, int col, std::string_view text);

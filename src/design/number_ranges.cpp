@@ -186,6 +186,10 @@ void Edit(Screen& s, RangeEditor& editor, ProblemType problem_type, char digit) 
   Advance(editor);
 }
 
+bool IsEditorKey(Key key) {
+  return key.IsDigit() || key == kKeyDown || key == kKeyRight || key == kKeyEnter;
+}
+
 void RunEditing(Context& ctx, RangeEditor& editor, ProblemType problem_type,
                 const CrossCheck* cross_check) {
   Screen& s = ctx.con.screen;
@@ -203,23 +207,16 @@ void RunEditing(Context& ctx, RangeEditor& editor, ProblemType problem_type,
     }
     DrawRows(s, editor);
     DrawHighlight(s, editor);
-    for (;;) {
-      const std::string key = PollKey(ctx.con);
-      if (key == kKeyDown) {
-        editor.cursor = {(editor.cursor.row + 1) % editor.rows.size(), 1, 1};
-      } else if (key == kKeyRight) {
-        Advance(editor);
-      } else if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
-        Edit(s, editor, problem_type, key[0]);
-      } else if (key == kKeyEnter) {
-        if (editor.first_digit_passed == editor.rows.size() &&
-            editor.min_max_passed == editor.rows.size()) {
-          return;
-        }
-      } else {
-        continue;  // not one of the editor's keys
-      }
-      break;
+    const Key key = PollForKey(ctx.con, IsEditorKey);
+    if (key == kKeyDown) {
+      editor.cursor = {(editor.cursor.row + 1) % editor.rows.size(), 1, 1};
+    } else if (key == kKeyRight) {
+      Advance(editor);
+    } else if (key.IsDigit()) {
+      Edit(s, editor, problem_type, key.ch);
+    } else if (editor.first_digit_passed == editor.rows.size() &&
+               editor.min_max_passed == editor.rows.size()) {
+      return;  // Enter, with every row checked
     }
   }
 }

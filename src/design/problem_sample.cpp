@@ -178,7 +178,7 @@ std::optional<SampleChoice> ShowProblemSample(Context& ctx, const ProblemDigits&
   }
   if (!digits_only) return std::nullopt;
 
-  const std::string key = PollForKey(ctx.con, {kKeyEnter, kKeyEsc});
+  const Key key = PollForKey(ctx.con, {kKeyEnter, kKeyEsc});
   ClearRegion(s, 21, 1, 3, 80);
   return key == kKeyEsc ? SampleChoice::kReselect : SampleChoice::kContinue;
 }

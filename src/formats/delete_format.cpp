@@ -15,10 +15,7 @@ bool AskKey(Context& ctx, const std::string& name) {
   SetColour(s, kBlack, kLightGrey);
   Locate(s, 22, 40 - (static_cast<int>(name.size()) + 23) / 2);
   Print(s, "<" + name + "> will be deleted Y/N ?");
-  for (;;) {
-    const std::string key = UpperKey(PollKey(ctx.con));
-    if (key == "Y" || key == "N") return key == "Y";
-  }
+  return PollForKey(ctx.con, {Key{'Y'}, Key{'N'}}, {.upper_case = true}) == Key{'Y'};
 }
 
 }  // namespace

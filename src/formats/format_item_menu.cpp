@@ -48,13 +48,6 @@ void DrawEntries(Screen& s, std::size_t selected) {
   Print(s, kEntries[selected].text);
 }
 
-std::string WaitEntryKey(Context& ctx) {
-  for (;;) {
-    std::string key = PollKey(ctx.con);
-    if (key == kKeyEnter || key == kKeyEsc || key == kKeyDown) return key;
-  }
-}
-
 // Runs an entry; true when the menu stays open afterwards.
 bool RunEntry(Context& ctx, Entry entry, const FormatChoice& choice) {
   switch (entry) {
@@ -85,7 +78,7 @@ void FormatItemMenu(Context& ctx, const FormatChoice& choice) {
   for (;;) {
     ShowListHints(s);
     DrawEntries(s, selected);
-    const std::string key = WaitEntryKey(ctx);
+    const Key key = PollForKey(ctx.con, {kKeyEnter, kKeyEsc, kKeyDown});
     if (key == kKeyEsc) break;
     if (key == kKeyDown) {
       selected = (selected + 1) % kEntries.size();

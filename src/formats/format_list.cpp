@@ -49,8 +49,7 @@ ListEnd ShowNoFormats(Context& ctx) {
   Locate(s, 5, 39);
   Print(s, "No saved formats");
   ShowHintText(s, kCyan, kBlue, {33, std::string("<Esc> to exit "), 33});
-  while (PollKey(ctx.con) != kKeyEsc) {
-  }
+  PollForKey(ctx.con, {kKeyEsc});
   if (!Step(ctx, [&] { return CloseFile(ctx.con.files, 1); })) return ListEnd::kExit;
   ClearRegion(s, 4, 37, 15, 30);
   return ListEnd::kCleared;
@@ -98,13 +97,6 @@ void DrawRows(Screen& s, const std::vector<ListRow>& rows, std::size_t selected)
   Print(s, bar);
 }
 
-std::string WaitListKey(Context& ctx) {
-  for (;;) {
-    std::string key = PollKey(ctx.con);
-    if (key == kKeyDown || key == kKeyPgDn || key == kKeyEsc || key == kKeyEnter) return key;
-  }
-}
-
 ListEnd ShowPages(Context& ctx, long count) {
   Files& files = ctx.con.files;
   Screen& s = ctx.con.screen;
@@ -124,7 +116,7 @@ ListEnd ShowPages(Context& ctx, long count) {
     std::size_t selected = 0;
     for (;;) {
       DrawRows(s, rows, selected);
-      const std::string key = WaitListKey(ctx);
+      const Key key = PollForKey(ctx.con, {kKeyDown, kKeyPgDn, kKeyEsc, kKeyEnter});
       if (key == kKeyDown) {
         selected = (selected + 1) % rows.size();
         continue;

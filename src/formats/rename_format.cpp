@@ -33,11 +33,8 @@ Outcome ShowNameTaken(Context& ctx, const std::string& name) {
   ShowHintText(s, kCyan, kBlue,
                {32, std::string(" <Enter> to reselect"), 7, std::string("    <Esc> to exit   ")});
   Locate(s, kRows, 1, false);
-  for (;;) {
-    const std::string key = PollKey(ctx.con);
-    if (key == kKeyEnter) return Outcome::kReselect;
-    if (key == kKeyEsc) return Outcome::kDone;
-  }
+  const Key key = PollForKey(ctx.con, {kKeyEnter, kKeyEsc});
+  return key == kKeyEnter ? Outcome::kReselect : Outcome::kDone;
 }
 
 Outcome AskAndRename(Context& ctx, const FormatChoice& choice) {

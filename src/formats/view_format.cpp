@@ -153,11 +153,7 @@ void ViewFormat(Context& ctx, const FormatChoice& choice) {
   WorksheetFormat format;
   if (ReadChosen(ctx, choice, format)) {
     DrawFormat(ctx.con.screen, format);
-    std::string key;
-    do {
-      key = PollKey(ctx.con);
-    } while (key != kKeyEsc && key != kKeyF10);
-    if (key == kKeyF10) {
+    if (PollForKey(ctx.con, {kKeyEsc, kKeyF10}) == kKeyF10) {
       // The screen is left as the printing leaves it; the item menu redraws itself.
       PrintFromView(ctx, format);
     } else {

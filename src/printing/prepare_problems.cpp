@@ -21,13 +21,13 @@ constexpr int kMaxPages = 5;
 // One key without echo, asked again in the same place until it is 1 to 5.
 int AskPageCount(Console& con) {
   Screen& screen = con.screen;
-  for (;;) {
+  const auto is_page_count = [](Key key) { return key.ch >= '1' && key.ch <= '0' + kMaxPages; };
+  const auto ask = [&] {
     SetColour(screen, kBlack, kLightGrey);
     Locate(screen, 23, 18);
     Print(screen, "Input the number of pages to print (max of 5): ");
-    const std::string key = NextKey(con);
-    if (key.size() == 1 && key[0] >= '1' && key[0] <= '0' + kMaxPages) return key[0] - '0';
-  }
+  };
+  return PollForKey(con, is_page_count, {}, ask).ch - '0';
 }
 
 std::optional<std::string> PrintFault(const Printer& printer, const WorksheetFormat& format,

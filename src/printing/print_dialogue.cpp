@@ -13,20 +13,7 @@ constexpr int kFullBlock = 219;
 
 }  // namespace
 
-std::string NextKey(Console& con) {
-  for (;;) {
-    std::string key = PollKey(con);
-    if (!key.empty()) return key;
-  }
-}
-
-bool EnterOrEsc(Console& con) {
-  for (;;) {
-    const std::string key = NextKey(con);
-    if (key == kKeyEnter) return true;
-    if (key == kKeyEsc) return false;
-  }
-}
+bool EnterOrEsc(Console& con) { return PollForKey(con, {kKeyEnter, kKeyEsc}) == kKeyEnter; }
 
 void RestorePrintArea(Screen& screen, PrintOrigin print_origin) {
   if (print_origin != PrintOrigin::kRecall) {
@@ -48,7 +35,7 @@ void RefusePrinting(Console& con, std::string_view reason) {
   const int lead = (kCols - static_cast<int>(text.size())) / 2;
   ShowHintText(con.screen, kLightGrey, kRed,
                {lead, text, kCols - lead - static_cast<int>(text.size())});
-  NextKey(con);
+  PollForKey(con, AnyKey);
   BlankHintRow(con.screen);
 }
 

@@ -9,8 +9,6 @@
 
 namespace tally {
 
-// Polls until a key arrives and returns it (an extended key as 0 and its scan code).
-std::string NextKey(Console& con);
 // Polls until Enter or Esc; true for Enter. Every other key is ignored.
 bool EnterOrEsc(Console& con);
 

@@ -119,12 +119,12 @@ constexpr int kClose = 0;
 // What a key does on a page: turn to another page, or close with an exit.
 struct HelpKey {
   int page;
-  const std::string& key;
+  Key key;
   int to_page;  // kClose to leave the help
   MenuExit exit;
 };
 
-const std::array<HelpKey, 16> kHelpKeys{{
+constexpr std::array<HelpKey, 16> kHelpKeys{{
     {1, kKeyDown, 2, MenuExit::kClosed},
     {1, kKeyPgDn, 2, MenuExit::kClosed},
     {1, kKeyEsc, kClose, MenuExit::kClosed},
@@ -174,14 +174,19 @@ void DrawPage(Screen& s, int page) {
   Print(s, footer.arrows);
 }
 
+// What the key does on the page; nullptr for a key the page does not know.
+const HelpKey* FindHelpKey(int page, Key key) {
+  for (const HelpKey& entry : kHelpKeys) {
+    if (entry.page == page && entry.key == key) return &entry;
+  }
+  return nullptr;
+}
+
 // Waits for a key the page knows; others are ignored.
 const HelpKey& WaitHelpKey(Console& con, int page) {
-  for (;;) {
-    const std::string key = PollKey(con);
-    for (const HelpKey& entry : kHelpKeys) {
-      if (entry.page == page && entry.key == key) return entry;
-    }
-  }
+  const Key key =
+      PollForKey(con, [page](Key pressed) { return FindHelpKey(page, pressed) != nullptr; });
+  return *FindHelpKey(page, key);
 }
 
 }  // namespace

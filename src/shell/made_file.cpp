@@ -47,8 +47,7 @@ void ShowMadeFile(Console& con) {
   const std::string shown = ShownPath(made);
   const int lead = (kCols - static_cast<int>(shown.size())) / 2;
   ShowHintText(screen, kCyan, kBlue, {lead, shown, kCols - lead - static_cast<int>(shown.size())});
-  while (PollKey(con).empty()) {
-  }
+  PollForKey(con, AnyKey);
   RestoreHintRow(screen, saved);
 }
 

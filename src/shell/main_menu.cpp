@@ -166,14 +166,12 @@ int RunBar(Context& ctx) {
   for (;;) {
     DrawBar(s, current);
     DateFields fields;
-    std::string key;
-    for (;;) {
+    const auto show_date_time = [&] {
       const ClockReading now = con.clock.Read();
       fields = ReadDateFields(now.date_text, now.time_text);
       DrawDateTime(s, fields);
-      key = PollKey(con);
-      if (key == kKeyEsc || key == kKeyEnter || key == kKeyDown || key == kKeyRight) break;
-    }
+    };
+    const Key key = PollForKey(con, {kKeyEsc, kKeyEnter, kKeyDown, kKeyRight}, {}, show_date_time);
     if (key == kKeyEsc) {
       Farewell(con);
       return 0;

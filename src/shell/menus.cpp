@@ -102,24 +102,21 @@ void HighlightItem(Context& ctx, const MenuTable& menu, std::size_t index) {
   Print(s, ItemText(ctx, menu, index));
 }
 
-std::optional<std::size_t> LetteredItem(const MenuTable& menu, const std::string& key) {
-  if (key.size() != 1) return std::nullopt;
+std::optional<std::size_t> LetteredItem(const MenuTable& menu, Key key) {
+  if (!key.IsChar()) return std::nullopt;
   for (std::size_t i = 0; i < menu.rows.size(); ++i) {
-    if (menu.rows[i].letter == key[0]) return i;
+    if (menu.rows[i].letter == key.ch) return i;
   }
   return std::nullopt;
 }
 
-bool IsMenuKey(const MenuTable& menu, const std::string& key) {
+bool IsMenuKey(const MenuTable& menu, Key key) {
   return key == kKeyEnter || key == kKeyEsc || key == kKeyDown || key == kKeyUp ||
          key == kKeyRight || LetteredItem(menu, key).has_value();
 }
 
-std::string WaitMenuKey(Context& ctx, const MenuTable& menu) {
-  for (;;) {
-    std::string key = UpperKey(PollKey(ctx.con));
-    if (IsMenuKey(menu, key)) return key;
-  }
+Key WaitMenuKey(Context& ctx, const MenuTable& menu) {
+  return PollForKey(ctx.con, [&](Key key) { return IsMenuKey(menu, key); }, {.upper_case = true});
 }
 
 MenuAction RowAction(const Context& ctx, const MenuRow& row) {
@@ -158,7 +155,7 @@ MenuExit RunMenu(Context& ctx, const MenuTable& menu, const MenuCall& call) {
   for (;;) {
     DrawItems(ctx, menu);
     HighlightItem(ctx, menu, highlight);
-    const std::string key = WaitMenuKey(ctx, menu);
+    const Key key = WaitMenuKey(ctx, menu);
     if (key == kKeyEsc || key == kKeyUp) return CloseMenu(ctx, menu, MenuExit::kClosed);
     if (key == kKeyRight) return CloseMenu(ctx, menu, MenuExit::kNextTitle);
     if (key == kKeyDown) {

@@ -82,11 +82,8 @@ void WriteCalendarHints(Screen& s) {
   Print(s, "    <Enter> to continue ");
 }
 
-std::string WaitCalendarKey(Console& con) {
-  for (;;) {
-    std::string key = UpperKey(PollKey(con));
-    if (key == "S" || key == kKeyEsc || key == kKeyEnter || key == kKeyUp) return key;
-  }
+Key WaitCalendarKey(Console& con) {
+  return PollForKey(con, {Key{'S'}, kKeyEsc, kKeyEnter, kKeyUp}, {.upper_case = true});
 }
 
 }  // namespace
@@ -115,7 +112,7 @@ void ShowCalendar(Context& ctx, int year, int month, std::string_view day_text) 
     const bool is_current = shown.year == year && shown.month == month;
     WriteMonth(s, shown, is_current ? today : 0);
     WriteCalendarHints(s);
-    if (WaitCalendarKey(ctx.con) != "S") break;
+    if (WaitCalendarKey(ctx.con) != Key{'S'}) break;
     SetColour(s, kBlack, kBlue);
     Locate(s, kRows, 1);
     BlankRun(s, kCols);

@@ -64,8 +64,7 @@ CodeMenu BuildCodeMenu(std::vector<std::string> lines) {
     menu.names.push_back(FunctionName(menu.lines[i]));
     longest = std::max(longest, menu.names.back().size());
     if (i > 0 && !menu.names.back().empty()) {
-      const std::string letter = UpperKey(menu.names.back().substr(0, 1));
-      menu.letters.push_back({letter[0], i});
+      menu.letters.push_back({Key{menu.names.back()[0]}.Upper().ch, i});
     }
   }
   if (!menu.lines.empty()) menu.title = menu.lines[0].substr(0, kCodeNameLength);
@@ -73,10 +72,10 @@ CodeMenu BuildCodeMenu(std::vector<std::string> lines) {
   return menu;
 }
 
-std::optional<std::size_t> ChosenFunction(const CodeMenu& menu, std::string_view key) {
-  if (key.size() != 1) return std::nullopt;
+std::optional<std::size_t> ChosenFunction(const CodeMenu& menu, Key key) {
+  if (!key.IsChar()) return std::nullopt;
   for (const SelectionLetter& entry : menu.letters) {
-    if (entry.letter == key[0]) return entry.line;
+    if (entry.letter == key.ch) return entry.line;
   }
   return std::nullopt;
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/keys.hpp"
+
 namespace tally {
 
 inline constexpr std::size_t kCodeFileMaxLines = 13;  // the title and 12 functions
@@ -44,7 +46,7 @@ struct CodeMenu {
 CodeMenu BuildCodeMenu(std::vector<std::string> lines);
 
 // The line a key chooses: the first function whose letter it is, in upper case.
-std::optional<std::size_t> ChosenFunction(const CodeMenu& menu, std::string_view key);
+std::optional<std::size_t> ChosenFunction(const CodeMenu& menu, Key key);
 
 // What a function line sends: one byte per piece after the name. A line with
 // no comma is one piece, so it sends its whole text read as a number.

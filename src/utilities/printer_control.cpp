@@ -110,8 +110,7 @@ void ShowProblem(Context& ctx, const std::string& text) {
   const std::string shown = text.substr(0, kCols);
   const int blanks = kCols - static_cast<int>(shown.size());
   ShowHintText(ctx.con.screen, kLightGrey, kRed, {blanks / 2, shown, blanks - blanks / 2});
-  while (PollKey(ctx.con).empty()) {
-  }
+  PollForKey(ctx.con, AnyKey);
 }
 
 std::string BadCodeText(const std::string& name, std::string piece) {
@@ -149,14 +148,14 @@ void RunCodeMenu(Context& ctx, const CodeMenu& menu) {
   for (;;) {
     ShowMenuHints(s);
     DrawFunctions(s, menu);
-    std::optional<std::size_t> chosen;
-    std::string key;
-    for (;;) {
-      key = UpperKey(PollKey(ctx.con));
-      if (key == kKeyEsc || key == kKeyUp) break;
-      chosen = ChosenFunction(menu, key);
-      if (chosen) break;
-    }
+    const auto is_leaving = [](Key key) { return key == kKeyEsc || key == kKeyUp; };
+    const auto is_menu_key = [&](Key key) {
+      return is_leaving(key) || ChosenFunction(menu, key).has_value();
+    };
+    const Key key = PollForKey(ctx.con, is_menu_key, {.upper_case = true});
+    // Esc leaves even when a function's name starts with that character.
+    const std::optional<std::size_t> chosen =
+        is_leaving(key) ? std::nullopt : ChosenFunction(menu, key);
     ShowWaitingForPrinter(s);
     if (!chosen) return;
     RunFunction(ctx, menu, *chosen);

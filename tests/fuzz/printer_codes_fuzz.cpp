@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const tally::CodeMenu menu = tally::BuildCodeMenu(std::move(lines));
   for (const tally::SelectionLetter& letter : menu.letters) {
-    const auto chosen = tally::ChosenFunction(menu, std::string(1, letter.letter));
+    const auto chosen = tally::ChosenFunction(menu, tally::Key{letter.letter});
     if (!chosen || *chosen >= menu.lines.size()) __builtin_trap();
     const tally::FunctionCodes codes = tally::CodesOfFunction(menu.lines[*chosen]);
     if (!codes.bad_piece) (void)tally::PrinterWrite(printer, codes.bytes);

@@ -47,7 +47,7 @@ TEST(MadeFileTest, NoticeTakesOneKeyAndLeavesTheScreenAsItWas) {
     h.keys.Type("ab");
     ASSERT_TRUE(h.Run([](Context& ctx) { ShowMadeFile(ctx.con); }));
     EXPECT_EQ(StateOf(h.screen()), before);
-    EXPECT_EQ(PollKey(h.con), "b");  // only the first key went to the notice
+    EXPECT_EQ(PollKey(h.con), Key{'b'});  // only the first key went to the notice
   }
 }
 

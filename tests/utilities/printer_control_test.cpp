@@ -249,6 +249,8 @@ const SendCase kSendCases[] = {
     {"LongLineSendsEveryCode", 1, ManyCodes(40), {"M"}, Ascending(40)},
     {"LinesAfterTheThirteenthAreNotRead", 1, TwentyLines(), {"M", "L"}, Bytes({1})},
     {"OtherKeysSendNothing", 1, std::nullopt, {"Z", "1", "Right", "Down", "Left"}, ""},
+    // Esc leaves before it can choose a function whose name starts with it.
+    {"EscNeverChoosesAFunction", 1, "T\r\n\033Cut,7\r\n", {}, ""},
 };
 
 class SendTest : public ::testing::TestWithParam<SendCase> {};

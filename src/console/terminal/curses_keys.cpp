@@ -54,7 +54,7 @@ constexpr CursesKey kCursesKeys[] = {
 
 std::string CursesKeyToDos(int code) {
   for (const CursesKey& entry : kCursesKeys) {
-    if (entry.code == code) return KeyText(kNamedKeys[entry.key]);
+    if (entry.code == code) return KeyText(kNamedKeys[entry.key].key);
   }
   return {};
 }
