@@ -1,5 +1,8 @@
 // Any byte stream as a print job turned into a PDF: it renders, in bounded
 // time and memory, to a whole document, or to nothing when no byte shows.
+// The first byte of an input is the length of the document title in front
+// of the job (0 for none).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -25,8 +28,15 @@ bool Shows(unsigned char byte) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > kMostBytes) return 0;
-  const std::string_view job(reinterpret_cast<const char*>(data), size);
-  const std::optional<std::string> pdf = tally::RenderPdf(job, kPaper);
+  std::string_view job(reinterpret_cast<const char*>(data), size);
+  // The first byte gives the length of a title, any bytes, taken from the front.
+  tally::PdfInfo info{"", {"12-20-2026", "09:05:00", 32700}};
+  if (!job.empty()) {
+    const std::size_t title_length = std::min<std::size_t>(job[0] & 0x3F, job.size() - 1);
+    info.title = std::string(job.substr(1, title_length));
+    job.remove_prefix(1 + title_length);
+  }
+  const std::optional<std::string> pdf = tally::RenderPdf(job, kPaper, info);
   if (!pdf) __builtin_trap();
   bool shows = false;
   for (unsigned char byte : job) shows = shows || Shows(byte);
