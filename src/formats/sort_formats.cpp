@@ -170,10 +170,11 @@ bool ChooseSort(Context& ctx, int& flag, SortKey& key) {
 void SortFormats(Context& ctx, int& flag) {
   flag = 0;
   Screen& screen = ctx.con.screen;
-  DrawWindow(screen, 15, 67, 9, 4, kBlue, kCyan);
+  constexpr Rect kWindow{.top = 15, .left = 67, .width = 9, .height = 4};
+  DrawWindow(screen, kWindow, kBlue, kCyan);
   SortKey key = SortKey::kName;
   if (ChooseSort(ctx, flag, key)) Sort(ctx, key);
-  ClearRegion(screen, 15, 67, 5, 11);
+  ClearRegion(screen, WithShadow(kWindow));
   // Every step closed what it opened; this only covers a dropped statement.
   (void)CloseAll(ctx.con.files);
 }

@@ -27,8 +27,6 @@ ErrorBoxSet PrintBoxSet(int print_origin) {
   return print_origin == kOriginRecall ? ErrorBoxSet::kRecallPrintSet : ErrorBoxSet::kDesignSet;
 }
 
-int PromptLeft(int print_origin) { return print_origin == kOriginRecall ? 50 : 3; }
-
 SendOutcome SendPieces(Context& ctx, int print_origin, const std::vector<PrintPiece>& pieces) {
   const ErrorBoxSet set = PrintBoxSet(print_origin);
   Printer& printer = ctx.con.printer;

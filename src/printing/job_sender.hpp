@@ -16,8 +16,6 @@ inline constexpr int kOriginCreate = 1;
 inline constexpr int kOriginRecall = 2;
 
 ErrorBoxSet PrintBoxSet(int print_origin);
-// The left column of the printer prompt window and of the page notice's window.
-int PromptLeft(int print_origin);
 
 enum class SendOutcome { kDone, kAbandoned };
 

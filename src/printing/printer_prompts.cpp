@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "printing/job_sender.hpp"
+#include "shell/regions.hpp"
 #include "shell/window.hpp"
 
 namespace tally {
@@ -33,18 +34,18 @@ constexpr PromptLine kAnswerLines[] = {
 // clang-format on
 
 void PrintAt(Screen& screen, const PromptWindow& w, const PromptLine& line) {
-  Locate(screen, w.top + line.row, w.left + line.col);
+  Locate(screen, w.frame.top + line.row, w.frame.left + line.col);
   Print(screen, line.text);
 }
 
 }  // namespace
 
 PromptWindow PrinterPromptWindow(int print_origin) {
-  return {16, PromptLeft(print_origin), 25, 6, kBlue, kCyan};
+  return {print_origin == kOriginRecall ? kRecallPromptWindow : kCreatePromptWindow, kBlue, kCyan};
 }
 
 void PromptForWorksheets(Screen& screen, const PromptWindow& w) {
-  DrawWindow(screen, w.top, w.left, w.width, w.height, w.fg, w.bg);
+  DrawWindow(screen, w.frame, w.fg, w.bg);
   SetColour(screen, kBlack, w.bg);
   for (const PromptLine& line : kWorksheetLines) PrintAt(screen, w, line);
   SetColour(screen, kRed, w.bg);
@@ -52,7 +53,7 @@ void PromptForWorksheets(Screen& screen, const PromptWindow& w) {
 }
 
 void PromptForAnswers(Screen& screen, const PromptWindow& w) {
-  DrawWindow(screen, w.top, w.left, w.width, w.height, w.fg, w.bg);
+  DrawWindow(screen, w.frame, w.fg, w.bg);
   SetColour(screen, kBlack, kCyan);  // cyan whatever the background asked for
   for (const PromptLine& line : kAnswerLines) PrintAt(screen, w, line);
 }

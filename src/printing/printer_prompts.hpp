@@ -3,20 +3,19 @@
 #pragma once
 
 #include "console/screen.hpp"
+#include "shell/window.hpp"
 
 namespace tally {
 
-// Window geometry in DrawWindow order; every caller passes top 16, width 25,
-// height 6, blue on cyan, and left 3 or 50 by the print origin.
+// A prompt's frame and its colours.
 struct PromptWindow {
-  int top;
-  int left;
-  int width;
-  int height;
+  Rect frame;
   int fg;
   int bg;
 };
 
+// The window every prompt of a job is drawn in: blue on cyan, beside the
+// Create screens or beside a recalled format's view by the print origin.
 PromptWindow PrinterPromptWindow(int print_origin);
 
 void PromptForWorksheets(Screen& screen, const PromptWindow& window);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "shell/window.hpp"
 
 namespace tally {
 
@@ -70,15 +71,6 @@ struct Commands {
   MenuAction printer_2 = nullptr;  // and with TLYPAD3.PR2
 };
 
-// Where an error box stands. Left comes first, as the box tables list it;
-// DrawWindow takes the top row first.
-struct ErrorBoxGeometry {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-};
-
 struct Context {
   explicit Context(Console& c) : con(c) {}
   Console& con;
@@ -88,10 +80,11 @@ struct Context {
   // that drops a statement leaves 1, a missing file among the tools 2, a
   // copy of a file onto itself 3.
   int error_abort_flag = 0;
-  // The error box being shown, so that it is erased with the same rectangle.
-  ErrorBoxGeometry error_box{};
+  // The frame of the error box being shown, so that it is erased with the
+  // same rectangle.
+  Rect error_box{};
   // A printer box that Esc left up until the printing ends.
-  std::optional<ErrorBoxGeometry> lingering_error_box;
+  std::optional<Rect> lingering_error_box;
   // The problem generator's 24-bit state: kept from job to job for the whole run.
   std::uint32_t problem_random_state = 0x50000;
 };
