@@ -25,7 +25,7 @@ int SelectAnswerDecimals(Context& ctx, const WorksheetFormat& format, int print_
   ShowHintText(s, kBlack, kBlue, {kCols});
   const int limit = AnswerDecimalLimit(format);
   for (;;) {
-    ClearRegion(s, {.top = 21, .left = 1, .width = 80, .height = 3});
+    ClearRegion(s, kQuestionRows);
     DrawWindow(s, {.top = place.top, .left = place.left, .width = 43, .height = 2}, kBlue, kCyan);
     SetColour(s, kBlack, kCyan);
     Locate(s, place.top + 1, place.left + 2);
@@ -34,7 +34,7 @@ int SelectAnswerDecimals(Context& ctx, const WorksheetFormat& format, int print_
     ClearRegion(s, {.top = place.top, .left = place.left, .width = 45, .height = 4});
     ShowContinuePrompt(s, 25, "<Esc> to reselect decimal places");
     if (PollForKey(ctx.con, {kKeyEnter, kKeyEsc}) == kKeyEnter) {
-      ClearRegion(s, {.top = 21, .left = 1, .width = 80, .height = 3});
+      ClearRegion(s, kQuestionRows);
       return answer;
     }
   }

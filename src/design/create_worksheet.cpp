@@ -74,7 +74,7 @@ void CreateWorksheet(Context& ctx, ProblemType problem_type, const DesignActions
       continue;
     }
     if (key == kKeyEnter) {
-      ClearRegion(s, {.top = 21, .left = 1, .width = 80, .height = 3});
+      ClearRegion(s, kQuestionRows);
       const int answer_decimals = SelectAnswerDecimals(ctx, format, kCreateOrigin);
       if (actions.prepare_problems != nullptr) {
         actions.prepare_problems(ctx, format, answer_decimals, kCreateOrigin);

@@ -61,8 +61,8 @@ void SelectProblemDecimals(Context& ctx, const ProblemDigits& digits, int& dt, i
   limits_of.bottom_digits = digits.bottom;
   const std::span<const DecimalQuestion> questions = QuestionsFor(digits.problem_type);
   for (;;) {
-    ClearRegion(s, {.top = 21, .left = 1, .width = 80, .height = 3});
-    DrawWindow(s, {.top = 16, .left = 15, .width = 45, .height = 2}, kBlue, kCyan);
+    ClearRegion(s, kQuestionRows);
+    DrawWindow(s, kDecimalQuestionWindow, kBlue, kCyan);
     SetColour(s, kBlack, kCyan);
     for (const DecimalQuestion& q : questions) {
       const int limit =
@@ -76,14 +76,14 @@ void SelectProblemDecimals(Context& ctx, const ProblemDigits& digits, int& dt, i
       const int answer = KeyValue(WaitAnswerKey(ctx.con, 1, limit));
       (q.target == Target::kTop ? dt : db) = answer;
     }
-    ClearRegion(s, {.top = 16, .left = 15, .width = 47, .height = 4});
-    DrawWindow(s, {.top = 4, .left = 25, .width = 20, .height = 7}, kBlue, kCyan);
+    ClearRegion(s, kDecimalQuestionArea);
+    DrawWindow(s, kDecimalSampleWindow, kBlue, kCyan);
     ShowContinuePrompt(s, 25, "<Esc> to reselect decimal places");
     SetColour(s, kBlue, kCyan);
     ShowProblemSample(ctx, digits, dt, db);
     if (PollForKey(ctx.con, {kKeyEnter, kKeyEsc}) == kKeyEnter) break;
   }
-  ClearRegion(s, {.top = 21, .left = 1, .width = 80, .height = 3});
+  ClearRegion(s, kQuestionRows);
 }
 
 }  // namespace tally

@@ -33,7 +33,7 @@ struct SampleMode {
 int DigitsOnlyColumn(const SampleValues& v, int) { return 8 + (v.g + 2) / 2 + 26; }
 
 const SampleMode kDigitsOnly{
-    .window = {.top = 4, .left = 26, .width = 17, .height = 7},
+    .window = kDigitSampleWindow,
     .point_width = 0,
     .bar_offset = 4,
     .reach = [](const SampleValues& v) { return v.g; },
@@ -42,7 +42,7 @@ const SampleMode kDigitsOnly{
     .division_col = [](const SampleValues&) { return 31; },
 };
 const SampleMode kWithDecimals{
-    .window = {.top = 4, .left = 25, .width = 20, .height = 7},
+    .window = kDecimalSampleWindow,
     .point_width = 1,
     .bar_offset = 5,
     .reach =
@@ -154,14 +154,13 @@ std::optional<SampleChoice> ShowProblemSample(Context& ctx, const ProblemDigits&
                             db,
                             std::max({digits.top, digits.middle, digits.bottom})};
   if (digits_only) {
-    ClearRegion(s, {.top = 21, .left = 1, .width = 80, .height = 3});
+    ClearRegion(s, kQuestionRows);
     DrawWindow(s, mode.window, kBlue, kCyan);
     SetColour(s, kBlack, kLightGrey);
     PrintAt(s, 22, 31, "<Enter> to continue");
     PrintAt(s, 23, 29, "<Esc> to reselect problem");
   } else {
-    // The decimal question's window.
-    ClearRegion(s, {.top = 16, .left = 15, .width = 47, .height = 4});
+    ClearRegion(s, kDecimalQuestionArea);
     DrawWindow(s, mode.window, kBlue, kCyan);
   }
 
@@ -177,7 +176,7 @@ std::optional<SampleChoice> ShowProblemSample(Context& ctx, const ProblemDigits&
   if (!digits_only) return std::nullopt;
 
   const std::string key = PollForKey(ctx.con, {kKeyEnter, kKeyEsc});
-  ClearRegion(s, {.top = 21, .left = 1, .width = 80, .height = 3});
+  ClearRegion(s, kQuestionRows);
   return key == kKeyEsc ? SampleChoice::kReselect : SampleChoice::kContinue;
 }
 
