@@ -37,13 +37,13 @@ int AskDigits(Context& ctx, std::string_view question) {
 void SelectAdditionDigits(Context& ctx, WorksheetFormat& format) {
   Screen& s = ctx.con.screen;
   SetColour(s, kBlack, kLightGrey);
-  DrawWindow(s, 4, 26, 17, 7, kBlue, kCyan);
+  DrawWindow(s, kDigitSampleWindow, kBlue, kCyan);
   SampleRow(s, 6, Picture(4) + " " + kRowPointer);
   SampleRow(s, 7, Picture(4));
   SampleRow(s, 8, std::string(kBottomRow));
   SampleRow(s, 9, std::string(kUnderline));
 
-  ClearRegion(s, 21, 1, 3, 80);
+  ClearRegion(s, kQuestionRows);
   format.top_digits = AskDigits(ctx, "Select number of digits for top number 1, 2, 3 or 4: ");
 
   SampleRow(s, 6, Picture(format.top_digits) + "   ");
@@ -75,7 +75,7 @@ void SelectAdditionDigits(Context& ctx, WorksheetFormat& format) {
   }
 
   format.bottom_digits = AskDigits(ctx, "Select number of digits for bottom number 1, 2, 3 or 4: ");
-  ClearRegion(s, 21, 1, 3, 80);
+  ClearRegion(s, kQuestionRows);
   SetColour(s, kBlack, kLightGrey);
 }
 

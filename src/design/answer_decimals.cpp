@@ -16,16 +16,16 @@ int SelectAnswerDecimals(Context& ctx, const WorksheetFormat& format, PrintOrigi
   ShowHintText(s, kBlack, kBlue, {kCols});
   const int limit = AnswerDecimalLimit(format);
   for (;;) {
-    ClearRegion(s, 21, 1, 3, 80);
-    DrawWindow(s, place.top, place.left, 43, 2, kBlue, kCyan);
+    ClearRegion(s, kQuestionRows);
+    DrawWindow(s, {.top = place.top, .left = place.left, .width = 43, .height = 2}, kBlue, kCyan);
     SetColour(s, kBlack, kCyan);
     Locate(s, place.top + 1, place.left + 2);
     PrintLine(s, "Number of decimals in answer: 1 thru" + IntItem(limit));
     const int answer = KeyValue(WaitAnswerKey(ctx.con, 1, limit));
-    ClearRegion(s, place.top, place.left, 4, 45);
+    ClearRegion(s, {.top = place.top, .left = place.left, .width = 45, .height = 4});
     ShowContinuePrompt(s, 25, "<Esc> to reselect decimal places");
     if (PollForKey(ctx.con, {kKeyEnter, kKeyEsc}) == kKeyEnter) {
-      ClearRegion(s, 21, 1, 3, 80);
+      ClearRegion(s, kQuestionRows);
       return answer;
     }
   }

@@ -72,7 +72,7 @@ void CreateWorksheet(Context& ctx, ProblemType problem_type, const DesignActions
       continue;
     }
     if (key == kKeyEnter) {
-      ClearRegion(s, 21, 1, 3, 80);
+      ClearRegion(s, kQuestionRows);
       const int answer_decimals = SelectAnswerDecimals(ctx, format, PrintOrigin::kCreate);
       if (actions.prepare_problems != nullptr) {
         actions.prepare_problems(ctx, format, answer_decimals, PrintOrigin::kCreate);
@@ -81,7 +81,7 @@ void CreateWorksheet(Context& ctx, ProblemType problem_type, const DesignActions
     break;
   }
   SetColour(s, kBlack, kLightGrey);
-  ClearRegion(s, 4, 25, 19, 55);
+  ClearRegion(s, {.top = 4, .left = 25, .width = 55, .height = 19});
   ShowKeyHints(s);
 }
 

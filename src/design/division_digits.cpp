@@ -28,13 +28,13 @@ constexpr std::string_view kDividend = "/ dddd";
 
 void SelectDivisionDigits(Context& ctx, WorksheetFormat& format) {
   Screen& s = ctx.con.screen;
-  DrawWindow(s, 4, 26, 17, 7, kBlue, kCyan);
+  DrawWindow(s, kDigitSampleWindow, kBlue, kCyan);
   // The arrow over the middle letter of the divisor, the bar over the dividend.
   SetColour(s, kBlue, kCyan);
   PrintAt(s, 7, 31, kDownArrow + "  " + " _____");
   PrintAt(s, 8, 30, std::string(kDivisorShapes[3].picture) + std::string(kDividend));
 
-  ClearRegion(s, 21, 1, 3, 80);
+  ClearRegion(s, kQuestionRows);
   AskAt(s, 22, 22, "How many digits in divisor 1, 2 or 3: ");
   format.top_digits = KeyValue(WaitAnswerKey(ctx.con, 1, 3));
 
@@ -45,7 +45,7 @@ void SelectDivisionDigits(Context& ctx, WorksheetFormat& format) {
   PrintAt(s, 8, 30, std::string(divisor.picture) + std::string(kDividend));
   SetColour(s, kBlack, kLightGrey);
 
-  ClearRegion(s, 21, 1, 3, 80);
+  ClearRegion(s, kQuestionRows);
   AskAt(s, 22, 22, divisor.dividend_question);
   format.bottom_digits = KeyValue(WaitAnswerKey(ctx.con, format.top_digits, 4));
   SetColour(s, kBlack, kLightGrey);

@@ -230,7 +230,7 @@ void EditNumberRanges(Context& ctx, WorksheetFormat& format) {
   RangeEditor editor;
   editor.rows = StartingRows(format);
   const CrossCheck* cross_check = CrossCheckFor(format);
-  DrawWindow(s, 4, 47, 30, 6, kBlue, kCyan);
+  DrawWindow(s, {.top = 4, .left = 47, .width = 30, .height = 6}, kBlue, kCyan);
   for (;;) {
     RunEditing(ctx, editor, format.problem_type.value(), cross_check);
     DrawRows(s, editor);

@@ -52,7 +52,7 @@ int AskCount(Context& ctx, std::string_view text, int low, int high) {
       const long count = RoundHalfEven(answer);
       if (count >= low && count <= high) return static_cast<int>(count);
     }
-    ClearRegion(s, 21, 1, 3, 80);
+    ClearRegion(s, kQuestionRows);
   }
 }
 
@@ -73,14 +73,14 @@ void SelectPageLayout(Context& ctx, WorksheetFormat& format) {
   Screen& s = ctx.con.screen;
   const int across_limit = AcrossLimit(format);
   for (;;) {
-    ClearRegion(s, 21, 1, 3, 80);
-    DrawWindow(s, 4, 48, 29, 15, kBlue, kCyan);
+    ClearRegion(s, kQuestionRows);
+    DrawWindow(s, {.top = 4, .left = 48, .width = 29, .height = 15}, kBlue, kCyan);
     PrintAt(s, 5, 50, "--                  ----");
     SetColour(s, kBlack, kCyan);
     PrintAt(s, 10, 51, Chr(27) + std::string(21, static_cast<char>(249)) + Chr(26));
     format.nh = AskCount(ctx, "Input number of problems across page (", kMinAcross, across_limit);
 
-    ClearRegion(s, 21, 1, 3, 80);
+    ClearRegion(s, kQuestionRows);
     SetColour(s, kBlack, kCyan);
     PrintAt(s, 10, 51, std::string(23, ' '));
     PrintAt(s, 7, kArrowCol, Chr(24));
@@ -88,7 +88,7 @@ void SelectPageLayout(Context& ctx, WorksheetFormat& format) {
     PrintAt(s, 17, kArrowCol, Chr(25));
     format.nv = AskCount(ctx, "Input number of problems down page (", kMinDown, kMaxDown);
 
-    ClearRegion(s, 21, 1, 3, 80);
+    ClearRegion(s, kQuestionRows);
     SetColour(s, kBlue, kCyan);
     for (int row = 7; row <= 17; ++row) PrintAt(s, row, kArrowCol, " ");
     const AcrossSpacing& spacing =
@@ -97,11 +97,11 @@ void SelectPageLayout(Context& ctx, WorksheetFormat& format) {
                       spacing.gap, kDownRows.at(static_cast<std::size_t>(format.nv - kMinDown)));
     PrintAt(s, 19, 60, "(" + IntItem(format.nh * format.nv) + ")");
 
-    ClearRegion(s, 21, 1, 3, 80);
+    ClearRegion(s, kQuestionRows);
     ShowContinuePrompt(s, 30, "<Esc> to change layout");
     if (PollForKey(ctx.con, {kKeyEnter, kKeyEsc}) == kKeyEnter) break;
   }
-  ClearRegion(s, 21, 1, 3, 80);
+  ClearRegion(s, kQuestionRows);
 }
 
 }  // namespace tally

@@ -7,9 +7,9 @@ namespace {
 
 // clang-format off
 constexpr PrintOriginRow kOriginRows[] = {
-    // origin              answer window  prompt left  boxes
-    {PrintOrigin::kCreate, {16, 2},       3,           ErrorBoxSet::kDesignSet},
-    {PrintOrigin::kRecall, {18, 33},      50,          ErrorBoxSet::kRecallPrintSet},
+    // origin              answer window  prompt window        boxes
+    {PrintOrigin::kCreate, {16, 2},       kCreatePromptWindow, ErrorBoxSet::kDesignSet},
+    {PrintOrigin::kRecall, {18, 33},      kRecallPromptWindow, ErrorBoxSet::kRecallPrintSet},
 };
 // clang-format on
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shell/error_box.hpp"
+#include "shell/regions.hpp"
 
 namespace tally {
 
@@ -18,8 +19,8 @@ struct AnswerWindowPlace {
 struct PrintOriginRow {
   PrintOrigin origin;
   AnswerWindowPlace answer_window;
-  // The left column of the printer prompt windows and of the page notice in them.
-  int prompt_left;
+  // The printer prompt window, which the page notices are written in.
+  Rect prompt_window;
   // The boxes of worksheet and answer printing.
   ErrorBoxSet box_set;
 };

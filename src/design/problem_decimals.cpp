@@ -61,8 +61,8 @@ void SelectProblemDecimals(Context& ctx, const ProblemDigits& digits, int& dt, i
   limits_of.bottom_digits = digits.bottom;
   const std::span<const DecimalQuestion> questions = QuestionsFor(digits.problem_type);
   for (;;) {
-    ClearRegion(s, 21, 1, 3, 80);
-    DrawWindow(s, 16, 15, 45, 2, kBlue, kCyan);
+    ClearRegion(s, kQuestionRows);
+    DrawWindow(s, kDecimalQuestionWindow, kBlue, kCyan);
     SetColour(s, kBlack, kCyan);
     for (const DecimalQuestion& q : questions) {
       const int limit =
@@ -76,14 +76,14 @@ void SelectProblemDecimals(Context& ctx, const ProblemDigits& digits, int& dt, i
       const int answer = KeyValue(WaitAnswerKey(ctx.con, 1, limit));
       (q.target == Target::kTop ? dt : db) = answer;
     }
-    ClearRegion(s, 16, 15, 4, 47);
-    DrawWindow(s, 4, 25, 20, 7, kBlue, kCyan);
+    ClearRegion(s, kDecimalQuestionArea);
+    DrawWindow(s, kDecimalSampleWindow, kBlue, kCyan);
     ShowContinuePrompt(s, 25, "<Esc> to reselect decimal places");
     SetColour(s, kBlue, kCyan);
     ShowProblemSample(ctx, digits, dt, db);
     if (PollForKey(ctx.con, {kKeyEnter, kKeyEsc}) == kKeyEnter) break;
   }
-  ClearRegion(s, 21, 1, 3, 80);
+  ClearRegion(s, kQuestionRows);
 }
 
 }  // namespace tally

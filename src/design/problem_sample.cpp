@@ -20,8 +20,7 @@ struct SampleValues {
 // The two modes of the sample differ only in these values; every column
 // below is placed from them. Divisions by 2 round down.
 struct SampleMode {
-  int window_left;
-  int window_width;
+  Rect window;
   int point_width;                                  // X
   int bar_offset;                                   // Y, of the division bar
   int (*reach)(const SampleValues&);                // K
@@ -34,8 +33,7 @@ struct SampleMode {
 int DigitsOnlyColumn(const SampleValues& v, int) { return 8 + (v.g + 2) / 2 + 26; }
 
 const SampleMode kDigitsOnly{
-    .window_left = 26,
-    .window_width = 17,
+    .window = kDigitSampleWindow,
     .point_width = 0,
     .bar_offset = 4,
     .reach = [](const SampleValues& v) { return v.g; },
@@ -44,8 +42,7 @@ const SampleMode kDigitsOnly{
     .division_col = [](const SampleValues&) { return 31; },
 };
 const SampleMode kWithDecimals{
-    .window_left = 25,
-    .window_width = 20,
+    .window = kDecimalSampleWindow,
     .point_width = 1,
     .bar_offset = 5,
     .reach =
@@ -157,14 +154,14 @@ std::optional<SampleChoice> ShowProblemSample(Context& ctx, const ProblemDigits&
                             db,
                             std::max({digits.top, digits.middle, digits.bottom})};
   if (digits_only) {
-    ClearRegion(s, 21, 1, 3, 80);
-    DrawWindow(s, 4, mode.window_left, mode.window_width, 7, kBlue, kCyan);
+    ClearRegion(s, kQuestionRows);
+    DrawWindow(s, mode.window, kBlue, kCyan);
     SetColour(s, kBlack, kLightGrey);
     PrintAt(s, 22, 31, "<Enter> to continue");
     PrintAt(s, 23, 29, "<Esc> to reselect problem");
   } else {
-    ClearRegion(s, 16, 15, 4, 47);  // the decimal question's window
-    DrawWindow(s, 4, mode.window_left, mode.window_width, 7, kBlue, kCyan);
+    ClearRegion(s, kDecimalQuestionArea);
+    DrawWindow(s, mode.window, kBlue, kCyan);
   }
 
   SetColour(s, kBlue, kCyan);
@@ -179,7 +176,7 @@ std::optional<SampleChoice> ShowProblemSample(Context& ctx, const ProblemDigits&
   if (!digits_only) return std::nullopt;
 
   const Key key = PollForKey(ctx.con, {kKeyEnter, kKeyEsc});
-  ClearRegion(s, 21, 1, 3, 80);
+  ClearRegion(s, kQuestionRows);
   return key == kKeyEsc ? SampleChoice::kReselect : SampleChoice::kContinue;
 }
 

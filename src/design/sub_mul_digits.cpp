@@ -36,13 +36,13 @@ void SampleRow(Screen& s, int row, const std::string& text) {
 void SelectSubMulDigits(Context& ctx, WorksheetFormat& format) {
   Screen& s = ctx.con.screen;
   const std::string sign(TypeRow(format.problem_type.value()).sign);
-  DrawWindow(s, 4, 26, 17, 7, kBlue, kCyan);
+  DrawWindow(s, kDigitSampleWindow, kBlue, kCyan);
   const TopShape& widest = kTopShapes[4];
   SampleRow(s, 7, std::string(widest.top_row) + " " + kRowPointer);
   SampleRow(s, 8, sign + std::string(widest.bottom_row));
   SampleRow(s, 9, std::string(widest.underline));
 
-  ClearRegion(s, 21, 1, 3, 80);
+  ClearRegion(s, kQuestionRows);
   AskAt(s, 22, 15, "Select number of digits for top number 1, 2, 3 or 4: ");
   format.top_digits = KeyValue(WaitAnswerKey(ctx.con, 1, 4));
 
@@ -50,7 +50,7 @@ void SelectSubMulDigits(Context& ctx, WorksheetFormat& format) {
   SampleRow(s, 7, std::string(shape.top_row) + "   ");
   SampleRow(s, 8, sign + std::string(shape.bottom_row) + " " + kRowPointer);
   SampleRow(s, 9, std::string(shape.underline));
-  ClearRegion(s, 21, 1, 3, 80);
+  ClearRegion(s, kQuestionRows);
   format.bottom_digits = 1;
   if (!shape.bottom_question.empty()) {
     AskAt(s, 22, 15, shape.bottom_question);

@@ -175,14 +175,14 @@ void Copy(Context& ctx, const CopyMode& mode, char letter) {
 void CopyFormatFile(Context& ctx, int mode) {
   const CopyMode& words = mode == kLoadMode ? kLoad : kBackup;
   Screen& screen = ctx.con.screen;
-  DrawWindow(screen, 12, 15, 50, 2, kBlue, kCyan);
+  DrawWindow(screen, {.top = 12, .left = 15, .width = 50, .height = 2}, kBlue, kCyan);
   ShowEscLine(screen);
   ShowNote(
       screen, 23,
       std::string(words.action) + " data file " + std::string(words.direction) + " which drive ?");
   const char letter = WaitForChoice(ctx.con, std::string_view("ABCDEFGH\x1b", 9));
   if (letter != kEscChar) Copy(ctx, words, letter);
-  ClearRegion(screen, 12, 1, 10, 76);
+  ClearRegion(screen, {.top = 12, .left = 1, .width = 76, .height = 10});
   ShowKeyHints(screen);
   // Every step closed what it opened; this only covers a dropped statement.
   (void)CloseAll(ctx.con.files);

@@ -70,7 +70,8 @@ bool RunEntry(Context& ctx, Entry entry, const FormatChoice& choice) {
 
 void FormatItemMenu(Context& ctx, const FormatChoice& choice) {
   Screen& s = ctx.con.screen;
-  DrawWindow(s, 5, 67, 10, 7, kBlue, kCyan);
+  constexpr Rect kWindow{.top = 5, .left = 67, .width = 10, .height = 7};
+  DrawWindow(s, kWindow, kBlue, kCyan);
   SetColour(s, kBlue, kCyan);
   Locate(s, 5, 69);
   Print(s, "Format");
@@ -88,7 +89,7 @@ void FormatItemMenu(Context& ctx, const FormatChoice& choice) {
     SetColour(s, kBlack, kLightGrey);
     if (!RunEntry(ctx, static_cast<Entry>(selected), choice)) break;
   }
-  ClearRegion(s, 5, 67, 8, 12);
+  ClearRegion(s, WithShadow(kWindow));
 }
 
 }  // namespace tally

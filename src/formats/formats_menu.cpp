@@ -19,12 +19,12 @@ constexpr std::array<MenuRow, 2> kRows{{
 }};
 
 // Its own window, and the one Print List puts up below it.
-constexpr std::array<MenuArea, 2> kClearedOnClose{{
-    {4, 21, 4, 16},
-    {10, 15, 4, 22},
+constexpr std::array<Rect, 2> kClearedOnClose{{
+    {.top = 4, .left = 21, .width = 16, .height = 4},
+    kNoFormatsArea,
 }};
 
-constexpr MenuTable kFormatsMenu{.frame = {4, 21, 14, 3},
+constexpr MenuTable kFormatsMenu{.frame = {.top = 4, .left = 21, .width = 14, .height = 3},
                                  .rows = kRows,
                                  .title = {"Formats", 24},
                                  .before_item = BlankRecallHints,

@@ -154,7 +154,7 @@ void PrintList(Context& ctx) {
   const std::optional<long> count = CountRecords(ctx);
   if (!count) return;
   if (*count == 0) {
-    DrawWindow(screen, 10, 15, 20, 2, kBlue, kCyan);
+    DrawWindow(screen, kNoFormatsWindow, kBlue, kCyan);
     SetColour(screen, kLightGrey, kRed);
     Locate(screen, 11, 17);
     Print(screen, "No Saved Formats");
@@ -206,7 +206,7 @@ void PrintFormatList(Context& ctx) {
       PrintList(ctx);
     }
   }
-  ClearRegion(screen, 10, 15, 4, 22);
+  ClearRegion(screen, kNoFormatsArea);
   ShowKeyHints(screen);
   // Every step closed what it opened; this only covers a dropped statement.
   (void)CloseAll(ctx.con.files);

@@ -172,10 +172,11 @@ bool ConfirmSort(Context& ctx, SortKey key) {
 
 SortEnd SortFormats(Context& ctx) {
   Screen& screen = ctx.con.screen;
-  DrawWindow(screen, 15, 67, 9, 4, kBlue, kCyan);
+  constexpr Rect kWindow{.top = 15, .left = 67, .width = 9, .height = 4};
+  DrawWindow(screen, kWindow, kBlue, kCyan);
   const std::optional<SortKey> key = ChooseSortKey(ctx);
   if (key && ConfirmSort(ctx, *key)) Sort(ctx, *key);
-  ClearRegion(screen, 15, 67, 5, 11);
+  ClearRegion(screen, WithShadow(kWindow));
   // Every step closed what it opened; this only covers a dropped statement.
   (void)CloseAll(ctx.con.files);
   return key ? SortEnd::kDone : SortEnd::kChoiceLeft;

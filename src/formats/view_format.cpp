@@ -105,7 +105,7 @@ bool ReadChosen(Context& ctx, const FormatChoice& choice, WorksheetFormat& chose
 }
 
 void DrawFormat(Screen& s, const WorksheetFormat& f) {
-  DrawWindow(s, kTop, kLeft, kWidth, 11, kBlue, kCyan);
+  DrawWindow(s, {.top = kTop, .left = kLeft, .width = kWidth, .height = 11}, kBlue, kCyan);
   ShowHintText(s, kCyan, kBlue, {25, 25, 13, std::string("<Esc> to exit"), 4});
   SetColour(s, kLightGrey, kRed);
   Locate(s, kRows, 26);
@@ -138,7 +138,7 @@ void DrawFormat(Screen& s, const WorksheetFormat& f) {
 
 void CloseView(Context& ctx) {
   Screen& s = ctx.con.screen;
-  ClearRegion(s, 8, 5, 14, 27);
+  ClearRegion(s, {.top = 8, .left = 5, .width = 27, .height = 14});
   // The shadows of the Worksheets and Formats menus ran under the window.
   SetColour(s, kBlack, kLightGrey);
   Locate(s, 7, 10);

@@ -1,23 +1,25 @@
 #include "printing/page_notice.hpp"
 
 #include "console/numtext.hpp"
+#include "printing/printer_prompts.hpp"
 #include "shell/window.hpp"
 
 namespace tally {
 
 void ShowPageNotice(Console& con, PrintOrigin print_origin, int page) {
   Screen& screen = con.screen;
-  const int b = OriginRow(print_origin).prompt_left;
+  // The notice replaces all of the window's inside.
+  const Rect window = PrinterPromptWindow(print_origin).frame;
   SetColour(screen, kBlack, kCyan);
-  for (int row = 17; row <= 21; ++row) {
-    Locate(screen, row, b + 1);
-    BlankRun(screen, 23);
+  for (int row = window.top + 1; row < window.top + window.height; ++row) {
+    Locate(screen, row, window.left + 1);
+    BlankRun(screen, window.width - 2);
   }
-  Locate(screen, 18, b + 5);
+  Locate(screen, window.top + 2, window.left + 5);
   Print(screen, "Downloading to");
-  Locate(screen, 19, b + 5);
+  Locate(screen, window.top + 3, window.left + 5);
   Print(screen, "   printer    ");
-  Locate(screen, 20, b + 5);
+  Locate(screen, window.top + 4, window.left + 5);
   Print(screen, "   Page ");
   SetColour(screen, kBlue, kCyan);
   Print(screen, IntText(page));

@@ -4,6 +4,7 @@
 
 #include "console/keys.hpp"
 #include "design/print_origin.hpp"
+#include "shell/regions.hpp"
 #include "shell/window.hpp"
 
 namespace tally {
@@ -17,11 +18,16 @@ bool EnterOrEsc(Console& con) { return PollForKey(con, {kKeyEnter, kKeyEsc}) == 
 
 void RestorePrintArea(Screen& screen, PrintOrigin print_origin) {
   if (print_origin != PrintOrigin::kRecall) {
-    ClearRegion(screen, 16, 3, 8, 25);
+    // The prompt window's columns from its top to row 24; the Create
+    // sequence's own clearing takes the shadow beside them.
+    Rect area = kCreatePromptWindow;
+    area.height = kRows - 1 - area.top;
+    ClearRegion(screen, area);
     return;
   }
-  ClearRegion(screen, 16, 3, 7, 74);
-  ClearRegion(screen, 8, 4, 8, 28);
+  // Together these remove the recall view's window and the job's windows beside it.
+  ClearRegion(screen, {.top = 16, .left = 3, .width = 74, .height = 7});
+  ClearRegion(screen, {.top = 8, .left = 4, .width = 28, .height = 8});
   SetColour(screen, kBlack, kLightGrey);
   Locate(screen, 8, 23);
   Print(screen, std::string(9, static_cast<char>(kFullBlock)));

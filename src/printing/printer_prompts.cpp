@@ -32,18 +32,18 @@ constexpr PromptLine kAnswerLines[] = {
 // clang-format on
 
 void PrintAt(Screen& screen, const PromptWindow& w, const PromptLine& line) {
-  Locate(screen, w.top + line.row, w.left + line.col);
+  Locate(screen, w.frame.top + line.row, w.frame.left + line.col);
   Print(screen, line.text);
 }
 
 }  // namespace
 
 PromptWindow PrinterPromptWindow(PrintOrigin print_origin) {
-  return {16, OriginRow(print_origin).prompt_left, 25, 6, kBlue, kCyan};
+  return {OriginRow(print_origin).prompt_window, kBlue, kCyan};
 }
 
 void PromptForWorksheets(Screen& screen, const PromptWindow& w) {
-  DrawWindow(screen, w.top, w.left, w.width, w.height, w.fg, w.bg);
+  DrawWindow(screen, w.frame, w.fg, w.bg);
   SetColour(screen, kBlack, w.bg);
   for (const PromptLine& line : kWorksheetLines) PrintAt(screen, w, line);
   SetColour(screen, kRed, w.bg);
@@ -51,7 +51,7 @@ void PromptForWorksheets(Screen& screen, const PromptWindow& w) {
 }
 
 void PromptForAnswers(Screen& screen, const PromptWindow& w) {
-  DrawWindow(screen, w.top, w.left, w.width, w.height, w.fg, w.bg);
+  DrawWindow(screen, w.frame, w.fg, w.bg);
   SetColour(screen, kBlack, kCyan);  // cyan whatever the background asked for
   for (const PromptLine& line : kAnswerLines) PrintAt(screen, w, line);
 }

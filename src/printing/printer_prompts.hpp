@@ -4,20 +4,19 @@
 
 #include "console/screen.hpp"
 #include "design/print_origin.hpp"
+#include "shell/window.hpp"
 
 namespace tally {
 
-// Window geometry in DrawWindow order; every caller passes top 16, width 25,
-// height 6, blue on cyan, and left 3 or 50 by the print origin.
+// A prompt's frame and its colours.
 struct PromptWindow {
-  int top;
-  int left;
-  int width;
-  int height;
+  Rect frame;
   int fg;
   int bg;
 };
 
+// The window every prompt of a job is drawn in: blue on cyan, beside the
+// Create screens or beside a recalled format's view by the print origin.
 PromptWindow PrinterPromptWindow(PrintOrigin print_origin);
 
 void PromptForWorksheets(Screen& screen, const PromptWindow& window);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "shell/window.hpp"
 
 namespace tally {
 
@@ -70,15 +71,6 @@ struct Commands {
   MenuAction printer_2 = nullptr;  // and with TLYPAD3.PR2
 };
 
-// Where an error box stands. Left comes first, as the box tables list it;
-// DrawWindow takes the top row first.
-struct ErrorBoxGeometry {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-};
-
 // What became of the statements since a caller last cleared the flag. The
 // numbers are those the box tables give a drop.
 enum class ErrorAbortFlag {
@@ -94,10 +86,11 @@ struct Context {
   MenuItems menu_items{};
   Commands commands{};
   ErrorAbortFlag error_abort_flag = ErrorAbortFlag::kNone;
-  // The error box being shown, so that it is erased with the same rectangle.
-  ErrorBoxGeometry error_box{};
+  // The frame of the error box being shown, so that it is erased with the
+  // same rectangle.
+  Rect error_box{};
   // A printer box that Esc left up until the printing ends.
-  std::optional<ErrorBoxGeometry> lingering_error_box;
+  std::optional<Rect> lingering_error_box;
   // The problem generator's 24-bit state: kept from job to job for the whole run.
   std::uint32_t problem_random_state = 0x50000;
 };

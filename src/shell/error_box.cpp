@@ -15,6 +15,7 @@
 #include "console/numtext.hpp"
 #include "console/utf8.hpp"
 #include "shell/program_end.hpp"
+#include "shell/regions.hpp"
 #include "shell/window.hpp"
 
 namespace tally {
@@ -39,7 +40,7 @@ enum class Action {
 
 struct ErrorRule {
   std::array<int, 2> numbers;  // a 0 fills an unused slot
-  ErrorBoxGeometry box;        // left, top, width, height
+  Rect box;                    // the frame
   std::span<const BoxLine> lines;
   Action on_esc;
   Action on_other;  // any character but Esc, the 0 of an extended key included
@@ -49,16 +50,18 @@ struct ErrorRule {
 
 struct SetRules {
   std::span<const ErrorRule> rules;
-  int prompt_left;  // the set's printer prompt window, for kRedrawPromptRetry
+  Rect prompt_window;  // the set's printer prompt window, for kRedrawPromptRetry
 };
 
-// The printer prompt window that the printer boxes of the print sets cover.
-constexpr int kPromptTop = 16;
-constexpr int kPromptWidth = 25;
-constexpr int kPromptHeight = 6;
-
-constexpr ErrorBoxGeometry kNoBox{};
-constexpr ErrorBoxGeometry kUnanticipatedBox{3, 17, 37, 5};
+// The frames the boxes stand in. The printer boxes of worksheet and answer
+// printing are the printer prompt windows of their origins.
+constexpr Rect kNoBox{};
+constexpr Rect kMessageBox{.top = 17, .left = 3, .width = 37, .height = 5};
+constexpr Rect kUnanticipatedBox = kMessageBox;
+constexpr Rect kWideMessageBox{.top = 17, .left = 3, .width = 40, .height = 5};
+constexpr Rect kToolMessageBox{.top = 17, .left = 4, .width = 37, .height = 5};
+constexpr Rect kListPrinterBox{.top = 15, .left = 25, .width = 25, .height = 6};
+constexpr Rect kToolPrinterBox{.top = 15, .left = 20, .width = 25, .height = 4};
 
 // clang-format off
 // Lines as (row offset, column offset, text).
@@ -143,21 +146,21 @@ constexpr BoxLine kWriteProtectedLines[] = {
 using enum Action;
 using enum ErrorAbortFlag;
 
-// Rows: numbers; box left, top, width, height; lines; on Esc; on any other
-// key; the flag a drop leaves.
+// Rows: numbers; box frame; lines; on Esc; on any other key; the flag a
+// drop leaves.
 
 // The disk rules the Create screens share with list printing, recall printing
 // and the format screens. A FIFO or a device where one of the program's files
 // belongs, or a link in the lock file's place (64), cannot serve as the file:
 // every set with file work shows it the device box, which drops the operation
 // whatever the key, since trying again cannot make it a file.
-constexpr ErrorRule kDiskWriteRule{{kDiskFull, kDiskWriteProtected}, {3, 17, 37, 5}, kWriteProtectedOrFullLines, kEraseSkip, kEraseRetry, kDropped};
-constexpr ErrorRule kDeviceRule{{kDeviceUnavailable, kBadFileName},  {3, 17, 37, 5}, kDeviceUnavailableLines,    kEraseSkip, kEraseSkip,  kDropped};
-constexpr ErrorRule kDesignDoorRule{{kDiskNotReady},                 {3, 17, 40, 5}, kDesignDoorOpenLines,       kEraseSkip, kEraseRetry, kDropped};
-constexpr ErrorRule kNotFoundRule{{kFileNotFound},                   {3, 17, 37, 5}, kFileNotFoundLines,         kEraseSkip, kEraseRetry, kDropped};
+constexpr ErrorRule kDiskWriteRule{{kDiskFull, kDiskWriteProtected}, kMessageBox,     kWriteProtectedOrFullLines, kEraseSkip, kEraseRetry, kDropped};
+constexpr ErrorRule kDeviceRule{{kDeviceUnavailable, kBadFileName},  kMessageBox,     kDeviceUnavailableLines,    kEraseSkip, kEraseSkip,  kDropped};
+constexpr ErrorRule kDesignDoorRule{{kDiskNotReady},                 kWideMessageBox, kDesignDoorOpenLines,       kEraseSkip, kEraseRetry, kDropped};
+constexpr ErrorRule kNotFoundRule{{kFileNotFound},                   kMessageBox,     kFileNotFoundLines,         kEraseSkip, kEraseRetry, kDropped};
 
 constexpr ErrorRule kDesignRules[] = {
-    {{kPrinterFault, kPrinterOutOfPaper}, {3, 16, 25, 6},  kPrinterNotReadyLines,     kLeaveSkip,      kRedrawPromptRetry, kDropped},
+    {{kPrinterFault, kPrinterOutOfPaper}, kCreatePromptWindow, kPrinterNotReadyLines,     kLeaveSkip,      kRedrawPromptRetry, kDropped},
     kDiskWriteRule,
     kDeviceRule,
     kDesignDoorRule,
@@ -165,7 +168,7 @@ constexpr ErrorRule kDesignRules[] = {
 };
 
 constexpr ErrorRule kListPrintRules[] = {
-    {{kPrinterFault, kPrinterOutOfPaper}, {25, 15, 25, 6}, kListPrinterNotReadyLines, kEraseSkip,      kEraseRetry,        kDropped},
+    {{kPrinterFault, kPrinterOutOfPaper}, kListPrinterBox,     kListPrinterNotReadyLines, kEraseSkip,      kEraseRetry,        kDropped},
     kDiskWriteRule,
     kDeviceRule,
     kDesignDoorRule,
@@ -174,40 +177,39 @@ constexpr ErrorRule kListPrintRules[] = {
 
 // Disk full, write protection and an open drive door are not expected here.
 constexpr ErrorRule kRecallPrintRules[] = {
-    {{kPrinterFault, kPrinterOutOfPaper}, {50, 16, 25, 6}, kPrinterNotReadyLines,     kLeaveSkip,      kRedrawPromptRetry, kDropped},
+    {{kPrinterFault, kPrinterOutOfPaper}, kRecallPromptWindow, kPrinterNotReadyLines,     kLeaveSkip,      kRedrawPromptRetry, kDropped},
     kNotFoundRule,
     kDeviceRule,
 };
 
 constexpr ErrorRule kToolRules[] = {
-    {{kPrinterFault, kPrinterOutOfPaper}, {20, 15, 25, 4}, kToolPrinterNotReadyLines, kEraseSkip,      kEraseSkip,         kDropped},
-    {{kFileNotFound},                     kNoBox,          {},                        kSkipWithoutBox, kSkipWithoutBox,    kToolFileMissing},
-    {{kFileAlreadyOpen},                  {4, 17, 37, 5},  kCopyOntoItselfLines,      kEraseSkip,      kIgnore,            kCopyOntoItself},
-    {{kDiskNotReady},                     {4, 17, 37, 5},  kToolDoorOpenLines,        kEraseSkip,      kEraseRetry,        kDropped},
-    {{kDiskFull},                         {3, 17, 37, 5},  kDiskFullLines,            kEraseSkip,      kEraseRetry,        kDropped},
-    {{kDiskWriteProtected},               {3, 17, 37, 5},  kWriteProtectedLines,      kEraseSkip,      kEraseRetry,        kDropped},
+    {{kPrinterFault, kPrinterOutOfPaper}, kToolPrinterBox,     kToolPrinterNotReadyLines, kEraseSkip,      kEraseSkip,         kDropped},
+    {{kFileNotFound},                     kNoBox,              {},                        kSkipWithoutBox, kSkipWithoutBox,    kToolFileMissing},
+    {{kFileAlreadyOpen},                  kToolMessageBox,     kCopyOntoItselfLines,      kEraseSkip,      kIgnore,            kCopyOntoItself},
+    {{kDiskNotReady},                     kToolMessageBox,     kToolDoorOpenLines,        kEraseSkip,      kEraseRetry,        kDropped},
+    {{kDiskFull},                         kMessageBox,         kDiskFullLines,            kEraseSkip,      kEraseRetry,        kDropped},
+    {{kDiskWriteProtected},               kMessageBox,         kWriteProtectedLines,      kEraseSkip,      kEraseRetry,        kDropped},
     kDeviceRule,
 };
 
 constexpr ErrorRule kFormatRules[] = {
-    {{kDiskNotReady},                     {3, 17, 40, 5},  kFormatDoorOpenLines,      kEraseSkip,      kEraseRetry,        kDropped},
+    {{kDiskNotReady},                     kWideMessageBox,     kFormatDoorOpenLines,      kEraseSkip,      kEraseRetry,        kDropped},
     // Another copy of the program holds the data file's lock past the wait.
-    {{kFileAlreadyOpen},                  {3, 17, 37, 5},  kDataFileInUseLines,       kEraseSkip,      kEraseRetry,        kDropped},
+    {{kFileAlreadyOpen},                  kMessageBox,         kDataFileInUseLines,       kEraseSkip,      kEraseRetry,        kDropped},
     kDiskWriteRule,
     kNotFoundRule,
     kDeviceRule,
 };
 
-// In ErrorBoxSet order, with the left column of each set's printer prompt
-// window. The shell does no file or printer work: every failure there is
-// unanticipated.
+// In ErrorBoxSet order, with each set's printer prompt window. The shell
+// does no file or printer work: every failure there is unanticipated.
 constexpr SetRules kSetRules[] = {
-    {kDesignRules,      3},
-    {kListPrintRules,   0},
-    {kRecallPrintRules, 50},
-    {kToolRules,        0},
-    {kFormatRules,      0},
-    {{},                0},
+    {kDesignRules,      kCreatePromptWindow},
+    {kListPrintRules,   kNoBox},
+    {kRecallPrintRules, kRecallPromptWindow},
+    {kToolRules,        kNoBox},
+    {kFormatRules,      kNoBox},
+    {{},                kNoBox},
 };
 // clang-format on
 
@@ -220,10 +222,10 @@ const ErrorRule* FindRule(const SetRules& set, int number) {
   return nullptr;
 }
 
-void ShowBox(Context& ctx, const ErrorBoxGeometry& box, std::span<const BoxLine> lines) {
+void ShowBox(Context& ctx, const Rect& box, std::span<const BoxLine> lines) {
   Screen& screen = ctx.con.screen;
   ctx.error_box = box;
-  DrawWindow(screen, box.top, box.left, box.width, box.height, kLightGrey, kRed);
+  DrawWindow(screen, box, kLightGrey, kRed);
   SetColour(screen, kLightGrey, kRed);
   for (const BoxLine& line : lines) {
     Locate(screen, box.top + line.row, box.left + line.col);
@@ -231,8 +233,10 @@ void ShowBox(Context& ctx, const ErrorBoxGeometry& box, std::span<const BoxLine>
   }
 }
 
-void EraseBox(Screen& screen, const ErrorBoxGeometry& box) {
-  ClearRegion(screen, box.top, box.left, box.height + 2, box.width + 2);
+void EraseBox(Screen& screen, const Rect& box) {
+  Rect area = WithShadow(box);
+  area.height += 1;  // and the row below the shadow
+  ClearRegion(screen, area);
 }
 
 // What a print command wrote, as the screen's code page shows it: a
@@ -318,8 +322,7 @@ void Guarded(Context& ctx, ErrorBoxSet set, const std::function<int()>& op) {
         EraseBox(ctx.con.screen, ctx.error_box);
         break;
       case kRedrawPromptRetry:
-        DrawWindow(ctx.con.screen, kPromptTop, rules.prompt_left, kPromptWidth, kPromptHeight,
-                   kBlue, kCyan);
+        DrawWindow(ctx.con.screen, rules.prompt_window, kBlue, kCyan);
         break;
       case kEraseSkip:
         EraseBox(ctx.con.screen, ctx.error_box);

@@ -23,28 +23,27 @@ enum class Opens { kPullDown, kUtilities, kHelp };
 
 struct TitleCall {
   Opens opens;
-  int top, left, width, height;  // the menu's frame; unused for the help
-  int menu_number;               // the pull-down's MenuItems column
-  int clear_top, clear_left, clear_height, clear_width;
+  Rect frame;       // the menu's; unused for the help
+  int menu_number;  // the pull-down's MenuItems column
+  Rect cleared;
 };
 
 // clang-format off
 constexpr std::array<TitleCall, 4> kTitleCalls{{
-    // opens            top left width height menu   cleared: top left height width
-    {Opens::kPullDown,  3,  8,   10,   3,     1,     3,  2,  12, 22},  // Worksheets
-    {Opens::kPullDown,  3,  17,  21,   3,     2,     3,  15, 14, 25},  // Files
-    {Opens::kUtilities, 3,  35,  12,   4,     0,     3,  31, 7,  20},  // Utilitys
-    {Opens::kHelp,      0,  0,   0,    0,     0,     3,  4,  20, 75},  // Help
+    // opens            frame: top left width height  menu  cleared: top left width height
+    {Opens::kPullDown,  {3, 8,  10, 3},               1,    {3, 2,  22, 12}},  // Worksheets
+    {Opens::kPullDown,  {3, 17, 21, 3},               2,    {3, 15, 25, 14}},  // Files
+    {Opens::kUtilities, {3, 35, 12, 4},               0,    {3, 31, 20, 7}},   // Utilitys
+    {Opens::kHelp,      {},                           0,    {3, 4,  75, 20}},  // Help
 }};
 // clang-format on
 
 MenuExit OpenTitle(Context& ctx, const TitleCall& call, const DateFields& f) {
   switch (call.opens) {
     case Opens::kPullDown:
-      return PullDownMenu(ctx, call.top, call.left, call.width, call.height, call.menu_number);
+      return PullDownMenu(ctx, call.frame, call.menu_number);
     case Opens::kUtilities:
-      return UtilitiesMenu(ctx, call.top, call.left, call.width, call.height, f.year_text,
-                           IntText(f.month), f.day_text);
+      return UtilitiesMenu(ctx, call.frame, f.year_text, IntText(f.month), f.day_text);
     case Opens::kHelp:
       return ShowHelp(ctx);
   }
@@ -183,7 +182,7 @@ int RunBar(Context& ctx) {
     const TitleCall& call = kTitleCalls[current];
     const MenuExit exit = OpenTitle(ctx, call, fields);
     SetColour(s, kBlack, kLightGrey);
-    ClearRegion(s, call.clear_top, call.clear_left, call.clear_height, call.clear_width);
+    ClearRegion(s, call.cleared);
     if (exit == MenuExit::kNextTitle) current = (current + 1) % kMenuTitles.size();
   }
 }

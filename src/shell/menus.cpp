@@ -50,8 +50,8 @@ constexpr MenuTable kUtilitiesMenu{
     .frame = {}, .rows = kUtilitiesRows, .connector_inset = 3, .before_item = BlankHintRow};
 
 // Menus opened from the bar are cleared by the bar; the sub-menu clears itself.
-constexpr std::array<MenuArea, 1> kCreateArea{{{8, 4, 6, 24}}};
-constexpr MenuTable kCreateMenu{.frame = {8, 4, 18, 5},
+constexpr std::array<Rect, 1> kCreateArea{{{.top = 8, .left = 4, .width = 24, .height = 6}}};
+constexpr MenuTable kCreateMenu{.frame = {.top = 8, .left = 4, .width = 18, .height = 5},
                                 .rows = kCreateRows,
                                 .before_item = BlankHintRow,
                                 .clear_on_close = kCreateArea};
@@ -65,7 +65,7 @@ int ItemRow(const MenuTable& menu, std::size_t index) {
 }
 
 void DrawBorderMarks(Screen& s, const MenuTable& menu) {
-  const MenuFrame& frame = menu.frame;
+  const Rect& frame = menu.frame;
   if (menu.connector_inset != 0) {
     SetColour(s, kBlue, kCyan);
     Locate(s, frame.top, frame.left + menu.connector_inset);
@@ -138,9 +138,7 @@ void RunItem(Context& ctx, const MenuTable& menu, std::size_t index, MenuCall ca
 }
 
 MenuExit CloseMenu(Context& ctx, const MenuTable& menu, MenuExit exit) {
-  for (const MenuArea& area : menu.clear_on_close) {
-    ClearRegion(ctx.con.screen, area.top, area.left, area.height, area.width);
-  }
+  for (const Rect& area : menu.clear_on_close) ClearRegion(ctx.con.screen, area);
   return exit;
 }
 
@@ -148,8 +146,7 @@ MenuExit CloseMenu(Context& ctx, const MenuTable& menu, MenuExit exit) {
 
 MenuExit RunMenu(Context& ctx, const MenuTable& menu, const MenuCall& call) {
   Screen& s = ctx.con.screen;
-  const MenuFrame& frame = menu.frame;
-  DrawWindow(s, frame.top, frame.left, frame.width, frame.height, kBlue, kCyan);
+  DrawWindow(s, menu.frame, kBlue, kCyan);
   DrawBorderMarks(s, menu);
   std::size_t highlight = 0;
   for (;;) {
@@ -172,17 +169,16 @@ MenuExit RunMenu(Context& ctx, const MenuTable& menu, const MenuCall& call) {
   }
 }
 
-MenuExit PullDownMenu(Context& ctx, int top, int left, int width, int height, int menu_number) {
+MenuExit PullDownMenu(Context& ctx, const Rect& frame, int menu_number) {
   MenuTable menu = kBarMenus.at(static_cast<std::size_t>(menu_number - 1));
-  menu.frame = {top, left, width, height};
+  menu.frame = frame;
   return RunMenu(ctx, menu);
 }
 
-MenuExit UtilitiesMenu(Context& ctx, int top, int left, int width, int height,
-                       const std::string& year_text, const std::string& month_text,
-                       const std::string& day_text) {
+MenuExit UtilitiesMenu(Context& ctx, const Rect& frame, const std::string& year_text,
+                       const std::string& month_text, const std::string& day_text) {
   MenuTable menu = kUtilitiesMenu;
-  menu.frame = {top, left, width, height};
+  menu.frame = frame;
   return RunMenu(ctx, menu, {{}, year_text, month_text, day_text});
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "shell/context.hpp"
+#include "shell/window.hpp"
 
 namespace tally {
 
@@ -23,16 +24,6 @@ struct MenuRow {
   MenuAction Commands::*command = nullptr;
 };
 
-// A rectangle as DrawWindow takes it.
-struct MenuFrame {
-  int top, left, width, height;
-};
-
-// A rectangle as ClearRegion takes it.
-struct MenuArea {
-  int top, left, height, width;
-};
-
 // A name written on the top border, blue on cyan.
 struct MenuTitle {
   std::string_view text;
@@ -40,7 +31,7 @@ struct MenuTitle {
 };
 
 struct MenuTable {
-  MenuFrame frame;
+  Rect frame;
   std::span<const MenuRow> rows;  // one or more, on the rows below the top border
   // Marks on the top border at left + inset and left + width - 1 - inset tie
   // the menu to its title on the bar; 0 for none.
@@ -49,7 +40,7 @@ struct MenuTable {
   // Writes row 25 before any item runs; nullptr where the items see to it.
   void (*before_item)(Screen&) = nullptr;
   // Blanked, in order, on every way out; empty where the caller clears.
-  std::span<const MenuArea> clear_on_close{};
+  std::span<const Rect> clear_on_close{};
 };
 
 // Runs a menu until it is closed. Each item is told its own text and the
@@ -57,11 +48,10 @@ struct MenuTable {
 MenuExit RunMenu(Context& ctx, const MenuTable& menu, const MenuCall& call = {});
 
 // Menu 1 (Worksheets) or 2 (Files), framed at the caller's geometry.
-MenuExit PullDownMenu(Context& ctx, int top, int left, int width, int height, int menu_number);
+MenuExit PullDownMenu(Context& ctx, const Rect& frame, int menu_number);
 // The three utilities; the date texts go on to the calendar.
-MenuExit UtilitiesMenu(Context& ctx, int top, int left, int width, int height,
-                       const std::string& year_text, const std::string& month_text,
-                       const std::string& day_text);
+MenuExit UtilitiesMenu(Context& ctx, const Rect& frame, const std::string& year_text,
+                       const std::string& month_text, const std::string& day_text);
 // The four problem types below the Worksheets menu. It clears its own area on
 // every way out, so the Worksheets menu beside it stays whole.
 MenuExit CreateMenu(Context& ctx);

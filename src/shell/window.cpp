@@ -22,7 +22,11 @@ std::string Repeat(int code, int n) {
 
 }  // namespace
 
-void DrawWindow(Screen& screen, int top, int left, int width, int height, int fg, int bg) {
+void DrawWindow(Screen& screen, const Rect& frame, int fg, int bg) {
+  const int top = frame.top;
+  const int left = frame.left;
+  const int width = frame.width;
+  const int height = frame.height;
   SetColour(screen, kLightGrey, bg);
   for (int row = top; row <= top + height; ++row) PutAt(screen, row, left, Repeat(' ', width));
 
@@ -51,9 +55,11 @@ void DrawWindow(Screen& screen, int top, int left, int width, int height, int fg
   PutAt(screen, top + height, left + width - 1, Chr(kBottomRight));
 }
 
-void ClearRegion(Screen& screen, int top, int left, int height, int width) {
+void ClearRegion(Screen& screen, const Rect& region) {
   SetColour(screen, kBlack, kLightGrey);
-  for (int row = top; row <= top + height; ++row) PutAt(screen, row, left, Repeat(' ', width));
+  for (int row = region.top; row <= region.top + region.height; ++row) {
+    PutAt(screen, row, region.left, Repeat(' ', region.width));
+  }
 }
 
 void ShowKeyHints(Screen& screen) {

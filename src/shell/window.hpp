@@ -12,12 +12,29 @@ namespace tally {
 // The mark on a menu's top border that ties it to its title on the bar.
 inline constexpr int kConnectorMark = 193;
 
-// A frame on rows top..top+height and columns left..left+width-1, with its
-// shadow two columns to the right and one row below. Leaves fg on bg current.
-void DrawWindow(Screen& screen, int top, int left, int width, int height, int fg, int bg);
-// Blanks rows top..top+height (height + 1 rows) and columns left..left+width-1
-// in black on light grey, which stays the current colour.
-void ClearRegion(Screen& screen, int top, int left, int height, int width);
+// A rectangle of the screen, 1-based: rows top..top+height (height + 1 rows,
+// so a height of 0 is one row) and columns left..left+width-1. A window's frame
+// and a cleared region both cover exactly these cells.
+struct Rect {
+  int top = 0;
+  int left = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// A frame on the rectangle, with its shadow on the two columns to the right
+// and the row below. Leaves fg on bg current.
+void DrawWindow(Screen& screen, const Rect& frame, int fg, int bg);
+// Blanks the rectangle in black on light grey, which stays the current colour.
+void ClearRegion(Screen& screen, const Rect& region);
+// What a window drawn on frame covers, its shadow included: the region that
+// removes it.
+constexpr Rect WithShadow(const Rect& frame) {
+  Rect area = frame;
+  area.width += 2;
+  area.height += 1;
+  return area;
+}
 // The standard menu hints, cyan on blue.
 void ShowKeyHints(Screen& screen);
 // Row 25 as 80 blanks on blue.

@@ -29,7 +29,9 @@ constexpr int kSaturdayColumn = kSundayColumn + 6 * kCellWidth;
 constexpr int kPromptColumn = 22;
 constexpr int kEntryWidth = 8;
 
-void DrawCalendarWindow(Screen& s) { DrawWindow(s, kTop, kLeft, kWidth, kHeight, kBlue, kCyan); }
+constexpr Rect kWindow{.top = kTop, .left = kLeft, .width = kWidth, .height = kHeight};
+
+void DrawCalendarWindow(Screen& s) { DrawWindow(s, kWindow, kBlue, kCyan); }
 
 void WriteTitle(Screen& s, int year, int month) {
   const std::string title =
@@ -120,7 +122,7 @@ void ShowCalendar(Context& ctx, int year, int month, std::string_view day_text) 
     shown = SelectYearMonth(ctx);
   }
   SetColour(s, kBlack, kLightGrey);
-  ClearRegion(s, kTop, kLeft, kHeight + 1, kWidth + 2);
+  ClearRegion(s, WithShadow(kWindow));
   ShowKeyHints(s);
 }
 

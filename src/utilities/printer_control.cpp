@@ -166,19 +166,19 @@ void RunCodeMenu(Context& ctx, const CodeMenu& menu) {
 
 void PrinterControl(Context& ctx, int file_number) {
   Screen& s = ctx.con.screen;
-  int height = 0;
-  int width = 0;
+  // Sized to the file's lines once they are read.
+  Rect window{.top = kTop, .left = kLeft};
   if (std::optional<std::vector<std::string>> lines =
           LoadCodeFile(ctx, PrinterCodeDefaultsFor(file_number))) {
     const CodeMenu menu = BuildCodeMenu(std::move(*lines));
-    height = static_cast<int>(menu.lines.size());
-    width = menu.width;
-    DrawWindow(s, kTop, kLeft, width, height, kBlue, kCyan);
+    window.height = static_cast<int>(menu.lines.size());
+    window.width = menu.width;
+    DrawWindow(s, window, kBlue, kCyan);
     RunCodeMenu(ctx, menu);
   }
   // With no window drawn this still blanks rows 6-7, columns 52-53.
   SetColour(s, kBlack, kLightGrey);
-  ClearRegion(s, kTop, kLeft, height + 1, width + 2);
+  ClearRegion(s, WithShadow(window));
   ShowKeyHints(s);
 }
 

@@ -226,6 +226,11 @@ TEST(MenuTest, CreateMenuClearsItsAreaAndSparesTheWorksheetsMenu) {
 }
 
 // Called directly, the menus draw at the geometry they are given and say how they were left.
+// The frames the bar opens its menus at.
+constexpr Rect kWorksheetsFrame{.top = 3, .left = 8, .width = 10, .height = 3};
+constexpr Rect kFilesFrame{.top = 3, .left = 17, .width = 21, .height = 3};
+constexpr Rect kUtilitiesFrame{.top = 3, .left = 35, .width = 12, .height = 4};
+
 TEST(MenuTest, DirectCallsReturnHowTheyWereLeft) {
   struct Case {
     const char* name;
@@ -235,23 +240,23 @@ TEST(MenuTest, DirectCallsReturnHowTheyWereLeft) {
   };
   const Case cases[] = {
       {"worksheets",
-       [](Context& c) { return PullDownMenu(c, 3, 8, 10, 3, 1); },
+       [](Context& c) { return PullDownMenu(c, kWorksheetsFrame, 1); },
        {"Up"},
        MenuExit::kClosed},
       {"worksheets",
-       [](Context& c) { return PullDownMenu(c, 3, 8, 10, 3, 1); },
+       [](Context& c) { return PullDownMenu(c, kWorksheetsFrame, 1); },
        {"r", "Esc"},
        MenuExit::kClosed},
       {"worksheets",
-       [](Context& c) { return PullDownMenu(c, 3, 8, 10, 3, 1); },
+       [](Context& c) { return PullDownMenu(c, kWorksheetsFrame, 1); },
        {"c", "Right", "Right"},
        MenuExit::kNextTitle},
       {"files",
-       [](Context& c) { return PullDownMenu(c, 3, 17, 21, 3, 2); },
+       [](Context& c) { return PullDownMenu(c, kFilesFrame, 2); },
        {"Right"},
        MenuExit::kNextTitle},
       {"utilitys",
-       [](Context& c) { return UtilitiesMenu(c, 3, 35, 12, 4, "2026", " 12", " 20"); },
+       [](Context& c) { return UtilitiesMenu(c, kUtilitiesFrame, "2026", " 12", " 20"); },
        {"Down", "Down", "Up"},
        MenuExit::kClosed},
       {"create", CreateMenu, {"Right"}, MenuExit::kNextTitle},
@@ -272,7 +277,9 @@ TEST(MenuTest, PullDownMenuDrawsAtTheGivenGeometry) {
   Harness h;
   h.ctx.menu_items = BuildMenuItems();
   h.keys.Press("Down");
-  ASSERT_FALSE(h.Run([](Context& ctx) { PullDownMenu(ctx, 10, 30, 21, 3, 2); }));
+  ASSERT_FALSE(h.Run([](Context& ctx) {
+    PullDownMenu(ctx, {.top = 10, .left = 30, .width = 21, .height = 3}, 2);
+  }));
   EXPECT_EQ(h.At(10, 30).ch, 218);
   EXPECT_EQ(h.At(13, 50).ch, 217);
   EXPECT_EQ(h.At(10, 39).ch, 193);
@@ -299,8 +306,9 @@ constexpr MenuRow kOwnRows[] = {
     {kPrinter2Item, '2', TellTale},
     {kCalendarItem, 'C', nullptr, &Commands::calendar},  // never supplied here
 };
-constexpr MenuArea kOwnAreas[] = {{6, 30, 4, 22}, {15, 2, 1, 10}};
-constexpr MenuTable kOwnMenu{.frame = {6, 30, 20, 3},
+constexpr Rect kOwnAreas[] = {{.top = 6, .left = 30, .width = 22, .height = 4},
+                              {.top = 15, .left = 2, .width = 10, .height = 1}};
+constexpr MenuTable kOwnMenu{.frame = {.top = 6, .left = 30, .width = 20, .height = 3},
                              .rows = kOwnRows,
                              .title = {"Own", 33},
                              .before_item = MarkHintRow,
@@ -382,7 +390,7 @@ TEST(MenuTest, RunMenuClearsEveryAreaOnTheWayOut) {
     const OwnMenuRun run = RunOwnMenu(h, c.keys);
     ASSERT_TRUE(run.returned);
     EXPECT_EQ(run.exit, c.exit);
-    for (const MenuArea& area : kOwnAreas) {
+    for (const Rect& area : kOwnAreas) {
       for (int row = area.top; row <= area.top + area.height; ++row) {
         EXPECT_EQ(h.Text(row, area.left, area.width), std::string(area.width, ' ')) << row;
         EXPECT_TRUE(RunHasColours(h.con.screen, row, area.left, area.width, kBlack, kLightGrey))
