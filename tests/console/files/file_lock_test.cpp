@@ -11,7 +11,7 @@
 #include <fstream>
 #include <functional>
 
-#include "console/files.hpp"
+#include "console/files/files.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tally {

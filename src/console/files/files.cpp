@@ -1,4 +1,4 @@
-#include "console/files.hpp"
+#include "console/files/files.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>

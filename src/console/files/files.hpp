@@ -1,4 +1,5 @@
-// Sequential text files on channels 1 and 2, in the DOS manner.
+// Sequential text files on channels 1 and 2, in the DOS manner. Beside them in
+// this folder: where names lead (drives.hpp).
 //
 // Every operation returns a condition: 0 for success or one of the failure
 // numbers of console/conditions.hpp; nothing throws for a file failure. A failed
@@ -18,7 +19,7 @@
 #include <vector>
 
 #include "console/conditions.hpp"
-#include "console/drives.hpp"
+#include "console/files/drives.hpp"
 
 namespace tally {
 
