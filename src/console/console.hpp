@@ -5,7 +5,7 @@
 // This folder holds the console itself, the screen model, the backends'
 // interface and the headless one, the clock, the failure numbers and the
 // signal notes; each other concern has a folder of its own:
-//   files/     channels and record lines, drive letters
+//   files/     channels and record lines, drive letters, the file lock
 //   keyboard/  keys as values, what a terminal sends for them, key entry
 //   text/      numbers as text, code page 437, the UTF-8 decoder
 //   printer/   print jobs to PDFs, devices and commands (libharu, libpaper)

@@ -1,3 +1,5 @@
+#include "console/files/file_lock.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -11,7 +13,6 @@
 #include <fstream>
 #include <functional>
 
-#include "console/files/files.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tally {
