@@ -3,20 +3,19 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <string>
+
+#include "console/signal_notes.hpp"
 
 namespace tally {
 namespace {
 
 constexpr int kNoLocks = -1;  // TakeLock: the file system has no locks
-
-void WakeLockWait(int) {}
+constexpr int kLockWaitTickMs = 50;
 
 // 0 once fd is locked; 55 when another holder keeps it past wait_ms.
 int TakeLock(int fd, int wait_ms) {
@@ -27,14 +26,7 @@ int TakeLock(int fd, int wait_ms) {
   // Wait in the kernel's queue rather than by polling, so that a holder
   // that locks again at once cannot keep a waiter out for good. A repeating
   // timer breaks the wait now and then to look at the clock.
-  struct sigaction wake {};
-  struct sigaction previous {};
-  wake.sa_handler = WakeLockWait;  // no SA_RESTART: flock returns EINTR
-  sigemptyset(&wake.sa_mask);
-  sigaction(SIGALRM, &wake, &previous);
-  const itimerval tick{{0, 50 * 1000}, {0, 50 * 1000}};
-  itimerval before{};
-  setitimer(ITIMER_REAL, &tick, &before);
+  const WaitTimer timer = ArmWaitTimer(kLockWaitTickMs);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
   int condition = kFileAlreadyOpen;
   for (;;) {
@@ -48,8 +40,7 @@ int TakeLock(int fd, int wait_ms) {
     }
     if (std::chrono::steady_clock::now() >= deadline) break;
   }
-  setitimer(ITIMER_REAL, &before, nullptr);
-  sigaction(SIGALRM, &previous, nullptr);
+  DisarmWaitTimer(timer);
   return condition;
 }
 
