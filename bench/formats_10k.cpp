@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "console/headless.hpp"
-#include "console/keys.hpp"
+#include "console/keyboard/keys.hpp"
 #include "console/printer/printer.hpp"
 #include "formats/format_list.hpp"
 #include "formats/print_format_list.hpp"

@@ -1,15 +1,24 @@
 // The console every screen works through: the screen model, the key queue,
 // the clock, the backend that shows the one and fills the other, the
 // sequential files and the printer.
+//
+// This folder holds the console itself, the screen model, the backends'
+// interface and the headless one, the clock, the failure numbers and the
+// signal notes; each other concern has a folder of its own:
+//   files/     channels and record lines, drive letters, the file lock
+//   keyboard/  keys as values, what a terminal sends for them, key entry
+//   text/      numbers as text, code page 437, the UTF-8 decoder
+//   printer/   print jobs to PDFs, devices and commands (libharu, libpaper)
+//   terminal/  the curses backend, the only code that includes curses or termios
 #pragma once
 
 #include <deque>
 
 #include "console/backend.hpp"
 #include "console/clock.hpp"
-#include "console/files.hpp"
-#include "console/keyboard.hpp"
-#include "console/keys.hpp"
+#include "console/files/files.hpp"
+#include "console/keyboard/keyboard.hpp"
+#include "console/keyboard/keys.hpp"
 #include "console/printer/printer.hpp"
 #include "console/screen.hpp"
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "console/keys.hpp"
+#include "console/keyboard/keys.hpp"
 
 namespace tally {
 

@@ -12,7 +12,7 @@
 
 #include "console/backend.hpp"
 #include "console/clock.hpp"
-#include "console/keys.hpp"
+#include "console/keyboard/keys.hpp"
 
 namespace tally {
 

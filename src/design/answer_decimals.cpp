@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "console/keys.hpp"
-#include "console/numtext.hpp"
+#include "console/keyboard/keys.hpp"
+#include "console/text/numtext.hpp"
 #include "design/design_screen.hpp"
 #include "design/print_origin.hpp"
 #include "shell/window.hpp"

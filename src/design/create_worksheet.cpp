@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/keys.hpp"
+#include "console/keyboard/keys.hpp"
 #include "design/addition_digits.hpp"
 #include "design/answer_decimals.hpp"
 #include "design/design_screen.hpp"

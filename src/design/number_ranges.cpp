@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.hpp"
-#include "console/numtext.hpp"
+#include "console/keyboard/keys.hpp"
+#include "console/text/numtext.hpp"
 #include "design/design_screen.hpp"
 #include "shell/window.hpp"
 

@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
-#include "console/keys.hpp"
-#include "console/numtext.hpp"
+#include "console/keyboard/keys.hpp"
+#include "console/text/numtext.hpp"
 #include "design/design_screen.hpp"
 #include "shell/window.hpp"
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/keys.hpp"
+#include "console/keyboard/keys.hpp"
 #include "design/design_screen.hpp"
 #include "shell/window.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/keys.hpp"
+#include "console/keyboard/keys.hpp"
 #include "formats/choice_keys.hpp"
 #include "formats/data_lock.hpp"
 #include "formats/format_file.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/files.hpp"
+#include "console/files/file_lock.hpp"
 #include "shell/context.hpp"
 
 namespace tally {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "console/conditions.hpp"
-#include "console/numtext.hpp"
+#include "console/text/numtext.hpp"
 
 namespace tally {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/files.hpp"
+#include "console/files/files.hpp"
 #include "design/worksheet_format.hpp"
 #include "shell/context.hpp"
 #include "shell/error_box.hpp"

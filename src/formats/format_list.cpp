@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/numtext.hpp"
+#include "console/text/numtext.hpp"
 #include "formats/format_file.hpp"
 #include "formats/format_item_menu.hpp"
 #include "shell/window.hpp"

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.hpp"
-#include "console/keys.hpp"
-#include "console/numtext.hpp"
+#include "console/keyboard/keys.hpp"
+#include "console/text/cp437.hpp"
+#include "console/text/numtext.hpp"
 #include "formats/choice_keys.hpp"
 #include "formats/format_file.hpp"
 #include "printing/print_dialogue.hpp"

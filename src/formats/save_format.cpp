@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "console/numtext.hpp"
+#include "console/text/numtext.hpp"
 #include "formats/data_lock.hpp"
 #include "formats/dialog_rows.hpp"
 #include "formats/format_file.hpp"

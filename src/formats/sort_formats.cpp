@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "console/keys.hpp"
+#include "console/keyboard/keys.hpp"
 #include "formats/choice_keys.hpp"
 #include "formats/data_lock.hpp"
 #include "formats/format_file.hpp"

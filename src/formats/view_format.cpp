@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/numtext.hpp"
+#include "console/text/numtext.hpp"
 #include "design/answer_decimals.hpp"
 #include "design/print_origin.hpp"
 #include "printing/format_fault.hpp"

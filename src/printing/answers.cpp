@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "console/numtext.hpp"
+#include "console/text/numtext.hpp"
 
 namespace tally {
 namespace {

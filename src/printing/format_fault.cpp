@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/numtext.hpp"
+#include "console/text/numtext.hpp"
 
 namespace tally {
 namespace {

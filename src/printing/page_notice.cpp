@@ -1,6 +1,6 @@
 #include "printing/page_notice.hpp"
 
-#include "console/numtext.hpp"
+#include "console/text/numtext.hpp"
 #include "printing/printer_prompts.hpp"
 #include "shell/window.hpp"
 

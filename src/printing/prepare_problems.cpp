@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/numtext.hpp"
+#include "console/text/numtext.hpp"
 #include "design/print_origin.hpp"
 #include "printing/format_fault.hpp"
 #include "printing/print_dialogue.hpp"

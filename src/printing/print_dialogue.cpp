@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/keys.hpp"
+#include "console/keyboard/keys.hpp"
 #include "design/print_origin.hpp"
 #include "shell/regions.hpp"
 #include "shell/window.hpp"

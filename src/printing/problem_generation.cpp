@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "console/numtext.hpp"
+#include "console/text/numtext.hpp"
 #include "printing/problem_random.hpp"
 
 namespace tally {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/numtext.hpp"
+#include "console/text/numtext.hpp"
 #include "printing/page_header.hpp"
 #include "printing/page_tables.hpp"
 #include "printing/print_job.hpp"

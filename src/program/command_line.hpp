@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "console/clock.hpp"
-#include "console/files.hpp"
+#include "console/files/files.hpp"
 #include "console/printer/printer.hpp"
 
 namespace tally {

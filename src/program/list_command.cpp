@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "console/cp437.hpp"
+#include "console/text/cp437.hpp"
 #include "formats/format_file.hpp"
 #include "program/saved_records.hpp"
 

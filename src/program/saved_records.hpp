@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "console/files.hpp"
+#include "console/files/files.hpp"
 #include "design/worksheet_format.hpp"
 
 namespace tally {

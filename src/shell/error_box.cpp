@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.hpp"
-#include "console/keys.hpp"
-#include "console/numtext.hpp"
-#include "console/utf8.hpp"
+#include "console/keyboard/keys.hpp"
+#include "console/text/cp437.hpp"
+#include "console/text/numtext.hpp"
+#include "console/text/utf8.hpp"
 #include "shell/program_end.hpp"
 #include "shell/regions.hpp"
 #include "shell/window.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/keys.hpp"
+#include "console/keyboard/keys.hpp"
 #include "shell/window.hpp"
 
 namespace tally {

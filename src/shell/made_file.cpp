@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "console/cp437.hpp"
+#include "console/text/cp437.hpp"
 #include "shell/window.hpp"
 
 namespace tally {

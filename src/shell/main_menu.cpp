@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/numtext.hpp"
+#include "console/text/numtext.hpp"
 #include "shell/error_box.hpp"
 #include "shell/help.hpp"
 #include "shell/menus.hpp"

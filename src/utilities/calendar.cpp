@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "console/keys.hpp"
-#include "console/numtext.hpp"
+#include "console/keyboard/keys.hpp"
+#include "console/text/numtext.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/window.hpp"
 

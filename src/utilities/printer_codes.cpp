@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/keys.hpp"
-#include "console/numtext.hpp"
+#include "console/keyboard/keys.hpp"
+#include "console/text/numtext.hpp"
 
 namespace tally {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keys.hpp"
+#include "console/keyboard/keys.hpp"
 
 namespace tally {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "console/files.hpp"
-#include "console/keys.hpp"
+#include "console/files/files.hpp"
+#include "console/keyboard/keys.hpp"
 #include "shell/error_box.hpp"
 #include "shell/window.hpp"
 #include "utilities/printer_codes.hpp"

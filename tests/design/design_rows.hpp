@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.hpp"
 #include "console/screen.hpp"
+#include "console/text/cp437.hpp"
 #include "shell/window.hpp"
 #include "support/harness.hpp"
 

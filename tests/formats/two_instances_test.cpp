@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/files.hpp"
+#include "console/files/file_lock.hpp"
 #include "formats/data_lock.hpp"
 #include "formats/formats_fixture.hpp"
 #include "formats/save_format.hpp"

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "console/conditions.hpp"
-#include "console/drives.hpp"
+#include "console/files/drives.hpp"
 #include "fuzz_folder.hpp"
 
 namespace {

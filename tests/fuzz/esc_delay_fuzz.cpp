@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/keydecode.hpp"
+#include "console/keyboard/keydecode.hpp"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/files.hpp"
+#include "console/files/files.hpp"
 #include "fuzz_folder.hpp"
 
 namespace {

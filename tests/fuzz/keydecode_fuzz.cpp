@@ -5,7 +5,7 @@
 #include <deque>
 #include <string_view>
 
-#include "console/keydecode.hpp"
+#include "console/keyboard/keydecode.hpp"
 
 // Input: groups of [length byte, time step byte, bytes...]; a group with the
 // top bit of its length set is an expiry instead of a burst.

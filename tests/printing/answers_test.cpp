@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/clock.hpp"
-#include "console/numtext.hpp"
+#include "console/text/numtext.hpp"
 #include "printing/format_fault.hpp"
 #include "printing/job_text.hpp"
 #include "printing/problem_generation.hpp"

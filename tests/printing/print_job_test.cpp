@@ -9,7 +9,7 @@
 #include <regex>
 #include <sstream>
 
-#include "console/keys.hpp"
+#include "console/keyboard/keys.hpp"
 #include "console/printer/printer.hpp"
 #include "printing/answers.hpp"
 #include "printing/golden_jobs.hpp"

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <vector>
 
-#include "console/cp437.hpp"
+#include "console/text/cp437.hpp"
 
 namespace tally {
 namespace {

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "console/backend.hpp"
-#include "console/cp437.hpp"
 #include "console/printer/paper.hpp"
+#include "console/text/cp437.hpp"
 
 namespace tally {
 

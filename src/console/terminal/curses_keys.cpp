@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "console/keys.hpp"
+#include "console/keyboard/keys.hpp"
 
 // clang-format off
 #define NCURSES_NOMACROS 1

@@ -4,10 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
 #include "console/signal_notes.hpp"
@@ -36,18 +34,6 @@ bool g_have_saved_modes = false;
 char g_reset[512];
 std::size_t g_reset_length = 0;
 
-constexpr std::array<int, 5> kCrashSignals{SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-constexpr std::array<int, 2> kNotedSignals{SIGTSTP, SIGCONT};
-
-struct SavedAction {
-  int signal;
-  struct sigaction action;
-  bool replaced;
-};
-std::array<SavedAction, kEndingSignals.size() + kCrashSignals.size() + kNotedSignals.size() + 1>
-    g_saved_actions{};
-struct sigaction g_curses_resize {};
-
 void WriteAll(int fd, const char* data, std::size_t length) {
   while (length > 0) {
     ssize_t n = write(fd, data, length);
@@ -64,33 +50,6 @@ void EmergencyRestore() {
   WriteAll(g_out_fd, g_reset, g_reset_length);
   if (g_have_saved_modes) tcsetattr(g_out_fd, TCSANOW, &g_saved_modes);
   tcflush(g_in_fd, TCIFLUSH);
-}
-
-void SetDisposition(int sig, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  sigaction(sig, &action, nullptr);
-}
-
-extern "C" void OnCrashSignal(int sig) {
-  int saved_errno = errno;
-  EmergencyRestore();
-  // Die of the same signal, so the parent sees the real cause: it stays
-  // blocked until this handler returns, then takes its default action.
-  SetDisposition(sig, SIG_DFL);
-  raise(sig);
-  errno = saved_errno;
-}
-
-extern "C" void OnResize(int sig) {
-  int saved_errno = errno;
-  if ((g_curses_resize.sa_flags & SA_SIGINFO) == 0 && g_curses_resize.sa_handler != SIG_DFL &&
-      g_curses_resize.sa_handler != SIG_IGN) {
-    g_curses_resize.sa_handler(sig);
-  }
-  WakeAfterSignal();
-  errno = saved_errno;
 }
 
 }  // namespace
@@ -124,54 +83,6 @@ void RestoreTerminal() {
   tcflush(g_in_fd, TCIFLUSH);
 }
 
-void InstallSignalHandlers() {
-  std::size_t slot = 0;
-  auto install = [&](int sig, void (*handler)(int)) {
-    SavedAction& saved = g_saved_actions[slot++];
-    saved.signal = sig;
-    saved.replaced = false;
-    if (sigaction(sig, nullptr, &saved.action) != 0) return;
-    if (saved.action.sa_handler == SIG_IGN) return;
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    for (int blocked : kCrashSignals) sigaddset(&action.sa_mask, blocked);
-    saved.replaced = sigaction(sig, &action, nullptr) == 0;
-  };
-  // The key wait acts on the notes: ending needs the stack unwound, stopping
-  // and continuing need curses calls.
-  for (int sig : kEndingSignals) install(sig, NoteSignal);
-  for (int sig : kCrashSignals) install(sig, OnCrashSignal);
-  for (int sig : kNotedSignals) install(sig, NoteSignal);
-}
-
-void ChainResizeHandler() {
-  SavedAction& saved = g_saved_actions.back();
-  saved.signal = SIGWINCH;
-  saved.replaced = false;
-  if (sigaction(SIGWINCH, nullptr, &g_curses_resize) != 0) return;
-  saved.action = g_curses_resize;
-  struct sigaction action {};
-  action.sa_handler = OnResize;
-  sigemptyset(&action.sa_mask);
-  saved.replaced = sigaction(SIGWINCH, &action, nullptr) == 0;
-}
-
-void RestoreSignalHandlers() {
-  for (SavedAction& saved : g_saved_actions) {
-    if (saved.replaced) sigaction(saved.signal, &saved.action, nullptr);
-    saved.replaced = false;
-  }
-}
-
-void StopForSignal() {
-  SetDisposition(SIGTSTP, SIG_DFL);
-  raise(SIGTSTP);  // stops here until continued
-  struct sigaction action {};
-  action.sa_handler = NoteSignal;
-  sigemptyset(&action.sa_mask);
-  for (int blocked : kCrashSignals) sigaddset(&action.sa_mask, blocked);
-  sigaction(SIGTSTP, &action, nullptr);
-}
+void InstallSignalHandlers() { HandleSignalsOnTerminal(EmergencyRestore); }
 
 }  // namespace tally

@@ -1,7 +1,8 @@
 // Giving the terminal back, from wherever the program ends: the normal way
-// out, an ending signal noted for the key wait, or a crash caught in its
-// signal handler. Only the terminal backend uses this header, and main, which
-// lets the printer's waits see the ending signals too.
+// out, an ending signal noted for the key wait, or a crash caught by the
+// signal module's handler, which calls back here. Only the terminal backend
+// uses this header, and main, which lets the printer's waits see the ending
+// signals too.
 #pragma once
 
 #include <string_view>
@@ -26,14 +27,8 @@ bool LendTerminal();
 // Ending signals (TERM, HUP, INT, QUIT) are noted and wake the key wait;
 // crash signals (SEGV, BUS, FPE, ILL, ABRT) restore the terminal at once and
 // end as they would have. A signal the parent set to be ignored stays ignored.
+// The handlers themselves, ChainResizeHandler, RestoreSignalHandlers and
+// StopForSignal are the signal module's (signal_notes.hpp).
 void InstallSignalHandlers();
-// After curses has set up its own resize handler: it is called first, then
-// the key wait is woken.
-void ChainResizeHandler();
-void RestoreSignalHandlers();
-
-// Stops the process for SIGTSTP as its default action would; returns once it
-// is continued.
-void StopForSignal();
 
 }  // namespace tally

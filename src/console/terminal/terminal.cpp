@@ -19,10 +19,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.hpp"
 #include "console/terminal/curses_keys.hpp"
 #include "console/terminal/restore.hpp"
 #include "console/terminal/terminal_type.hpp"
+#include "console/text/cp437.hpp"
 
 // Last, and without its function-like macros: clear(), erase() and friends
 // would otherwise rewrite member calls in the standard headers and in ours.

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "console/backend.hpp"
-#include "console/keydecode.hpp"
+#include "console/keyboard/keydecode.hpp"
 #include "console/screen.hpp"
 
 namespace tally {

@@ -1,13 +1,13 @@
-#include "console/keydecode.hpp"
+#include "console/keyboard/keydecode.hpp"
 
 #include <array>
 #include <charconv>
 #include <cstddef>
 #include <optional>
 
-#include "console/cp437.hpp"
-#include "console/keys.hpp"
-#include "console/utf8.hpp"
+#include "console/keyboard/keys.hpp"
+#include "console/text/cp437.hpp"
+#include "console/text/utf8.hpp"
 
 namespace tally {
 namespace {

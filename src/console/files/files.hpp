@@ -1,4 +1,5 @@
-// Sequential text files on channels 1 and 2, in the DOS manner.
+// Sequential text files on channels 1 and 2, in the DOS manner. Beside them in
+// this folder: where names lead (drives.hpp) and the file lock (file_lock.hpp).
 //
 // Every operation returns a condition: 0 for success or one of the failure
 // numbers of console/conditions.hpp; nothing throws for a file failure. A failed
@@ -18,7 +19,7 @@
 #include <vector>
 
 #include "console/conditions.hpp"
-#include "console/drives.hpp"
+#include "console/files/drives.hpp"
 
 namespace tally {
 
@@ -81,6 +82,10 @@ using RecordField = std::variant<std::string, long>;
 // EPERM, EROFS, EISDIR 70; ENXIO, ENODEV 68; ELOOP 64; others as near as DOS
 // had one, else 57.
 int ConditionFromErrno(int error);
+// The condition of a failed open of path. A FIFO that nobody reads refuses a
+// non-blocking open for writing (ENXIO); it is refused as what it is, a file
+// that is no regular file (64).
+int OpenFailure(const std::string& path, int error);
 
 // Opens a file on channel 1 or 2. kOutput replaces an existing file, kAppend
 // creates a missing one empty. A channel that is already open is closed
@@ -174,29 +179,5 @@ void RemoveStaleScratchFiles(const Files& files, std::string_view beside, std::s
 // reading and writing is left to the append, which reports what stops it. A
 // write, to the fault list.
 [[nodiscard]] int EndLastLine(Files& files, std::string_view name);
-
-// An advisory lock (flock) on a file of its own, held while one copy of the
-// program reads, changes and writes back a file that other copies, or other
-// users of a shared folder, may be changing too. The lock goes with the
-// object.
-struct FileLock {
-  FileLock() = default;
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-  ~FileLock();
-  int fd = -1;
-};
-
-// Takes the lock of the file name, which is created empty when missing and
-// never removed. A holder in another process is waited for up to wait_ms; then
-// 55. A folder that cannot be written still locks, through a lock file opened
-// for reading; one whose file system has no locks gives 0 and holds nothing,
-// as there is nobody to keep out that way. A lock file that is a link (to
-// anything), a FIFO or a device gives 64. Otherwise the condition of the
-// failed open. A lock the object already holds is let go first.
-[[nodiscard]] int LockFile(const Files& files, std::string_view name, int wait_ms, FileLock& lock);
-// Lets go of the lock; nothing to do when none is held. Closing a lock file
-// loses nothing, so there is nothing to report.
-void UnlockFile(FileLock& lock);
 
 }  // namespace tally

@@ -1,11 +1,11 @@
-#include "console/keydecode.hpp"
+#include "console/keyboard/keydecode.hpp"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <string>
 
-#include "console/keys.hpp"
+#include "console/keyboard/keys.hpp"
 
 namespace tally {
 namespace {

@@ -1,10 +1,10 @@
-#include "console/keyboard.hpp"
+#include "console/keyboard/keyboard.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "console/console.hpp"
-#include "console/numtext.hpp"
+#include "console/text/numtext.hpp"
 
 namespace tally {
 namespace {

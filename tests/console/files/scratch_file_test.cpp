@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/files.hpp"
+#include "console/files/files.hpp"
 #include "support/scratch_files.hpp"
 #include "support/temp_dir.hpp"
 

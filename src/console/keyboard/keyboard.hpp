@@ -1,5 +1,7 @@
 // The keyboard: whole keys by polling, single characters, line entry and
-// prompted numbers, read through the console's key queue.
+// prompted numbers, read through the console's key queue. Beside it in this
+// folder: keys as values (keys.hpp) and the bytes a terminal sends for them
+// (keydecode.hpp).
 #pragma once
 
 #include <functional>
@@ -7,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/keys.hpp"
+#include "console/keyboard/keys.hpp"
 
 namespace tally {
 

@@ -1,4 +1,4 @@
-#include "console/keys.hpp"
+#include "console/keyboard/keys.hpp"
 
 #include <ostream>
 

@@ -1,4 +1,4 @@
-#include "console/keyboard.hpp"
+#include "console/keyboard/keyboard.hpp"
 
 #include <gtest/gtest.h>
 

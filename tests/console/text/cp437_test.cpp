@@ -1,10 +1,10 @@
-#include "console/cp437.hpp"
+#include "console/text/cp437.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/utf8.hpp"
+#include "console/text/utf8.hpp"
 
 namespace tally {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/numtext.hpp"
+#include "console/text/numtext.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/drives.hpp"
+#include "console/files/drives.hpp"
 
 #include <sys/stat.h>
 

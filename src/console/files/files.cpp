@@ -1,16 +1,13 @@
-#include "console/files.hpp"
+#include "console/files/files.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -57,17 +54,6 @@ bool IsOpenOnAChannel(const Files& files, const struct stat& st) {
     if (channel.fd >= 0 && channel.device == st.st_dev && channel.inode == st.st_ino) return true;
   }
   return false;
-}
-
-// The condition of a failed open. A FIFO that nobody reads refuses a
-// non-blocking open for writing (ENXIO); it is refused as what it is, a
-// file that is no regular file.
-int OpenFailure(const std::string& path, int error) {
-  struct stat st {};
-  if (error == ENXIO && stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    return kBadFileName;
-  }
-  return ConditionFromErrno(error);
 }
 
 // A regular file opened without waiting reads and writes as usual from here.
@@ -241,6 +227,14 @@ int ConditionFromErrno(int error) {
     default:
       return kDeviceIoError;
   }
+}
+
+int OpenFailure(const std::string& path, int error) {
+  struct stat st {};
+  if (error == ENXIO && stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    return kBadFileName;
+  }
+  return ConditionFromErrno(error);
 }
 
 int OpenFile(Files& files, int channel, std::string_view name, FileMode mode) {
@@ -687,102 +681,6 @@ int EndLastLine(Files& files, std::string_view name) {
   const int condition = EndLastLineOf(fd);
   close(fd);
   return condition;
-}
-
-namespace {
-
-constexpr int kNoLocks = -1;  // TakeLock: the file system has no locks
-
-void WakeLockWait(int) {}
-
-// 0 once fd is locked; 55 when another holder keeps it past wait_ms.
-int TakeLock(int fd, int wait_ms) {
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
-  if (errno == ENOLCK || errno == EOPNOTSUPP) return kNoLocks;
-  if (errno != EWOULDBLOCK && errno != EINTR) return ConditionFromErrno(errno);
-  if (wait_ms <= 0) return kFileAlreadyOpen;
-  // Wait in the kernel's queue rather than by polling, so that a holder
-  // that locks again at once cannot keep a waiter out for good. A repeating
-  // timer breaks the wait now and then to look at the clock.
-  struct sigaction wake {};
-  struct sigaction previous {};
-  wake.sa_handler = WakeLockWait;  // no SA_RESTART: flock returns EINTR
-  sigemptyset(&wake.sa_mask);
-  sigaction(SIGALRM, &wake, &previous);
-  const itimerval tick{{0, 50 * 1000}, {0, 50 * 1000}};
-  itimerval before{};
-  setitimer(ITIMER_REAL, &tick, &before);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
-  int condition = kFileAlreadyOpen;
-  for (;;) {
-    if (flock(fd, LOCK_EX) == 0) {
-      condition = 0;
-      break;
-    }
-    if (errno != EINTR) {
-      condition = ConditionFromErrno(errno);
-      break;
-    }
-    if (std::chrono::steady_clock::now() >= deadline) break;
-  }
-  setitimer(ITIMER_REAL, &before, nullptr);
-  sigaction(SIGALRM, &previous, nullptr);
-  return condition;
-}
-
-}  // namespace
-
-FileLock::~FileLock() { UnlockFile(*this); }
-
-int LockFile(const Files& files, std::string_view name, int wait_ms, FileLock& lock) {
-  UnlockFile(lock);
-  std::string path;
-  if (int condition = ResolveFileName(files.drives, name, path)) return condition;
-  // The lock file is the program's own: a link in its place is not followed
-  // (ELOOP), so a save cannot be led to create or lock a file elsewhere, and
-  // a FIFO is not waited on.
-  constexpr int kOwnFileOnly = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  int fd;
-  do {
-    fd = open(path.c_str(), O_RDWR | O_CREAT | kOwnFileOnly, 0666);
-  } while (fd < 0 && errno == EINTR);
-  // Another user's lock file, or a folder of someone else's: flock needs no
-  // write access.
-  if (fd < 0 && (errno == EACCES || errno == EROFS)) {
-    const int create_error = errno;
-    do {
-      fd = open(path.c_str(), O_RDONLY | kOwnFileOnly);
-    } while (fd < 0 && errno == EINTR);
-    // No lock file there and none can be made: the folder is at fault, not
-    // a missing file.
-    if (fd < 0 && errno == ENOENT) errno = create_error;
-  }
-  if (fd < 0) return OpenFailure(path, errno);
-  struct stat st {};
-  int refused = 0;
-  if (fstat(fd, &st) != 0) {
-    refused = ConditionFromErrno(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    refused = kBadFileName;
-  }
-  if (refused != 0) {
-    close(fd);
-    return refused;
-  }
-
-  const int condition = TakeLock(fd, wait_ms);
-  if (condition != 0) {
-    close(fd);
-    return condition == kNoLocks ? 0 : condition;
-  }
-  lock.fd = fd;
-  return 0;
-}
-
-void UnlockFile(FileLock& lock) {
-  if (lock.fd < 0) return;
-  close(lock.fd);
-  lock.fd = -1;
 }
 
 }  // namespace tally

@@ -1,4 +1,4 @@
-#include "console/cp437.hpp"
+#include "console/text/cp437.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/utf8.hpp"
+#include "console/text/utf8.hpp"
 
 namespace tally {
 namespace {

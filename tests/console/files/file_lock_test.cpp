@@ -1,17 +1,20 @@
+#include "console/files/file_lock.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
-#include "console/files.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tally {
@@ -54,6 +57,38 @@ TEST_F(FileLockTest, AHolderKeepsOthersOutUntilItLetsGo) {
   UnlockFile(held);
   FileLock after;
   EXPECT_EQ(LockFile(files, "A:TLYPAD3.LCK", 0, after), 0);
+}
+
+volatile std::sig_atomic_t g_alarms = 0;
+void CountAlarm(int) { g_alarms = g_alarms + 1; }
+
+// The wait breaks flock with a timer of its own: the program's SIGALRM
+// handling and timer are as they were once it is over.
+TEST_F(FileLockTest, AWaitPutsBackTheAlarmItFound) {
+  struct sigaction counting {};
+  counting.sa_handler = CountAlarm;
+  sigemptyset(&counting.sa_mask);
+  struct sigaction before {};
+  ASSERT_EQ(sigaction(SIGALRM, &counting, &before), 0);
+  const itimerval far_off{{0, 0}, {600, 0}};
+  itimerval timer_before{};
+  ASSERT_EQ(setitimer(ITIMER_REAL, &far_off, &timer_before), 0);
+  g_alarms = 0;
+
+  FileLock held;
+  ASSERT_EQ(LockFile(files, "TLYPAD3.LCK", 0, held), 0);
+  FileLock other;
+  EXPECT_EQ(LockFile(files, "TLYPAD3.LCK", 120, other), kFileAlreadyOpen);
+
+  struct sigaction after {};
+  ASSERT_EQ(sigaction(SIGALRM, nullptr, &after), 0);
+  itimerval timer_after{};
+  ASSERT_EQ(getitimer(ITIMER_REAL, &timer_after), 0);
+  setitimer(ITIMER_REAL, &timer_before, nullptr);
+  sigaction(SIGALRM, &before, nullptr);
+  EXPECT_EQ(after.sa_handler, &CountAlarm) << "the handler found is put back";
+  EXPECT_GT(timer_after.it_value.tv_sec, 500) << "the timer found runs on";
+  EXPECT_EQ(g_alarms, 0) << "the wait's ticks do not reach the program's handler";
 }
 
 TEST_F(FileLockTest, AWaiterGetsTheLockWhenAnotherProcessLetsGo) {

@@ -1,4 +1,4 @@
-#include "console/files.hpp"
+#include "console/files/files.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

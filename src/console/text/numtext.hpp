@@ -1,4 +1,6 @@
-// Numbers as text, the same on the screen, the printer and in files.
+// Numbers as text, the same on the screen, the printer and in files. Beside
+// them in this folder: code page 437 (cp437.hpp) and the UTF-8 decoder
+// (utf8.hpp).
 #pragma once
 
 #include <cstdint>

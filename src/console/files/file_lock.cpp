@@ -1,0 +1,102 @@
+#include "console/files/file_lock.hpp"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+
+#include "console/signal_notes.hpp"
+
+namespace tally {
+namespace {
+
+constexpr int kNoLocks = -1;  // TakeLock: the file system has no locks
+constexpr int kLockWaitTickMs = 50;
+
+// 0 once fd is locked; 55 when another holder keeps it past wait_ms.
+int TakeLock(int fd, int wait_ms) {
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+  if (errno == ENOLCK || errno == EOPNOTSUPP) return kNoLocks;
+  if (errno != EWOULDBLOCK && errno != EINTR) return ConditionFromErrno(errno);
+  if (wait_ms <= 0) return kFileAlreadyOpen;
+  // Wait in the kernel's queue rather than by polling, so that a holder
+  // that locks again at once cannot keep a waiter out for good. A repeating
+  // timer breaks the wait now and then to look at the clock.
+  const WaitTimer timer = ArmWaitTimer(kLockWaitTickMs);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+  int condition = kFileAlreadyOpen;
+  for (;;) {
+    if (flock(fd, LOCK_EX) == 0) {
+      condition = 0;
+      break;
+    }
+    if (errno != EINTR) {
+      condition = ConditionFromErrno(errno);
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) break;
+  }
+  DisarmWaitTimer(timer);
+  return condition;
+}
+
+}  // namespace
+
+FileLock::~FileLock() { UnlockFile(*this); }
+
+int LockFile(const Files& files, std::string_view name, int wait_ms, FileLock& lock) {
+  UnlockFile(lock);
+  std::string path;
+  if (int condition = ResolveFileName(files.drives, name, path)) return condition;
+  // The lock file is the program's own: a link in its place is not followed
+  // (ELOOP), so a save cannot be led to create or lock a file elsewhere, and
+  // a FIFO is not waited on.
+  constexpr int kOwnFileOnly = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd;
+  do {
+    fd = open(path.c_str(), O_RDWR | O_CREAT | kOwnFileOnly, 0666);
+  } while (fd < 0 && errno == EINTR);
+  // Another user's lock file, or a folder of someone else's: flock needs no
+  // write access.
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+    const int create_error = errno;
+    do {
+      fd = open(path.c_str(), O_RDONLY | kOwnFileOnly);
+    } while (fd < 0 && errno == EINTR);
+    // No lock file there and none can be made: the folder is at fault, not
+    // a missing file.
+    if (fd < 0 && errno == ENOENT) errno = create_error;
+  }
+  if (fd < 0) return OpenFailure(path, errno);
+  struct stat st {};
+  int refused = 0;
+  if (fstat(fd, &st) != 0) {
+    refused = ConditionFromErrno(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    refused = kBadFileName;
+  }
+  if (refused != 0) {
+    close(fd);
+    return refused;
+  }
+
+  const int condition = TakeLock(fd, wait_ms);
+  if (condition != 0) {
+    close(fd);
+    return condition == kNoLocks ? 0 : condition;
+  }
+  lock.fd = fd;
+  return 0;
+}
+
+void UnlockFile(FileLock& lock) {
+  if (lock.fd < 0) return;
+  close(lock.fd);
+  lock.fd = -1;
+}
+
+}  // namespace tally
