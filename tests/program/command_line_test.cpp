@@ -15,8 +15,8 @@
 #include "printing/golden_jobs.hpp"
 #include "printing/job_text.hpp"
 #include "support/idle_fifo.hpp"
-#include "support/scratch_files.hpp"
 #include "support/scoped_env.hpp"
+#include "support/scratch_files.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tally {
@@ -137,6 +137,20 @@ TEST_P(ListOptionTest, OneAlignedLinePerRecord) {
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, ListOptionTest, ::testing::ValuesIn(kListCases),
                          [](const auto& info) { return info.param.name; });
+
+// Each line is written as its record is read, not after the whole file: a
+// read that fails on the last record leaves the lines before it written.
+TEST_F(CommandLineTest, ListWritesEachLineAsItReadsItsRecord) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  files.faults.push_back({.op = FileOp::kRead, .nth = 1000000});
+  const std::string all = Run({"--list"}).out;
+  const int reads = files.faults[0].seen;
+  files.faults = {{.op = FileOp::kRead, .nth = reads}};  // the last read of the last record
+  const Result r = Run({"--list"});
+  EXPECT_EQ(r.status, kExitFailed);
+  EXPECT_EQ(r.out, all.substr(0, all.rfind("Three ")));
+  EXPECT_EQ(r.err, "tallypad: cannot read TLYPAD3.DAT: device I/O error\n");
+}
 
 // --print --------------------------------------------------------------------
 
