@@ -486,6 +486,9 @@ long WriteCalls() {
 
 // A line of many pieces is one write, to a file and to a command alike.
 TEST_F(PrinterTest, RawJobIsAtMostOneWriteALine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's runtime makes write calls of its own";
+#endif
   const fs::path out = dir_ / "lines.prn";
   for (const std::string& setting :
        std::vector<std::string>{out.string(), "|cat > " + Quoted(out)}) {

@@ -467,6 +467,7 @@ TEST_F(CommandLineTest, SheetCodeThatDoesNotFitIsAMisuse) {
   const std::string code = made.err.substr(6, made.err.size() - 7);
   std::string mistyped = code;
   mistyped[3] = mistyped[3] == 'Z' ? 'Y' : 'Z';
+  const std::string short_one = code.substr(1);
   struct Case {
     const char* name;
     std::vector<std::string_view> words;
@@ -477,8 +478,8 @@ TEST_F(CommandLineTest, SheetCodeThatDoesNotFitIsAMisuse) {
        {"--print", "Times", "--sheet", "AB*C"},
        "tallypad: --sheet: 'AB*C' is not a sheet code\n"},
       {"no code's length",
-       {"--print", "Times", "--sheet", code.substr(1)},
-       "tallypad: --sheet: '" + code.substr(1) + "' is not a sheet code\n"},
+       {"--print", "Times", "--sheet", short_one},
+       "tallypad: --sheet: '" + short_one + "' is not a sheet code\n"},
       {"mistyped",
        {"--print", "Times", "--sheet", mistyped},
        "tallypad: --sheet: '" + mistyped +
