@@ -1,6 +1,7 @@
 // Cost of a whole print job in process: a 5-page worksheet job with its
 // answer sheet, its problems drawn, its pages built and sent, once to a PDF
-// file and once to a raw file. Prints the median and the spread of many runs.
+// file and once to a raw file. Prints the median and the spread of many runs,
+// and the write calls one job to a raw file takes.
 #include "printing/print_job.hpp"
 
 #include <stdlib.h>
@@ -63,6 +64,37 @@ Figures Measure(int runs, const fs::path& folder, const std::string& setting) {
   return {times[times.size() / 2], times.front(), times.back()};
 }
 
+// The write calls this process has made, as the kernel counts them.
+long WriteCalls() {
+  std::FILE* io = std::fopen("/proc/self/io", "r");
+  if (io == nullptr) return -1;
+  char line[128];
+  long calls = -1;
+  while (std::fgets(line, sizeof line, io) != nullptr) {
+    if (std::sscanf(line, "syscw: %ld", &calls) == 1) break;
+  }
+  std::fclose(io);
+  return calls;
+}
+
+// The write calls of one job to a raw file, and the lines it printed.
+void CountWrites(const fs::path& folder) {
+  FakeClock clock;
+  std::uint32_t state = kProblemRandomStart;
+  const fs::path raw = folder / "count.prn";
+  Printer printer = MakePrinter(raw.string(), "", clock);
+  std::optional<PrintJob> job = MakePrintJob(kBenchFormat, 2, 5, state, clock);
+  const long before = WriteCalls();
+  if (!job || SendJob(printer, *job, true) != 0) std::exit(1);
+  const long writes = WriteCalls() - before;
+  std::FILE* printed = std::fopen(raw.c_str(), "rb");
+  long lines = 0, bytes = 0;
+  for (int c; printed != nullptr && (c = std::fgetc(printed)) != EOF; ++bytes) lines += c == '\n';
+  if (printed != nullptr) std::fclose(printed);
+  std::printf("  to raw file: %ld write calls for %ld lines (%ld bytes)\n", writes, lines, bytes);
+  fs::remove(raw);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,6 +110,7 @@ int main(int argc, char** argv) {
               pdf.max_ms);
   std::printf("  to raw file: %.2f ms (min %.2f, max %.2f)\n", raw.median_ms, raw.min_ms,
               raw.max_ms);
+  CountWrites(folder);
   fs::remove_all(folder);
   return 0;
 }

@@ -1,7 +1,5 @@
 #include "printing/print_job.hpp"
 
-#include "printing/problem_generation.hpp"
-
 namespace tally {
 
 std::string WorksheetJobTitle(const WorksheetFormat& format) {
@@ -14,9 +12,28 @@ std::string WorksheetJobTitle(const WorksheetFormat& format) {
 
 std::optional<PrintJob> MakePrintJob(const WorksheetFormat& format, int answer_decimals,
                                      int page_count, std::uint32_t& random_state, Clock& clock) {
-  std::optional<ProblemSet> problems = GenerateProblems(format, page_count, random_state, clock);
+  return MakePrintJob(format, answer_decimals, page_count, random_state,
+                      [&](int) { return ClockReseed(clock); });
+}
+
+std::optional<PrintJob> MakePrintJob(const WorksheetFormat& format, int answer_decimals,
+                                     int page_count, std::uint32_t& random_state,
+                                     const PageReseed& reseed) {
+  SheetSeeds seeds{static_cast<std::uint8_t>(random_state & 0xFF), {}};
+  std::optional<ProblemSet> problems =
+      GenerateProblems(format, page_count, random_state, [&](int page) {
+        seeds.reseeds.push_back(reseed(page));
+        return seeds.reseeds.back();
+      });
   if (!problems) return std::nullopt;
-  return PrintJob{format, answer_decimals, page_count, std::move(*problems)};
+  return PrintJob{format, answer_decimals, page_count, std::move(*problems), std::move(seeds)};
+}
+
+std::optional<PrintJob> MakeSheetJob(const WorksheetFormat& format, int answer_decimals,
+                                     const SheetSeeds& seeds) {
+  std::uint32_t state = seeds.start;
+  return MakePrintJob(format, answer_decimals, static_cast<int>(seeds.reseeds.size()), state,
+                      [&](int page) { return seeds.reseeds[static_cast<std::size_t>(page - 1)]; });
 }
 
 }  // namespace tally

@@ -11,15 +11,26 @@
 
 #include "console/clock.hpp"
 #include "design/worksheet_format.hpp"
+#include "printing/problem_generation.hpp"
 #include "printing/problem_set.hpp"
 
 namespace tally {
+
+// What a job's problems follow from: bits 0-7 of the generator's state at
+// the job's start (page 1's reseed replaces bits 8-23 before any draw) and
+// the reseed value of each page. The same seeds draw the same problems.
+struct SheetSeeds {
+  std::uint8_t start = 0;
+  std::vector<std::uint16_t> reseeds;  // one per page, page 1 first
+  bool operator==(const SheetSeeds&) const = default;
+};
 
 struct PrintJob {
   WorksheetFormat format;
   int answer_decimals = 1;
   int page_count = 1;
   ProblemSet problems;
+  SheetSeeds seeds;
 };
 
 enum class PieceKind {
@@ -59,5 +70,12 @@ std::string WorksheetJobTitle(const WorksheetFormat& format);
 // format_fault.hpp.
 std::optional<PrintJob> MakePrintJob(const WorksheetFormat& format, int answer_decimals,
                                      int page_count, std::uint32_t& random_state, Clock& clock);
+// The same with each page's reseed value from reseed instead of the clock.
+std::optional<PrintJob> MakePrintJob(const WorksheetFormat& format, int answer_decimals,
+                                     int page_count, std::uint32_t& random_state,
+                                     const PageReseed& reseed);
+// The job that seeds drew, drawn again: the same problems, page for page.
+std::optional<PrintJob> MakeSheetJob(const WorksheetFormat& format, int answer_decimals,
+                                     const SheetSeeds& seeds);
 
 }  // namespace tally

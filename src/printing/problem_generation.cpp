@@ -64,15 +64,24 @@ std::array<OperandSource, 3> OperandSources(const WorksheetFormat& f) {
   return {{{1, f.top_digits, f.dt}, {2, f.bottom_digits, bottom_decimals}, {}}};
 }
 
+std::uint16_t ClockReseed(Clock& clock) {
+  return ReseedValue(static_cast<float>(clock.SecondsSinceMidnight()));
+}
+
 std::optional<ProblemSet> GenerateProblems(const WorksheetFormat& format, int page_count,
                                            std::uint32_t& random_state, Clock& clock) {
+  return GenerateProblems(format, page_count, random_state,
+                          [&](int) { return ClockReseed(clock); });
+}
+
+std::optional<ProblemSet> GenerateProblems(const WorksheetFormat& format, int page_count,
+                                           std::uint32_t& random_state, const PageReseed& reseed) {
   ProblemSet set = MakeProblemSet(format.nh, format.nv, page_count);
   const RangeValues ranges = ReadRanges(format);
   const std::array<OperandSource, 3> sources = OperandSources(format);
   const ProblemType type = format.problem_type.value();
   for (int page = 1; page <= page_count; ++page) {
-    const float seconds = static_cast<float>(clock.SecondsSinceMidnight());
-    ReseedProblemRandom(random_state, seconds);
+    ReseedProblemRandomWith(random_state, reseed(page));
     for (int row = 1; row <= format.nv; ++row) {
       for (int column = 1; column <= format.nh; ++column) {
         std::array<double, 3> raw{};

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "console/clock.hpp"
@@ -34,9 +35,19 @@ struct OperandSource {
 };
 std::array<OperandSource, 3> OperandSources(const WorksheetFormat& format);
 
-// Every problem of pages 1..page_count. Each page is first reseeded from the
-// clock's seconds since midnight, taken in single precision. Nothing when a
-// problem reaches kMaxRedraws. The format must have passed FormatFault.
+// The reseed value (ReseedValue) of each page, asked for as the page begins.
+using PageReseed = std::function<std::uint16_t(int page)>;
+
+// The reseed value of the clock's seconds since midnight, taken in single
+// precision, as every page of the menus' jobs is reseeded.
+std::uint16_t ClockReseed(Clock& clock);
+
+// Every problem of pages 1..page_count, each page first reseeded with the
+// value reseed gives it. Nothing when a problem reaches kMaxRedraws. The
+// format must have passed FormatFault.
+std::optional<ProblemSet> GenerateProblems(const WorksheetFormat& format, int page_count,
+                                           std::uint32_t& random_state, const PageReseed& reseed);
+// The same, each page reseeded from the clock (ClockReseed).
 std::optional<ProblemSet> GenerateProblems(const WorksheetFormat& format, int page_count,
                                            std::uint32_t& random_state, Clock& clock);
 

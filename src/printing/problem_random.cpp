@@ -19,9 +19,16 @@ float ProblemRandom(std::uint32_t& state) {
 }
 
 void ReseedProblemRandom(std::uint32_t& state, double seed) {
+  ReseedProblemRandomWith(state, ReseedValue(seed));
+}
+
+std::uint16_t ReseedValue(double seed) {
   const auto bits = std::bit_cast<std::uint64_t>(seed);
-  const auto mixed = static_cast<std::uint32_t>(((bits >> 48) ^ (bits >> 32)) & 0xFFFF);
-  state = (state & 0xFF) | (mixed << 8);
+  return static_cast<std::uint16_t>(((bits >> 48) ^ (bits >> 32)) & 0xFFFF);
+}
+
+void ReseedProblemRandomWith(std::uint32_t& state, std::uint16_t value) {
+  state = (state & 0xFF) | (static_cast<std::uint32_t>(value) << 8);
 }
 
 }  // namespace tally

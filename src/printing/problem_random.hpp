@@ -17,4 +17,9 @@ float ProblemRandom(std::uint32_t& state);
 // so an unchanged seed does not repeat the previous page.
 void ReseedProblemRandom(std::uint32_t& state, double seed);
 
+// The two halves of a reseed: the 16 bits a seed gives, and putting them in
+// bits 8-23 of the state.
+std::uint16_t ReseedValue(double seed);
+void ReseedProblemRandomWith(std::uint32_t& state, std::uint16_t value);
+
 }  // namespace tally

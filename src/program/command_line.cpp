@@ -18,7 +18,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: tallypad [--help | --version]\n"
     "       tallypad --list\n"
-    "       tallypad --print NAME [--pages N] [--answers D]\n"
+    "       tallypad --print NAME [--pages N] [--answers D] [--sheet CODE]\n"
     "Designs arithmetic practice sheets with decimal numbers and prints them.\n"
     "Run it without options in a terminal of at least 80 x 25; it is driven by the\n"
     "keyboard. Esc at the menu bar ends it, and so does Ctrl+C anywhere; Ctrl+Z\n"
@@ -29,10 +29,13 @@ constexpr std::string_view kUsage =
     "                  and decimals (dd.d), and the ranges\n"
     "  --print NAME    prints worksheets of the format NAME where TALLYPAD_PRINTER\n"
     "                  says, as the menus do; the path of a PDF file it makes is\n"
-    "                  written to standard output\n"
+    "                  written to standard output, and \"sheet CODE\" to standard\n"
+    "                  error\n"
     "  --pages N       1 to 5 pages (1 when not given)\n"
     "  --answers D     the answer sheet too, with D decimal places in the answers\n"
     "                  (1 to the format's limit); without it, no answer sheet\n"
+    "  --sheet CODE    the sheet of that code again: the same problems on the same\n"
+    "                  pages, and with --answers D the same answer sheet\n"
     "\n"
     "Settings read from the environment:\n"
     "  TALLYPAD_HOME        the data folder (unset: the current one); it must exist\n"
@@ -68,33 +71,39 @@ std::optional<long> WholeNumber(std::string_view text) {
   return value;
 }
 
-// --print NAME [--pages N] [--answers D], the options in either order, each once.
+// --print NAME [--pages N] [--answers D] [--sheet CODE], the options in any
+// order, each once.
 std::variant<PrintRequest, Misuse> ParsePrint(std::span<const std::string_view> words) {
+  const auto is_option = [](std::string_view word) {
+    return word == "--pages" || word == "--answers" || word == "--sheet";
+  };
   // A name may begin with "-", but not be one of the options: then it was left out.
-  const bool named = words.size() >= 2 && words[1] != "--pages" && words[1] != "--answers" &&
+  const bool named = words.size() >= 2 && !is_option(words[1]) &&
                      words[1].find_first_not_of(' ') != std::string_view::npos;
   if (!named) return Misuse{"--print needs the name of a saved format"};
   PrintRequest request;
   request.name = words[1];
-  bool pages_given = false;
   for (std::size_t i = 2; i < words.size(); i += 2) {
     const std::string_view option = words[i];
+    if (!is_option(option)) return Unexpected(option);
     const bool pages = option == "--pages";
-    if (!pages && option != "--answers") return Unexpected(option);
-    if ((pages && pages_given) || (!pages && request.answer_decimals)) {
-      return Misuse{std::string(option) + " is given twice"};
+    const bool sheet = option == "--sheet";
+    const bool given = pages   ? request.pages.has_value()
+                       : sheet ? request.sheet.has_value()
+                               : request.answer_decimals.has_value();
+    if (given) return Misuse{std::string(option) + " is given twice"};
+    if (i + 1 >= words.size()) {
+      return Misuse{std::string(option) + (sheet ? " needs a sheet code" : " needs a number")};
     }
-    if (i + 1 >= words.size()) return Misuse{std::string(option) + " needs a number"};
+    if (sheet) {
+      request.sheet = std::string(words[i + 1]);
+      continue;
+    }
     const std::optional<long> value = WholeNumber(words[i + 1]);
     if (!value) {
       return Misuse{std::string(option) + ": " + Quoted(words[i + 1]) + " is not a whole number"};
     }
-    if (pages) {
-      request.pages = *value;
-      pages_given = true;
-    } else {
-      request.answer_decimals = *value;
-    }
+    (pages ? request.pages : request.answer_decimals) = *value;
   }
   return request;
 }

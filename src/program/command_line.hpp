@@ -4,10 +4,12 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "console/clock.hpp"
 #include "console/files/files.hpp"
@@ -28,10 +30,15 @@ struct CommandLineSetup {
   Clock& clock;     // reseeds the problem generator for every page
   std::ostream& out;
   std::ostream& err;
-  // The longest wait, before a --print draws its problems, for the clock to
-  // give a seed that a run just before could not have had; 0 for a clock that
-  // moves only when told.
+  // The longest wait, where a --print must wait for the clock to give page 1
+  // a reseed value that a run just before could not have had (see
+  // print_command.cpp); 0 for a clock that moves only when told, which
+  // neither waits nor keeps runs apart.
   std::chrono::milliseconds seed_wait{100};
+  // One millisecond of that wait; a test's clock moves here instead.
+  std::function<void()> seed_pause = [] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
 };
 
 struct PrintRequest;  // program/print_command.hpp

@@ -66,42 +66,37 @@ ListRow RowOf(const WorksheetFormat& f) {
           std::to_string(f.nh) + " x " + std::to_string(f.nv), Operands(f), Ranges(f)};
 }
 
-}  // namespace
+using ListWidths = std::array<std::size_t, kColumns>;
 
-std::vector<std::string> FormatListLines(const std::vector<WorksheetFormat>& records) {
-  std::vector<ListRow> rows;
-  std::array<std::size_t, kColumns> widths{};
-  for (const WorksheetFormat& record : records) {
-    rows.push_back(RowOf(record));
-    for (std::size_t c = 0; c < kColumns; ++c) {
-      widths[c] = std::max(widths[c], rows.back()[c].size());
-    }
-  }
-  std::vector<std::string> lines;
-  for (const ListRow& row : rows) {
-    std::string line;
-    for (std::size_t c = 0; c < kColumns; ++c) {
-      line += row[c];
-      if (c + 1 < kColumns) line += std::string(widths[c] - row[c].size() + 2, ' ');
-    }
-    line.erase(line.find_last_not_of(' ') + 1);
-    lines.push_back(std::move(line));
-  }
-  return lines;
+void Widen(ListWidths& widths, const ListRow& row) {
+  for (std::size_t c = 0; c < kColumns; ++c) widths[c] = std::max(widths[c], row[c].size());
 }
 
+// Two blanks between columns at least, none after the last entry.
+std::string LineOf(const ListRow& row, const ListWidths& widths) {
+  std::string line;
+  for (std::size_t c = 0; c < kColumns; ++c) {
+    line += row[c];
+    if (c + 1 < kColumns) line.append(std::max(widths[c], row[c].size()) - row[c].size() + 2, ' ');
+  }
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line;
+}
+
+}  // namespace
+
 int ListSavedFormats(CommandLineSetup& setup) {
-  std::vector<WorksheetFormat> records;
-  const int condition = VisitSavedRecords(setup.files, [&](const WorksheetFormat& record) {
-    records.push_back(record);
-    return true;
-  });
+  // Each column as wide as its widest entry: the widths from a first pass
+  // over the file, the lines from a second, one record at a time.
+  ListWidths widths{};
+  const int condition = VisitSavedRecordsTwice(
+      setup.files, [&](const WorksheetFormat& record) { Widen(widths, RowOf(record)); },
+      [&](const WorksheetFormat& record) { setup.out << LineOf(RowOf(record), widths) << "\n"; });
   if (condition != 0) {
     setup.err << "tallypad: cannot read " << kFormatFileName << ": " << ConditionWords(condition)
               << "\n";
     return kExitFailed;
   }
-  for (const std::string& line : FormatListLines(records)) setup.out << line << "\n";
   return kExitDone;
 }
 

@@ -1,19 +1,22 @@
 #include "program/print_command.hpp"
 
-#include <chrono>
 #include <filesystem>
 #include <ostream>
 #include <string_view>
 #include <system_error>
-#include <thread>
+#include <variant>
 
 #include "console/backend.hpp"
+#include "console/text/cp437.hpp"
+#include "formats/data_lock.hpp"
 #include "formats/format_file.hpp"
 #include "printing/format_fault.hpp"
 #include "printing/job_sender.hpp"
 #include "printing/print_job.hpp"
 #include "printing/problem_random.hpp"
+#include "printing/sheet_code.hpp"
 #include "program/saved_records.hpp"
+#include "program/seed_record.hpp"
 
 namespace tally {
 namespace {
@@ -66,21 +69,51 @@ int SendWholeJob(Printer& printer, const PrintJob& job, bool with_answers) {
   return condition;
 }
 
-// The generator keeps only a coarse part of the time (a 32nd of a second in
-// the afternoon), and every run starts from the same state, so two runs begun
-// in one such tick print the same problems. Beginning only at the next tick
-// keeps runs made one after another apart.
-void AwaitFreshSeed(Clock& clock, std::chrono::milliseconds longest) {
-  auto seed_bits = [&] {
-    std::uint32_t probe = 0;
-    ReseedProblemRandom(probe, static_cast<float>(clock.SecondsSinceMidnight()));
-    return probe;
-  };
-  const std::uint32_t at_start = seed_bits();
-  const auto give_up = std::chrono::steady_clock::now() + longest;
-  while (seed_bits() == at_start && std::chrono::steady_clock::now() < give_up) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// Waits, a millisecond at a time up to seed_wait, for the clock to give
+// another reseed value than value; the value it gives then.
+std::uint16_t AwaitOtherReseed(CommandLineSetup& setup, std::uint16_t value) {
+  std::uint16_t now = value;
+  for (long waited = 0; now == value && waited < setup.seed_wait.count(); ++waited) {
+    setup.seed_pause();
+    now = ClockReseed(setup.clock);
   }
+  return now;
+}
+
+struct FreshSeeds {
+  std::uint32_t start_state = kProblemRandomStart;
+  std::uint16_t first_reseed = 0;
+};
+
+// The generator keeps only a coarse part of the time (a 16th of a second in
+// the evening), so runs made one after another often begin within one tick.
+// The record of the last run tells when that happened; the run then starts
+// the generator from the next state instead of waiting for the next tick.
+// A run that has no record to go by waits for the tick to change, as one
+// that cannot leave its own does, so that neither repeats a sheet. Under the
+// data file's lock, so that two runs at once take turns.
+FreshSeeds ClaimFreshSeeds(CommandLineSetup& setup) {
+  FreshSeeds fresh{kProblemRandomStart, ClockReseed(setup.clock)};
+  if (setup.seed_wait.count() <= 0) return fresh;
+  FileLock lock;
+  const bool locked = LockFile(setup.files, kLockFileName, kLockWaitMs, lock) == 0;
+  const std::optional<SeedRecord> last =
+      locked ? ReadSeedRecord(setup.files) : std::optional<SeedRecord>();
+  if (!last) {
+    fresh.first_reseed = AwaitOtherReseed(setup, fresh.first_reseed);
+  } else if (last->reseed == fresh.first_reseed) {
+    if (last->start < 0xFF) {
+      fresh.start_state = kProblemRandomStart | (last->start + 1u);
+    } else {
+      fresh.first_reseed = AwaitOtherReseed(setup, fresh.first_reseed);
+    }
+  }
+  const SeedRecord now{fresh.first_reseed, static_cast<std::uint8_t>(fresh.start_state & 0xFF)};
+  if (!locked || !WriteSeedRecord(setup.files, now)) {
+    // The next run cannot learn of this one: it must begin on another tick.
+    AwaitOtherReseed(setup, fresh.first_reseed);
+  }
+  return fresh;
 }
 
 // The signal that the printer's wake reports, or 0.
@@ -93,6 +126,12 @@ int Refuse(CommandLineSetup& setup, std::string_view why) {
   return kExitFailed;
 }
 
+// A sheet code that does not fit is the caller's to mend, like an option.
+int Misfit(CommandLineSetup& setup, std::string_view why) {
+  setup.err << "tallypad: " << why << "\n";
+  return kExitMisuse;
+}
+
 }  // namespace
 
 int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
@@ -101,7 +140,8 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
     setup.err << "tallypad: " << *refusal << "\n";
     return kExitMisuse;
   }
-  if (request.pages < 1 || request.pages > kMostPages) {
+  const long pages = request.pages.value_or(1);
+  if (pages < 1 || pages > kMostPages) {
     return Refuse(setup, "--pages must be 1 to " + std::to_string(kMostPages));
   }
   const std::string name = TrimBlanks(request.name);
@@ -129,12 +169,32 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
     }
   }
 
-  // As a fresh run of the menus: the generator's starting state, reseeded
-  // from the clock before every page.
-  AwaitFreshSeed(setup.clock, setup.seed_wait);
-  std::uint32_t random_state = kProblemRandomStart;
-  std::optional<PrintJob> job = MakePrintJob(
-      *format, answer_decimals, static_cast<int>(request.pages), random_state, setup.clock);
+  std::optional<PrintJob> job;
+  if (request.sheet) {
+    const std::string code = "--sheet: '" + MaskControlBytes(*request.sheet) + "' ";
+    const auto read = ReadSheetCode(*format, *request.sheet);
+    if (const auto* fault = std::get_if<SheetCodeFault>(&read)) {
+      return Misfit(setup, code + (*fault == SheetCodeFault::kMalformed
+                                       ? "is not a sheet code"
+                                       : "is not a sheet of format '" + name +
+                                             "' (mistyped, or of another design)"));
+    }
+    const SheetSeeds& seeds = std::get<SheetSeeds>(read);
+    const long sheet_pages = static_cast<long>(seeds.reseeds.size());
+    if (request.pages && *request.pages != sheet_pages) {
+      return Misfit(setup, code + "is a sheet of " + std::to_string(sheet_pages) + " page" +
+                               (sheet_pages == 1 ? "" : "s") + ", not " + std::to_string(pages));
+    }
+    job = MakeSheetJob(*format, answer_decimals, seeds);
+  } else {
+    // As a fresh run of the menus, unless the run before began in the same
+    // tick: every page reseeded from the clock as it begins.
+    const FreshSeeds fresh = ClaimFreshSeeds(setup);
+    std::uint32_t random_state = fresh.start_state;
+    job = MakePrintJob(
+        *format, answer_decimals, static_cast<int>(pages), random_state,
+        [&](int page) { return page == 1 ? fresh.first_reseed : ClockReseed(setup.clock); });
+  }
   if (!job) return Refuse(setup, cannot + std::string(kNoProblemsFault));
 
   Printer printer = std::move(setup.printer);
@@ -169,13 +229,16 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
     return kExitFailed;
   }
   const std::string made = MadeFile(printer);
-  if (made.empty()) return kExitDone;
-  setup.out << made << "\n" << std::flush;
-  if (!setup.out) {
-    std::error_code ignored;
-    fs::remove(made, ignored);  // nobody learns where it is: the run failed
-    return Refuse(setup, "cannot write to standard output");
+  if (!made.empty()) {
+    setup.out << made << "\n" << std::flush;
+    if (!setup.out) {
+      std::error_code ignored;
+      fs::remove(made, ignored);  // nobody learns where it is: the run failed
+      return Refuse(setup, "cannot write to standard output");
+    }
   }
+  // Beside the PDF's path, not in it, so that the path alone stays on standard output.
+  setup.err << "sheet " << SheetCode(*job) << "\n";
   return kExitDone;
 }
 

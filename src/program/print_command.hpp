@@ -12,19 +12,26 @@ namespace tally {
 inline constexpr int kMostPages = 5;
 
 struct PrintRequest {
-  std::string name;  // compared with the records' trimmed names, case counting
-  long pages = 1;
+  std::string name;                     // compared with the records' trimmed names, case counting
+  std::optional<long> pages;            // none: 1, or the sheet's
   std::optional<long> answer_decimals;  // none: no answer sheet
+  std::optional<std::string> sheet;     // a sheet code to print again
 };
 
-// Prints the first record of that name and writes the path of the PDF file
-// it made, if any, to setup.out. Every refusal or failure is one line on
-// setup.err and kExitFailed (kExitMisuse for a refused paper), and leaves no
-// file of the job behind; a print command that failed may add a line of its
-// own, the last it wrote to its standard error. An ending signal that the
-// printer's wake reports drops the job as a failure does (the command ended,
-// a raw file as it was, no PDF), says nothing and gives kExitSignalled + the
-// signal.
+// Prints the first record of that name, writes the path of the PDF file it
+// made, if any, to setup.out, and "sheet CODE" to setup.err. Every refusal or
+// failure is one line on setup.err and kExitFailed (kExitMisuse for a refused
+// paper or a sheet code that does not fit the format), and leaves no file of
+// the job behind; a print command that failed may add a line of its own, the
+// last it wrote to its standard error. An ending signal that the printer's
+// wake reports drops the job as a failure does (the command ended, a raw file
+// as it was, no PDF), says nothing and gives kExitSignalled + the signal.
+//
+// A new sheet never repeats the one the run before printed, even at once:
+// page 1's reseed value comes from the clock, and while it is still the one
+// TLYPAD3.SED holds, the generator starts from the next of 256 states instead
+// of waiting for the clock. Only without a record to go by, or after the 256,
+// does a run wait, a fraction of a second at most, for the clock to move on.
 int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup);
 
 }  // namespace tally

@@ -48,6 +48,33 @@ int VisitSavedRecords(Files& files, const std::function<bool(const WorksheetForm
   return condition != 0 ? condition : closed;
 }
 
+int VisitSavedRecordsTwice(Files& files, const std::function<void(const WorksheetFormat&)>& first,
+                           const std::function<void(const WorksheetFormat&)>& second) {
+  int condition = OpenFile(files, kChannel, kFormatFileName, FileMode::kInput);
+  if (condition == kFileNotFound) return 0;
+  WorksheetFormat record;
+  long records = 0;
+  while (condition == 0) {
+    condition = ReadFormatRecord(files, kChannel, record);
+    if (condition == kInputPastEnd) {
+      condition = 0;
+      break;
+    }
+    if (condition == 0) {
+      first(record);
+      ++records;
+    }
+  }
+  if (condition == 0) condition = SeekFile(files, kChannel, 1);
+  for (long read = 0; condition == 0 && read < records; ++read) {
+    condition = ReadFormatRecord(files, kChannel, record);
+    if (condition == 0) second(record);
+  }
+  if (condition == kInputPastEnd) condition = 0;  // the file was cut short in between
+  const int closed = CloseAll(files);
+  return condition != 0 ? condition : closed;
+}
+
 std::string ConditionWords(int condition) {
   for (const ConditionText& text : kConditionTexts) {
     if (text.condition == condition) return std::string(text.words);

@@ -15,6 +15,14 @@ namespace tally {
 // 0, or the failure number of the open or read that failed.
 int VisitSavedRecords(Files& files, const std::function<bool(const WorksheetFormat&)>& visit);
 
+// Reads TLYPAD3.DAT twice over one opening of it: every record to first,
+// then from the start again as many records to second: a record appended
+// after the first pass is left out of both. Nothing is kept between the
+// passes. A missing file holds no records and is not created. 0,
+// or the failure number of the open or read that failed.
+int VisitSavedRecordsTwice(Files& files, const std::function<void(const WorksheetFormat&)>& first,
+                           const std::function<void(const WorksheetFormat&)>& second);
+
 // A failure number in a few words: "out of paper", "file not found" ...
 std::string ConditionWords(int condition);
 

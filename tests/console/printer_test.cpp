@@ -541,6 +541,113 @@ TEST_F(PrinterTest, PieceThatFailedHalfWayIsFinishedByItsRetry) {
   }
 }
 
+// The write calls this process has made, as the kernel counts them.
+long WriteCalls() {
+  std::ifstream io("/proc/self/io");
+  for (std::string line; std::getline(io, line);) {
+    if (line.starts_with("syscw:")) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+// A line of many pieces is one write, to a file and to a command alike.
+TEST_F(PrinterTest, RawJobIsAtMostOneWriteALine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's runtime makes write calls of its own";
+#endif
+  const fs::path out = dir_ / "lines.prn";
+  for (const std::string& setting :
+       std::vector<std::string>{out.string(), "|cat > " + Quoted(out)}) {
+    SCOPED_TRACE(setting);
+    WriteFile(out, "");
+    Printer printer = MakePrinter(setting, "", clock_);
+    ASSERT_EQ(BeginJob(printer), 0);
+    constexpr int kLines = 50;
+    const long before = WriteCalls();
+    ASSERT_GE(before, 0);
+    // As a page starts: an empty line, which goes at once.
+    ASSERT_EQ(PrinterEndLine(printer), 0);
+    std::string expected = "\r\n";
+    for (int line = 0; line < kLines; ++line) {
+      for (int piece = 0; piece < 8; ++piece) {
+        ASSERT_EQ(PrinterTab(printer, 1 + 9 * piece), 0);
+        ASSERT_EQ(PrinterWrite(printer, "12.5"), 0);
+        expected += (piece == 0 ? "" : "     ") + std::string("12.5");
+      }
+      ASSERT_EQ(PrinterEndLine(printer), 0);
+      expected += "\r\n";
+    }
+    const long writes = WriteCalls() - before;
+    ASSERT_EQ(EndJob(printer), 0);
+    EXPECT_LE(writes, 1 + kLines);
+    EXPECT_EQ(ReadFile(out), expected);
+  }
+}
+
+// Bytes taken but not yet written when a line's write fails part way: a
+// retry of the piece sends exactly the rest; another piece instead drops only
+// what the failed piece had not written. EndJob that cannot write the rest
+// keeps it for EndJob again.
+TEST_F(PrinterTest, LineThatFailedPartWayKeepsTheBytesTakenBeforeIt) {
+  struct Case {
+    const char* name;
+    std::string after;  // sent after the failed line end; empty: the line end again
+    bool end_fails;     // the limit is reached by EndJob instead of a line end
+    std::string file;
+  };
+  const Case cases[] = {
+      {"the line end again", "", false, "ABCDEFGHIJ\r\nK"},
+      {"something else", "xyz", false, "ABCDEFGHIJxyzK"},
+      {"EndJob again", "", true, "ABCDEFGHIJ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path out = dir_ / "part-way.prn";
+    WriteFile(out, "");
+    Printer printer = MakePrinter(out.string(), "", clock_);
+    ASSERT_EQ(BeginJob(printer), 0);
+    ASSERT_EQ(PrinterWrite(printer, "AB"), 0);  // the first piece goes at once
+    FileSizeLimit limit(6);
+    ASSERT_EQ(PrinterWrite(printer, "CDEFGHIJ"), 0);  // waits for its line end
+    if (c.end_fails) {
+      EXPECT_EQ(EndJob(printer), kPrinterFault);
+      EXPECT_EQ(ReadFile(out), "ABCDEF");
+      limit.Lift();
+      EXPECT_EQ(EndJob(printer), 0);
+      EXPECT_EQ(ReadFile(out), c.file);
+      continue;
+    }
+    EXPECT_EQ(PrinterEndLine(printer), kPrinterFault);
+    EXPECT_EQ(ReadFile(out), "ABCDEF");
+    EXPECT_EQ(PrinterColumn(printer), 11);  // the line end was not taken
+    limit.Lift();
+    EXPECT_EQ(c.after.empty() ? PrinterEndLine(printer) : PrinterWrite(printer, c.after), 0);
+    EXPECT_EQ(PrinterWrite(printer, "K"), 0);
+    ASSERT_EQ(EndJob(printer), 0);
+    EXPECT_EQ(ReadFile(out), c.file);
+  }
+}
+
+// A FIFO whose reader goes away fails the job as a printer fault, and the
+// SIGPIPE that raised is neither left waiting nor kept blocked.
+TEST_F(PrinterTest, FifoWhoseReaderLeavesIsAFaultAndNoSignal) {
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  Printer printer = MakePrinter(fifo.string(), "", clock_);
+  ASSERT_EQ(BeginJob(printer), 0);
+  ASSERT_EQ(PrinterWrite(printer, "first\r\n"), 0);
+  close(reader);
+  EXPECT_EQ(PrinterWrite(printer, "second\r\n"), kPrinterFault);
+  EXPECT_EQ(EndJob(printer), 0);
+  sigset_t pending, blocked;
+  sigpending(&pending);
+  pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+  EXPECT_FALSE(sigismember(&pending, SIGPIPE));
+  EXPECT_FALSE(sigismember(&blocked, SIGPIPE));
+}
+
 TEST_F(PrinterTest, InjectedFaultFailsTheNthOperationWithoutSendingIt) {
   const fs::path out = dir_ / "faults.prn";
   Printer printer = MakePrinter(out.string(), "", clock_);

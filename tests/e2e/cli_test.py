@@ -51,10 +51,12 @@ def main():
         raw = os.path.join(folder, "job.prn")
         printed = run(binary, folder, "--print", "Weekly sums", "--pages", "3", "--answers", "2",
                       env={"TALLYPAD_PRINTER": raw})
-        check(printed.returncode == 0 and printed.stdout == "" and printed.stderr == "",
-              "--print to a raw file succeeds quietly")
+        check(printed.returncode == 0 and printed.stdout == "" and
+              re.fullmatch(r"sheet [0-9A-HJKMNP-TV-Z]{14}\n", printed.stderr) is not None,
+              "--print to a raw file writes only its sheet code, on standard error")
         with open(raw, "rb") as f:
-            lines = f.read().decode("ascii").split("\r\n")
+            job = f.read()
+        lines = job.decode("ascii").split("\r\n")
         check(lines[-1] == "", "the job ends with a line end")
         lines = lines[:-1]
         # Three worksheet pages of 66 lines, then three answer blocks of 4 + NV lines.
@@ -65,13 +67,41 @@ def main():
               [f"     ANSWER SHEET  A-{p + 1}" for p in range(3)], "the answer sheet after them")
         check(all(len(line) <= 80 for line in lines), "no line above 80 characters")
 
+        # The same sheet again, the code typed in lower case, the answers too.
+        code = printed.stderr.split()[1]
+        os.remove(raw)
+        again = run(binary, folder, "--print", "Weekly sums", "--sheet", code.lower(),
+                    "--answers", "2", env={"TALLYPAD_PRINTER": raw})
+        with open(raw, "rb") as f:
+            check(again.returncode == 0 and again.stderr == printed.stderr and f.read() == job,
+                  "--sheet prints the same job byte for byte")
+        os.remove(raw)
+        for words, why in ((["--sheet", code[1:]], "is not a sheet code"),
+                           (["--sheet", code[:-1] + ("0" if code[-1] != "0" else "1")],
+                            "is not a sheet of format 'Weekly sums'"),
+                           (["--sheet", code, "--pages", "2"], "is a sheet of 3 pages, not 2")):
+            refused = run(binary, folder, "--print", "Weekly sums", *words,
+                          env={"TALLYPAD_PRINTER": raw})
+            check(refused.returncode == 2 and why in refused.stderr and
+                  refused.stderr.count("\n") == 1 and not os.path.exists(raw),
+                  f"a sheet code that does not fit is refused with status 2: {why}")
+
         made = run(binary, folder, "--print", "Times", "--pages", "5", "--answers", "3")
-        check(made.returncode == 0 and made.stderr == "", "--print to the default PDF succeeds")
+        check(made.returncode == 0 and
+              re.fullmatch(r"sheet [0-9A-HJKMNP-TV-Z]{20}\n", made.stderr) is not None,
+              "--print to the default PDF succeeds and writes its sheet code")
         pdf = os.path.join(folder, made.stdout.strip())
         check(made.stdout.count("\n") == 1 and re.search(r"TALLYPAD-\d{4}-\d\d-\d\d-\d{6}\.pdf$",
                                                          made.stdout.strip()) is not None,
               "the PDF's path on standard output")
         check(os.path.isfile(pdf), "the PDF is where the path says")
+        remade = run(binary, folder, "--print", "Times", "--sheet", made.stderr.split()[1],
+                     "--answers", "3")
+        copy = os.path.join(folder, remade.stdout.strip())
+        with open(pdf, "rb") as first, open(copy, "rb") as second:
+            check(remade.returncode == 0 and copy != pdf and first.read() == second.read(),
+                  "--sheet makes the same PDF byte for byte")
+        os.remove(copy)
         # The same design to a raw file, for the shape of its pages.
         raw5 = os.path.join(folder, "five.prn")
         run(binary, folder, "--print", "Times", "--pages", "5", "--answers", "3",

@@ -94,7 +94,10 @@ def ended_by(name, signum):
               f"{name}: exit status {128 + signum} (got {program.returncode})")
         check(out == "" and err == "", f"{name}: nothing written (got {out!r}, {err!r})")
         check(processes(2, group) == [], f"{name}: nothing of the command's group is left")
-        check(sorted(os.listdir(folder)) == ["TLYPAD3.DAT"], f"{name}: no file left behind")
+        # The data file, its lock and the record of the seeds used are the
+        # program's own; nothing of the job may stay.
+        left = sorted(set(os.listdir(folder)) - {"TLYPAD3.DAT", "TLYPAD3.LCK", "TLYPAD3.SED"})
+        check(left == [], f"{name}: no file of the job left behind (got {left})")
     finally:
         if program is not None and program.poll() is None:
             program.kill()

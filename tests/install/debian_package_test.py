@@ -71,9 +71,10 @@ def main():
                   for name in ("Package", "Version", "Depends", "Description")}
         check(fields["Package"] == "tallypad", f"named tallypad: {fields['Package']}")
         depends = [d.split()[0] for d in fields["Depends"].split(", ")]
-        check({"libc6", "libncursesw6"} <= set(depends) and
-              any(d.startswith("libhpdf") for d in depends),
-              f"depends on the libraries it links: {fields['Depends']}")
+        # curses and the C++ runtime are linked into the program, libharu is not.
+        check("libc6" in depends and any(d.startswith("libhpdf") for d in depends) and
+              not any(d.startswith(("libncurses", "libtinfo", "libstdc++")) for d in depends),
+              f"depends on the shared libraries it links: {fields['Depends']}")
         summary, _, long_text = fields["Description"].partition("\n")
         check(summary.strip() != "" and long_text.strip() != "",
               f"a summary and a description: {summary!r}")

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,7 +20,14 @@
 #include "console/clock.hpp"
 #include "formats/format_file.hpp"
 #include "printing/golden_jobs.hpp"
+#include "printing/job_sender.hpp"
 #include "printing/job_text.hpp"
+#include "printing/print_job.hpp"
+#include "printing/problem_generation.hpp"
+#include "printing/problem_random.hpp"
+#include "printing/sheet_code.hpp"
+#include "program/saved_records.hpp"
+#include "program/seed_record.hpp"
 #include "support/fake_lp.hpp"
 #include "support/idle_fifo.hpp"
 #include "support/pdf_info.hpp"
@@ -78,6 +86,19 @@ class CommandLineTest : public ::testing::Test {
     return {status, out.str(), err.str()};
   }
   Result Run(std::vector<std::string_view> words) { return Run(words, RawPrinter()); }
+  // A run that keeps apart from the run before, on a clock that moves a
+  // millisecond for every millisecond the run waits; pauses counts them.
+  Result RunApart(std::vector<std::string_view> words, int& pauses) {
+    std::ostringstream out, err;
+    CommandLineSetup setup{files, RawPrinter(), clock, out, err};
+    pauses = 0;
+    setup.seed_pause = [&] {
+      clock.Advance(0.001);
+      ++pauses;
+    };
+    const int status = RunCommandLine(words, setup);
+    return {status, out.str(), err.str()};
+  }
 
   Printer RawPrinter() { return MakePrinter(raw.string(), "", clock); }
   Printer PdfPrinter() { return MakePrinter("pdf:" + paper.string(), "", clock); }
@@ -145,6 +166,20 @@ TEST_P(ListOptionTest, OneAlignedLinePerRecord) {
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, ListOptionTest, ::testing::ValuesIn(kListCases),
                          [](const auto& info) { return info.param.name; });
+
+// Each line is written as its record is read, not after the whole file: a
+// read that fails on the last record leaves the lines before it written.
+TEST_F(CommandLineTest, ListWritesEachLineAsItReadsItsRecord) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  files.faults.push_back({.op = FileOp::kRead, .nth = 1000000});
+  const std::string all = Run({"--list"}).out;
+  const int reads = files.faults[0].seen;
+  files.faults = {{.op = FileOp::kRead, .nth = reads}};  // the last read of the last record
+  const Result r = Run({"--list"});
+  EXPECT_EQ(r.status, kExitFailed);
+  EXPECT_EQ(r.out, all.substr(0, all.rfind("Three ")));
+  EXPECT_EQ(r.err, "tallypad: cannot read TLYPAD3.DAT: device I/O error\n");
+}
 
 // --print --------------------------------------------------------------------
 
@@ -275,6 +310,229 @@ TEST_F(CommandLineTest, TwoRunsInARowPrintDifferentProblems) {
   }
   ASSERT_EQ(JobLines(jobs[0]).size(), 66u);
   EXPECT_NE(jobs[0], jobs[1]);
+}
+
+// Keeping runs apart ---------------------------------------------------------
+
+// The record of that name, as --print reads it.
+WorksheetFormat ReadBackFormat(Files& files, std::string_view name) {
+  WorksheetFormat found;
+  EXPECT_EQ(VisitSavedRecords(files,
+                              [&](const WorksheetFormat& f) {
+                                if (TrimBlanks(f.name) != name) return true;
+                                found = f;
+                                return false;
+                              }),
+            0);
+  return found;
+}
+
+// The raw bytes of a job drawn as a fresh run of the menus at the clock's time.
+std::string FreshMenuJob(const WorksheetFormat& format, int pages, FakeClock& clock,
+                         const fs::path& out) {
+  std::uint32_t state = kProblemRandomStart;
+  const std::optional<PrintJob> job = MakePrintJob(format, 1, pages, state, clock);
+  Printer printer = MakePrinter(out.string(), "", clock);
+  if (!job || SendJob(printer, *job, false) != 0) return "";
+  return ReadFile(out);
+}
+
+// Runs in a row at one time of day: the first, with no record to go by,
+// waits for the clock to move on; the ones after it print other sheets at
+// once. A run after the clock moved on does not wait either, and prints what
+// a fresh run of the menus would.
+TEST_F(CommandLineTest, RunsInOneTickPrintDifferentSheetsWithoutWaiting) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  std::vector<std::string> jobs;
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE(run);
+    fs::remove(raw);
+    int pauses = -1;
+    const Result r = RunApart({"--print", "Times"}, pauses);
+    ASSERT_EQ(r.status, kExitDone) << r.err;
+    if (run == 1) {
+      EXPECT_GT(pauses, 0);
+    } else {
+      EXPECT_EQ(pauses, 0);
+    }
+    const std::string job = ReadFile(raw);
+    ASSERT_EQ(JobLines(job).size(), 66u);
+    EXPECT_EQ(std::count(jobs.begin(), jobs.end(), job), 0) << "the same sheet again";
+    jobs.push_back(job);
+  }
+  EXPECT_EQ(ReadSeedRecord(files), (SeedRecord{ClockReseed(clock), 2}));
+
+  clock.Advance(1);
+  fs::remove(raw);
+  int pauses = -1;
+  ASSERT_EQ(RunApart({"--print", "Times"}, pauses).status, kExitDone);
+  EXPECT_EQ(pauses, 0);
+  const std::string moved_on = ReadFile(raw);
+  const WorksheetFormat times = ReadBackFormat(files, "Times");
+  EXPECT_EQ(moved_on, FreshMenuJob(times, 1, clock, paper / "menu.prn"));
+}
+
+// The last of the 256 starts of a tick used, a run waits for the next tick.
+TEST_F(CommandLineTest, AfterEveryStartOfATickARunWaitsForTheNext) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  const std::uint16_t tick = ClockReseed(clock);
+  ASSERT_TRUE(WriteSeedRecord(files, {tick, 255}));
+  int pauses = -1;
+  ASSERT_EQ(RunApart({"--print", "Times"}, pauses).status, kExitDone);
+  EXPECT_GT(pauses, 0);
+  const std::optional<SeedRecord> record = ReadSeedRecord(files);
+  ASSERT_TRUE(record);
+  EXPECT_NE(record->reseed, tick);
+  EXPECT_EQ(record->start, 0);
+}
+
+// A record that cannot be read, or a file in its place that must not be
+// written, is no record: the run waits for the clock before it draws, and,
+// when it cannot leave a record, after it too, so that the next run cannot
+// begin on its tick. A link is never followed.
+TEST_F(CommandLineTest, ASeedRecordThatCannotBeUsedMeansWaiting) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  const fs::path record = cur / "TLYPAD3.SED";
+  const fs::path elsewhere = paper / "elsewhere";
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    bool writable;
+  };
+  const Case cases[] = {
+      {"not a record", [&] { WriteFile(record, "12345 678\n"); }, true},
+      {"cut short", [&] { WriteFile(record, "12345"); }, true},
+      {"a link", [&] { fs::create_symlink(elsewhere, record); }, false},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(record.c_str(), 0600), 0); }, false},
+      {"a folder", [&] { fs::create_directory(record); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(elsewhere, "not ours\n");
+    c.plant();
+    std::string jobs[2];
+    for (std::string& job : jobs) {
+      fs::remove(raw);
+      int pauses = -1;
+      const Result r = RunApart({"--print", "Times"}, pauses);
+      ASSERT_EQ(r.status, kExitDone) << r.err;
+      job = ReadFile(raw);
+      if (&job == &jobs[0] || !c.writable) {
+        EXPECT_GT(pauses, 0);
+      }
+    }
+    EXPECT_NE(jobs[0], jobs[1]);
+    EXPECT_EQ(ReadFile(elsewhere), "not ours\n");
+    EXPECT_EQ(ReadSeedRecord(files).has_value(), c.writable);
+    fs::remove_all(record);
+  }
+}
+
+// --sheet --------------------------------------------------------------------
+
+// A run's code on the error stream prints the same bytes again later, the
+// answer sheet too; the worksheets alone without --answers.
+TEST_F(CommandLineTest, SheetCodeOfARunPrintsItAgainByteForByte) {
+  for (const testing::GoldenJob& job : testing::GoldenJobs()) {
+    SCOPED_TRACE(job.name);
+    clock.SetTime("09:05:00");  // the golden jobs' time
+    WorksheetFormat format = job.format;
+    format.name = job.name;
+    PutRecords({format});
+    const std::string pages = std::to_string(job.pages);
+    const std::string answers = std::to_string(job.answer_decimals);
+    fs::remove(raw);
+    const Result first = Run({"--print", job.name, "--pages", pages, "--answers", answers});
+    ASSERT_EQ(first.status, kExitDone) << first.err;
+    const std::string golden = ReadFile(GoldenPath(job.name));
+    ASSERT_EQ(ReadFile(raw), golden);
+    ASSERT_TRUE(first.err.starts_with("sheet ") && first.err.ends_with("\n")) << first.err;
+    const std::string code = first.err.substr(6, first.err.size() - 7);
+    EXPECT_LE(code.size(), 24u);
+
+    clock.Advance(3 * 3600 + 0.37);
+    fs::remove(raw);
+    const Result again = Run({"--print", job.name, "--sheet", code, "--answers", answers});
+    ASSERT_EQ(again.status, kExitDone) << again.err;
+    EXPECT_EQ(again.err, first.err);
+    EXPECT_EQ(ReadFile(raw), golden);
+
+    fs::remove(raw);
+    ASSERT_EQ(Run({"--print", job.name, "--sheet", code, "--pages", pages}).status, kExitDone);
+    const std::vector<std::string> golden_lines = JobLines(golden);
+    EXPECT_EQ(
+        JobLines(ReadFile(raw)),
+        std::vector<std::string>(golden_lines.begin(), golden_lines.begin() + 66 * job.pages));
+  }
+}
+
+// The code of a job of the menus, made later in a session whose generator
+// has moved on, prints what the menus printed.
+TEST_F(CommandLineTest, SheetCodeOfAMenuJobPrintsItAgain) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  const WorksheetFormat times = ReadBackFormat(files, "Times");
+  std::uint32_t state = kProblemRandomStart;
+  ASSERT_TRUE(MakePrintJob(times, 2, 2, state, clock));  // an earlier job of the session
+  clock.Advance(12.34);
+  const std::optional<PrintJob> job = MakePrintJob(times, 2, 4, state, clock);
+  ASSERT_TRUE(job);
+  const fs::path menu = paper / "menu.prn";
+  Printer printer = MakePrinter(menu.string(), "", clock);
+  ASSERT_EQ(SendJob(printer, *job, true), 0);
+  const Result r = Run({"--print", "Times", "--sheet", SheetCode(*job), "--answers", "2"});
+  ASSERT_EQ(r.status, kExitDone) << r.err;
+  EXPECT_EQ(ReadFile(raw), ReadFile(menu));
+}
+
+// A code that does not fit is refused like a misused option, before anything
+// is printed.
+TEST_F(CommandLineTest, SheetCodeThatDoesNotFitIsAMisuse) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  const Result made = Run({"--print", "Times", "--pages", "3"});
+  ASSERT_EQ(made.status, kExitDone) << made.err;
+  fs::remove(raw);
+  const std::string code = made.err.substr(6, made.err.size() - 7);
+  std::string mistyped = code;
+  mistyped[3] = mistyped[3] == 'Z' ? 'Y' : 'Z';
+  const std::string short_one = code.substr(1);
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> words;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"not a code",
+       {"--print", "Times", "--sheet", "AB*C"},
+       "tallypad: --sheet: 'AB*C' is not a sheet code\n"},
+      {"no code's length",
+       {"--print", "Times", "--sheet", short_one},
+       "tallypad: --sheet: '" + short_one + "' is not a sheet code\n"},
+      {"mistyped",
+       {"--print", "Times", "--sheet", mistyped},
+       "tallypad: --sheet: '" + mistyped +
+           "' is not a sheet of format 'Times' (mistyped, or of another design)\n"},
+      {"another format's",
+       {"--print", "Weekly sums", "--sheet", code},
+       "tallypad: --sheet: '" + code +
+           "' is not a sheet of format 'Weekly sums' (mistyped, or of another design)\n"},
+      {"other pages",
+       {"--print", "Times", "--sheet", code, "--pages", "1"},
+       "tallypad: --sheet: '" + code + "' is a sheet of 3 pages, not 1\n"},
+      {"no code",
+       {"--print", "Times", "--sheet"},
+       "tallypad: --sheet needs a sheet code (try --help)\n"},
+      {"twice",
+       {"--print", "Times", "--sheet", code, "--sheet", code},
+       "tallypad: --sheet is given twice (try --help)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result r = Run(c.words);
+    EXPECT_EQ(r.status, kExitMisuse);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(raw));
+  }
 }
 
 // Errors ---------------------------------------------------------------------

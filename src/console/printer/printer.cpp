@@ -49,10 +49,26 @@ void CloseFd(int& fd) {
 
 struct PrinterLink {
   int fd = -1;  // the device, or our end of the command's input
-  // What a device took of a piece before it failed, so that sending the
-  // same piece again sends only the rest and nothing prints twice.
-  std::string partial_piece;
-  size_t partial_sent = 0;
+  // Bytes of pieces already taken that have not been written yet. They go at
+  // a line end, when they are many, and at the job's end: a write per line,
+  // not per piece.
+  std::string pending;
+  // A piece whose write failed, and how many of its bytes still stand at the
+  // end of pending: sending the same piece again sends only those, so nothing
+  // prints twice; any other piece drops them.
+  bool failed = false;
+  std::string failed_piece;
+  size_t failed_tail = 0;
+  // Until a write has gone through, and again after one failed, each piece
+  // is written at once: a printer that is off is found at the first piece,
+  // and a retry learns at once whether it went.
+  bool proven = false;
+  // A FIFO whose reader went away raises SIGPIPE: it is held back for the
+  // whole job, and one that our writes raised is taken when the link goes.
+  bool holds_sigpipe = false;
+  bool sigpipe_was_pending = false;
+  bool met_broken_pipe = false;
+  sigset_t mask_before{};
 
   // A command's. Keeping a read end of its input ourselves means a write never
   // meets a closed pipe, and what the command left unread can be counted once
@@ -128,6 +144,7 @@ int EndingSignal(const PrinterWake& wake) {
 void EndIfTold(PrinterLink& link, const PrinterWake& wake) {
   if (int sig = EndingSignal(wake)) {
     EndCommand(link);
+    link.pending.clear();  // the job is over: what it had not sent goes with it
     throw EndSignal{sig};
   }
 }
@@ -182,18 +199,10 @@ int OpenCondition(int error) {
 
 int WriteCondition(int error) { return error == ENOSPC ? kPrinterOutOfPaper : kPrinterFault; }
 
-// Writes all of bytes with SIGPIPE held back, so that a reader that went away
-// shows as EPIPE instead of ending the program. Returns how many bytes went
-// out; error is 0 when that is all of them, and EINTR when an ending signal
-// cut short a write that blocked (a device, a FIFO nobody reads).
+// Writes all of bytes. Returns how many went out; error is 0 when that is
+// all of them, and EINTR when an ending signal cut short a write that blocked
+// (a device, a FIFO nobody reads).
 size_t WriteAll(int fd, std::string_view bytes, int& error, const PrinterWake& wake = {}) {
-  sigset_t sigpipe, old_mask, pending;
-  sigemptyset(&sigpipe);
-  sigaddset(&sigpipe, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &sigpipe, &old_mask);
-  sigpending(&pending);
-  const bool was_pending = sigismember(&pending, SIGPIPE);
-
   size_t done = 0;
   error = 0;
   while (done < bytes.size()) {
@@ -211,13 +220,33 @@ size_t WriteAll(int fd, std::string_view bytes, int& error, const PrinterWake& w
     error = n < 0 ? write_error : EIO;
     break;
   }
-  if (error == EPIPE && !was_pending) {
+  return done;
+}
+
+void HoldBackSigpipe(PrinterLink& link) {
+  sigset_t sigpipe, pending;
+  sigemptyset(&sigpipe);
+  sigaddset(&sigpipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &sigpipe, &link.mask_before);
+  sigpending(&pending);
+  link.sigpipe_was_pending = sigismember(&pending, SIGPIPE);
+  link.holds_sigpipe = true;
+}
+
+// Takes the SIGPIPE our writes raised, not one that was already waiting, and
+// puts the mask back.
+void ReleaseSigpipe(PrinterLink& link) {
+  if (!link.holds_sigpipe) return;
+  link.holds_sigpipe = false;
+  if (link.met_broken_pipe && !link.sigpipe_was_pending) {
+    sigset_t sigpipe;
+    sigemptyset(&sigpipe);
+    sigaddset(&sigpipe, SIGPIPE);
     timespec no_wait{};
     while (sigtimedwait(&sigpipe, nullptr, &no_wait) < 0 && errno == EINTR) {
     }
   }
-  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
-  return done;
+  pthread_sigmask(SIG_SETMASK, &link.mask_before, nullptr);
 }
 
 // Puts bytes into the command's input as it takes them. A command that takes
@@ -442,6 +471,7 @@ PrinterLink::~PrinterLink() {
   CloseFd(input_copy);
   CloseFd(error_fd);
   CloseFd(exit_fd);
+  ReleaseSigpipe(*this);
 }
 
 namespace {
@@ -464,29 +494,65 @@ int OpenRawPath(const std::string& path, std::unique_ptr<PrinterLink>& link) {
   if (flags & O_NONBLOCK) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   link = std::make_unique<PrinterLink>();
   link->fd = fd;
+  // What was opened, whatever stood there when it was looked at: only a pipe
+  // or a socket can raise SIGPIPE.
+  if (fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+    HoldBackSigpipe(*link);
+  }
   return 0;
+}
+
+// Beyond this many bytes waiting, they go without waiting for a line end.
+constexpr size_t kPendingLimit = 4096;
+
+// Writes what is pending; on a failure keeps what was not taken, and notes
+// how much of it is the current piece's (its last piece_tail bytes).
+int FlushPending(PrinterLink& link, std::string_view piece, size_t piece_tail,
+                 const PrinterWake& wake, CommandReport& report) {
+  if (link.pending.empty()) return 0;
+  int error = 0;
+  const size_t done = link.command ? WriteToCommand(link, link.pending, wake, report, error)
+                                   : WriteAll(link.fd, link.pending, error, wake);
+  link.pending.erase(0, done);
+  if (error == EINTR) EndIfTold(link, wake);
+  if (error == 0) {
+    link.proven = true;
+    return 0;
+  }
+  if (error == EPIPE) link.met_broken_pipe = true;
+  link.proven = false;
+  link.failed = true;
+  link.failed_piece = piece;
+  link.failed_tail = std::min(piece_tail, link.pending.size());
+  return WriteCondition(error);
+}
+
+// A piece that failed and is not being sent again is dropped: what it had
+// not written goes, what earlier pieces had not stays.
+void DropFailedPiece(PrinterLink& link) {
+  if (!link.failed) return;
+  link.pending.resize(link.pending.size() - link.failed_tail);
+  link.failed = false;
+  link.failed_piece.clear();
+  link.failed_tail = 0;
 }
 
 int WriteToLink(PrinterLink& link, std::string_view bytes, const PrinterWake& wake,
                 CommandReport& report) {
-  size_t start = 0;
-  if (link.partial_sent > 0 && bytes == link.partial_piece) start = link.partial_sent;
-  link.partial_piece.clear();
-  link.partial_sent = 0;
   // A device may block for as long as its printer is stalled: an ending
   // signal stops the job before a piece, and during one.
   if (!link.command) EndIfTold(link, wake);
-  int error = 0;
-  const std::string_view rest = bytes.substr(start);
-  size_t done = start + (link.command ? WriteToCommand(link, rest, wake, report, error)
-                                      : WriteAll(link.fd, rest, error, wake));
-  if (error == EINTR) EndIfTold(link, wake);
-  if (error == 0) return 0;
-  if (done > 0) {
-    link.partial_piece = bytes;
-    link.partial_sent = done;
+  size_t tail = bytes.size();
+  if (link.failed && bytes == link.failed_piece) {
+    tail = link.failed_tail;  // the retry: its rest is still pending
+    link.failed = false;
+  } else {
+    DropFailedPiece(link);
+    link.pending.append(bytes);
   }
-  return WriteCondition(error);
+  const bool line_end = bytes.find_first_of("\n\f") != std::string_view::npos;
+  if (link.proven && !line_end && link.pending.size() < kPendingLimit) return 0;
+  return FlushPending(link, bytes, tail, wake, report);
 }
 
 // TALLYPAD-yyyy-mm-dd-hhmmss, from the clock's mm-dd-yyyy and hh:mm:ss.
@@ -551,6 +617,7 @@ void DropFailedJob(Printer& printer) {
   printer.in_job = false;
   printer.job_bytes.clear();
   printer.job_title.clear();
+  printer.link.reset();
 }
 
 int StartJob(Printer& printer, std::string_view title) {
@@ -720,12 +787,20 @@ int EndJob(Printer& printer) {
       return condition;
     }
   } else if (printer.link) {
-    if (printer.link->command) {
-      condition = FinishCommand(*printer.link, printer.wake, printer.command);
-    } else if (close(printer.link->fd) != 0) {
+    PrinterLink& link = *printer.link;
+    DropFailedPiece(link);
+    const int flushed = FlushPending(link, {}, 0, printer.wake, printer.command);
+    if (link.command) {
+      // A command that did not take the rest is over: a retry would meet it gone.
+      condition = FinishCommand(link, printer.wake, printer.command);
+      if (flushed != 0) condition = flushed;
+    } else if (flushed != 0) {
+      printer.end_failed = true;  // the rest is kept for another try
+      return flushed;
+    } else if (close(link.fd) != 0) {
       condition = WriteCondition(errno);
     }
-    printer.link->fd = -1;
+    link.fd = -1;
   }
   printer.link.reset();
   printer.in_job = false;

@@ -14,12 +14,19 @@
 // 25 printer fault, 27 out of paper, 68 device unavailable. A piece that
 // failed was not taken, so sending the same piece again is the retry.
 //
+// A device or command gets a job's bytes a line at a time: a piece's bytes
+// are written at the latest with the next line end (or form feed), when 4 KB
+// are waiting, or at EndJob, and a failure is told by the piece whose write
+// failed. The first piece of a job, and every piece after a failure until one
+// goes through, are written at once.
+//
 // Jobs: BeginJob opens the device; a write outside a job opens one the same
 // way. EndJob closes the device, or waits for the command, or makes the PDF;
 // nothing reaches a PDF or a command's end before it. A PDF job that failed
-// to end keeps its text so that EndJob can be tried again; any other operation
-// drops it; a device or command job is over once EndJob returns, whatever it
-// returns. A PDF job with nothing visible in it makes no file.
+// to end keeps its text, and a device job the bytes it could not write, so
+// that EndJob can be tried again; any other operation drops them; a command
+// job is over once EndJob returns, whatever it returns. A PDF job with nothing
+// visible in it makes no file.
 //
 // Commands: the output goes to /dev/null and the standard error to us (the
 // last few KB are kept, CommandMessage), as either would land on the text
@@ -111,7 +118,7 @@ struct Printer {
   PrinterWake wake;
 
   bool in_job = false;
-  bool end_failed = false;  // a PDF job waiting for EndJob to be tried again
+  bool end_failed = false;  // a PDF or device job waiting for EndJob to be tried again
   int column = 1;           // where the next printable byte lands
   std::string job_name;     // the PDF's name before any -2: from the job's start
   std::string job_title;    // as BeginJob was given it; empty for none
