@@ -72,7 +72,7 @@ void PrintFromView(Context& ctx, const WorksheetFormat& format) {
     RestorePrintArea(ctx.con.screen, PrintOrigin::kRecall);
     return;
   }
-  const int answer_decimals = SelectAnswerDecimals(ctx, format, PrintOrigin::kRecall);
+  const int answer_decimals = SelectAnswerDecimals(ctx.con, format, PrintOrigin::kRecall);
   PrepareProblems(ctx, format, answer_decimals, PrintOrigin::kRecall);
 }
 
