@@ -275,11 +275,11 @@ void PutHintRow(Screen& screen, const HintRow& row) {
 // A print command that failed may have said why: its last line stands on
 // row 25, in the box's colours, while a printer box waits. Returns the row
 // as it was, to be put back when the key comes.
-std::optional<HintRow> ShowCommandWords(Context& ctx, int number) {
+std::optional<HintRow> ShowCommandWords(Console& con, int number) {
   if (number != kPrinterFault && number != kPrinterOutOfPaper) return std::nullopt;
-  const std::string words = CommandMessage(ctx.con.printer);
+  const std::string words = CommandMessage(con.printer);
   if (words.empty()) return std::nullopt;
-  Screen& screen = ctx.con.screen;
+  Screen& screen = con.screen;
   HintRow was;
   for (int col = 1; col <= kCols; ++col) was[col - 1] = CellAt(screen, kRows, col);
   std::string line = (" " + ScreenText(words)).substr(0, kCols);
@@ -314,7 +314,7 @@ void Guarded(Context& ctx, ErrorBoxSet set, const std::function<int()>& op) {
       return;
     }
     ShowBox(ctx, rule->box, rule->lines);
-    const std::optional<HintRow> hint_row = ShowCommandWords(ctx, number);
+    const std::optional<HintRow> hint_row = ShowCommandWords(ctx.con, number);
     const Action action = ReadBoxKey(ctx.con, rule->on_esc, rule->on_other);
     if (hint_row) PutHintRow(ctx.con.screen, *hint_row);
     switch (action) {

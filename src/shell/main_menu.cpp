@@ -45,7 +45,7 @@ MenuExit OpenTitle(Context& ctx, const TitleCall& call, const DateFields& f) {
     case Opens::kUtilities:
       return UtilitiesMenu(ctx, call.frame, f.year_text, IntText(f.month), f.day_text);
     case Opens::kHelp:
-      return ShowHelp(ctx);
+      return ShowHelp(ctx.con);
   }
   return MenuExit::kClosed;
 }

@@ -115,8 +115,8 @@ bool IsMenuKey(const MenuTable& menu, Key key) {
          key == kKeyRight || LetteredItem(menu, key).has_value();
 }
 
-Key WaitMenuKey(Context& ctx, const MenuTable& menu) {
-  return PollForKey(ctx.con, [&](Key key) { return IsMenuKey(menu, key); }, {.upper_case = true});
+Key WaitMenuKey(Console& con, const MenuTable& menu) {
+  return PollForKey(con, [&](Key key) { return IsMenuKey(menu, key); }, {.upper_case = true});
 }
 
 MenuAction RowAction(const Context& ctx, const MenuRow& row) {
@@ -137,8 +137,8 @@ void RunItem(Context& ctx, const MenuTable& menu, std::size_t index, MenuCall ca
   }
 }
 
-MenuExit CloseMenu(Context& ctx, const MenuTable& menu, MenuExit exit) {
-  for (const Rect& area : menu.clear_on_close) ClearRegion(ctx.con.screen, area);
+MenuExit CloseMenu(Screen& screen, const MenuTable& menu, MenuExit exit) {
+  for (const Rect& area : menu.clear_on_close) ClearRegion(screen, area);
   return exit;
 }
 
@@ -152,9 +152,9 @@ MenuExit RunMenu(Context& ctx, const MenuTable& menu, const MenuCall& call) {
   for (;;) {
     DrawItems(ctx, menu);
     HighlightItem(ctx, menu, highlight);
-    const Key key = WaitMenuKey(ctx, menu);
-    if (key == kKeyEsc || key == kKeyUp) return CloseMenu(ctx, menu, MenuExit::kClosed);
-    if (key == kKeyRight) return CloseMenu(ctx, menu, MenuExit::kNextTitle);
+    const Key key = WaitMenuKey(ctx.con, menu);
+    if (key == kKeyEsc || key == kKeyUp) return CloseMenu(s, menu, MenuExit::kClosed);
+    if (key == kKeyRight) return CloseMenu(s, menu, MenuExit::kNextTitle);
     if (key == kKeyDown) {
       highlight = (highlight + 1) % menu.rows.size();
     } else if (key == kKeyEnter) {
