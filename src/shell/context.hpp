@@ -86,9 +86,6 @@ struct Context {
   MenuItems menu_items{};
   Commands commands{};
   ErrorAbortFlag error_abort_flag = ErrorAbortFlag::kNone;
-  // The frame of the error box being shown, so that it is erased with the
-  // same rectangle.
-  Rect error_box{};
   // A printer box that Esc left up until the printing ends.
   std::optional<Rect> lingering_error_box;
   // The problem generator's 24-bit state: kept from job to job for the whole run.
