@@ -16,10 +16,7 @@ namespace tally {
 // How a menu opened from the bar was left.
 enum class MenuExit { kClosed = 0, kNextTitle = 1 };
 
-// Pull-down item texts by menu number (1-3) and item row (1-8), stored 0-based.
-using MenuItems = std::array<std::array<std::string, 8>, 3>;
-
-// Where an item's text stands in MenuItems.
+// Where an item's text stands among the pull-down items.
 struct MenuItemPlace {
   int menu;  // 1-3
   int row;   // 1-8
@@ -38,11 +35,6 @@ inline constexpr MenuItemPlace kBackupDataFileItem{2, 2};
 inline constexpr MenuItemPlace kCalendarItem{3, 1};
 inline constexpr MenuItemPlace kPrinter1Item{3, 2};
 inline constexpr MenuItemPlace kPrinter2Item{3, 3};
-
-inline const std::string& MenuItemText(const MenuItems& items, MenuItemPlace place) {
-  return items.at(static_cast<std::size_t>(place.menu - 1))
-      .at(static_cast<std::size_t>(place.row - 1));
-}
 
 struct Context;
 
@@ -83,7 +75,6 @@ enum class ErrorAbortFlag {
 struct Context {
   explicit Context(Console& c) : con(c) {}
   Console& con;
-  MenuItems menu_items{};
   Commands commands{};
   ErrorAbortFlag error_abort_flag = ErrorAbortFlag::kNone;
   // A printer box that Esc left up until the printing ends.

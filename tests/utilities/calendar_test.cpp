@@ -232,7 +232,6 @@ INSTANTIATE_TEST_SUITE_P(Calendar, ReadNumberInRangeTest, ::testing::ValuesIn(kE
 
 TEST(Calendar, UtilitysMenuOpensItOnTheMonthAndDayItWasGiven) {
   Harness h;
-  h.ctx.menu_items = BuildMenuItems();
   InstallCommands(h.ctx);
   h.keys.Type("c");
   ASSERT_FALSE(h.Run([](Context& ctx) {
