@@ -3,7 +3,7 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +37,10 @@ inline constexpr MenuItemPlace kPrinter1Item{3, 2};
 inline constexpr MenuItemPlace kPrinter2Item{3, 3};
 
 struct Context;
+
+// What printing keeps from one print job to the next; printing defines it and
+// makes it at a run's first job.
+struct PrintingState;
 
 // What an item's action is told. A Create item's text is its problem type; the
 // date texts are those the Utilitys menu was opened with (empty elsewhere).
@@ -79,8 +83,7 @@ struct Context {
   ErrorAbortFlag error_abort_flag = ErrorAbortFlag::kNone;
   // A printer box that Esc left up until the printing ends.
   std::optional<Rect> lingering_error_box;
-  // The problem generator's 24-bit state: kept from job to job for the whole run.
-  std::uint32_t problem_random_state = 0x50000;
+  std::shared_ptr<PrintingState> printing;
 };
 
 }  // namespace tally
