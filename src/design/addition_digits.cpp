@@ -27,15 +27,15 @@ void SampleRow(Screen& s, int row, const std::string& text) {
   PrintAt(s, row, kSampleCol, text);
 }
 
-int AskDigits(Context& ctx, std::string_view question) {
-  AskAt(ctx.con.screen, 22, kQuestionCol, question);
-  return KeyValue(WaitAnswerKey(ctx.con, 1, 4));
+int AskDigits(Console& con, std::string_view question) {
+  AskAt(con.screen, 22, kQuestionCol, question);
+  return KeyValue(WaitAnswerKey(con, 1, 4));
 }
 
 }  // namespace
 
-void SelectAdditionDigits(Context& ctx, WorksheetFormat& format) {
-  Screen& s = ctx.con.screen;
+void SelectAdditionDigits(Console& con, WorksheetFormat& format) {
+  Screen& s = con.screen;
   SetColour(s, kBlack, kLightGrey);
   DrawWindow(s, kDigitSampleWindow, kBlue, kCyan);
   SampleRow(s, 6, Picture(4) + " " + kRowPointer);
@@ -44,7 +44,7 @@ void SelectAdditionDigits(Context& ctx, WorksheetFormat& format) {
   SampleRow(s, 9, std::string(kUnderline));
 
   ClearRegion(s, kQuestionRows);
-  format.top_digits = AskDigits(ctx, "Select number of digits for top number 1, 2, 3 or 4: ");
+  format.top_digits = AskDigits(con, "Select number of digits for top number 1, 2, 3 or 4: ");
 
   SampleRow(s, 6, Picture(format.top_digits) + "   ");
   SampleRow(s, 7, Picture(4) + " " + kRowPointer);
@@ -53,7 +53,7 @@ void SelectAdditionDigits(Context& ctx, WorksheetFormat& format) {
   SetColour(s, kBlack, kLightGrey);
   PrintAt(s, 22, kQuestionCol, "Select number of digits for middle number 1, 2, 3 or 4");
   AskAt(s, 23, kQuestionCol, "         Enter x to omit the middle number: ");
-  const Key middle = WaitAnswerKey(ctx.con, 1, 4, 'x');
+  const Key middle = WaitAnswerKey(con, 1, 4, 'x');
 
   if (middle == Key{'x'}) {
     format.middle_digits = 0;
@@ -74,7 +74,7 @@ void SelectAdditionDigits(Context& ctx, WorksheetFormat& format) {
     PrintAt(s, 23, kQuestionCol, std::string(52, ' '));
   }
 
-  format.bottom_digits = AskDigits(ctx, "Select number of digits for bottom number 1, 2, 3 or 4: ");
+  format.bottom_digits = AskDigits(con, "Select number of digits for bottom number 1, 2, 3 or 4: ");
   ClearRegion(s, kQuestionRows);
   SetColour(s, kBlack, kLightGrey);
 }

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "design/worksheet_format.hpp"
-#include "shell/context.hpp"
 
 namespace tally {
 
+struct Console;
+
 // Asks the three digit counts, with a live sample; "x" at the middle question
 // leaves the middle number out (middle_digits 0). It cannot be left otherwise.
-void SelectAdditionDigits(Context& ctx, WorksheetFormat& format);
+void SelectAdditionDigits(Console& con, WorksheetFormat& format);
 
 }  // namespace tally

@@ -10,8 +10,8 @@
 
 namespace tally {
 
-int SelectAnswerDecimals(Context& ctx, const WorksheetFormat& format, PrintOrigin print_origin) {
-  Screen& s = ctx.con.screen;
+int SelectAnswerDecimals(Console& con, const WorksheetFormat& format, PrintOrigin print_origin) {
+  Screen& s = con.screen;
   const AnswerWindowPlace place = OriginRow(print_origin).answer_window;
   ShowHintText(s, kBlack, kBlue, {kCols});
   const int limit = AnswerDecimalLimit(format);
@@ -21,10 +21,10 @@ int SelectAnswerDecimals(Context& ctx, const WorksheetFormat& format, PrintOrigi
     SetColour(s, kBlack, kCyan);
     Locate(s, place.top + 1, place.left + 2);
     PrintLine(s, "Number of decimals in answer: 1 thru" + IntItem(limit));
-    const int answer = KeyValue(WaitAnswerKey(ctx.con, 1, limit));
+    const int answer = KeyValue(WaitAnswerKey(con, 1, limit));
     ClearRegion(s, {.top = place.top, .left = place.left, .width = 45, .height = 4});
     ShowContinuePrompt(s, 25, "<Esc> to reselect decimal places");
-    if (PollForKey(ctx.con, {kKeyEnter, kKeyEsc}) == kKeyEnter) {
+    if (PollForKey(con, {kKeyEnter, kKeyEsc}) == kKeyEnter) {
       ClearRegion(s, kQuestionRows);
       return answer;
     }

@@ -3,13 +3,14 @@
 
 #include "design/print_origin.hpp"
 #include "design/worksheet_format.hpp"
-#include "shell/context.hpp"
 
 namespace tally {
+
+struct Console;
 
 // Asks 1 to AnswerDecimalLimit(format) and gives the answer (never stored).
 // The window stands where the print origin puts it. Esc at the closing
 // prompt asks again.
-int SelectAnswerDecimals(Context& ctx, const WorksheetFormat& format, PrintOrigin print_origin);
+int SelectAnswerDecimals(Console& con, const WorksheetFormat& format, PrintOrigin print_origin);
 
 }  // namespace tally

@@ -17,17 +17,17 @@
 namespace tally {
 namespace {
 
-void SelectDigits(Context& ctx, ProblemType problem_type, WorksheetFormat& format) {
+void SelectDigits(Console& con, ProblemType problem_type, WorksheetFormat& format) {
   switch (problem_type) {
     case ProblemType::kAddition:
-      SelectAdditionDigits(ctx, format);
+      SelectAdditionDigits(con, format);
       return;
     case ProblemType::kSubtraction:
     case ProblemType::kMultiplication:
-      SelectSubMulDigits(ctx, format);
+      SelectSubMulDigits(con, format);
       return;
     case ProblemType::kDivision:
-      SelectDivisionDigits(ctx, format);
+      SelectDivisionDigits(con, format);
       return;
   }
 }
@@ -56,12 +56,12 @@ void CreateWorksheet(Context& ctx, ProblemType problem_type, const DesignActions
     format.top_digits = type.start_top_digits;
     format.middle_digits = type.start_middle_digits;
     format.bottom_digits = type.start_bottom_digits;
-    SelectDigits(ctx, problem_type, format);
-  } while (ShowProblemSample(ctx, DigitsOf(format), 0, 0) == SampleChoice::kReselect);
+    SelectDigits(ctx.con, problem_type, format);
+  } while (ShowProblemSample(ctx.con, DigitsOf(format), 0, 0) == SampleChoice::kReselect);
 
-  EditNumberRanges(ctx, format);
-  SelectProblemDecimals(ctx, DigitsOf(format), format.dt, format.db);
-  SelectPageLayout(ctx, format);
+  EditNumberRanges(ctx.con, format);
+  SelectProblemDecimals(ctx.con, DigitsOf(format), format.dt, format.db);
+  SelectPageLayout(ctx.con, format);
 
   for (;;) {
     ShowActionLine(s);
@@ -73,7 +73,7 @@ void CreateWorksheet(Context& ctx, ProblemType problem_type, const DesignActions
     }
     if (key == kKeyEnter) {
       ClearRegion(s, kQuestionRows);
-      const int answer_decimals = SelectAnswerDecimals(ctx, format, PrintOrigin::kCreate);
+      const int answer_decimals = SelectAnswerDecimals(ctx.con, format, PrintOrigin::kCreate);
       if (actions.prepare_problems != nullptr) {
         actions.prepare_problems(ctx, format, answer_decimals, PrintOrigin::kCreate);
       }

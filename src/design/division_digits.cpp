@@ -26,8 +26,8 @@ constexpr std::string_view kDividend = "/ dddd";
 
 }  // namespace
 
-void SelectDivisionDigits(Context& ctx, WorksheetFormat& format) {
-  Screen& s = ctx.con.screen;
+void SelectDivisionDigits(Console& con, WorksheetFormat& format) {
+  Screen& s = con.screen;
   DrawWindow(s, kDigitSampleWindow, kBlue, kCyan);
   // The arrow over the middle letter of the divisor, the bar over the dividend.
   SetColour(s, kBlue, kCyan);
@@ -36,7 +36,7 @@ void SelectDivisionDigits(Context& ctx, WorksheetFormat& format) {
 
   ClearRegion(s, kQuestionRows);
   AskAt(s, 22, 22, "How many digits in divisor 1, 2 or 3: ");
-  format.top_digits = KeyValue(WaitAnswerKey(ctx.con, 1, 3));
+  format.top_digits = KeyValue(WaitAnswerKey(con, 1, 3));
 
   const DivisorShape& divisor = kDivisorShapes[static_cast<std::size_t>(format.top_digits)];
   SetColour(s, kBlue, kCyan);
@@ -47,7 +47,7 @@ void SelectDivisionDigits(Context& ctx, WorksheetFormat& format) {
 
   ClearRegion(s, kQuestionRows);
   AskAt(s, 22, 22, divisor.dividend_question);
-  format.bottom_digits = KeyValue(WaitAnswerKey(ctx.con, format.top_digits, 4));
+  format.bottom_digits = KeyValue(WaitAnswerKey(con, format.top_digits, 4));
   SetColour(s, kBlack, kLightGrey);
 }
 

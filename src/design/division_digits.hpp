@@ -2,13 +2,14 @@
 #pragma once
 
 #include "design/worksheet_format.hpp"
-#include "shell/context.hpp"
 
 namespace tally {
+
+struct Console;
 
 // Asks the divisor digits (1 to 3, into top_digits) and the dividend digits
 // (the divisor's to 4, into bottom_digits), with a live sample. It cannot be
 // left otherwise.
-void SelectDivisionDigits(Context& ctx, WorksheetFormat& format);
+void SelectDivisionDigits(Console& con, WorksheetFormat& format);
 
 }  // namespace tally

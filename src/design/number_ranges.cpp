@@ -190,9 +190,9 @@ bool IsEditorKey(Key key) {
   return key.IsDigit() || key == kKeyDown || key == kKeyRight || key == kKeyEnter;
 }
 
-void RunEditing(Context& ctx, RangeEditor& editor, ProblemType problem_type,
+void RunEditing(Console& con, RangeEditor& editor, ProblemType problem_type,
                 const CrossCheck* cross_check) {
-  Screen& s = ctx.con.screen;
+  Screen& s = con.screen;
   ShowFrame(s);
   editor.cursor = {};
   editor.first_digit_passed = editor.min_max_passed = editor.rows.size();
@@ -207,7 +207,7 @@ void RunEditing(Context& ctx, RangeEditor& editor, ProblemType problem_type,
     }
     DrawRows(s, editor);
     DrawHighlight(s, editor);
-    const Key key = PollForKey(ctx.con, IsEditorKey);
+    const Key key = PollForKey(con, IsEditorKey);
     if (key == kKeyDown) {
       editor.cursor = {(editor.cursor.row + 1) % editor.rows.size(), 1, 1};
     } else if (key == kKeyRight) {
@@ -223,8 +223,8 @@ void RunEditing(Context& ctx, RangeEditor& editor, ProblemType problem_type,
 
 }  // namespace
 
-void EditNumberRanges(Context& ctx, WorksheetFormat& format) {
-  Screen& s = ctx.con.screen;
+void EditNumberRanges(Console& con, WorksheetFormat& format) {
+  Screen& s = con.screen;
   format.min_text = {};
   format.max_text = {};
   RangeEditor editor;
@@ -232,7 +232,7 @@ void EditNumberRanges(Context& ctx, WorksheetFormat& format) {
   const CrossCheck* cross_check = CrossCheckFor(format);
   DrawWindow(s, {.top = 4, .left = 47, .width = 30, .height = 6}, kBlue, kCyan);
   for (;;) {
-    RunEditing(ctx, editor, format.problem_type.value(), cross_check);
+    RunEditing(con, editor, format.problem_type.value(), cross_check);
     DrawRows(s, editor);
     SetColour(s, kBlack, kLightGrey);
     PrintAt(s, 22, 26, std::string(40, ' '));
@@ -240,7 +240,7 @@ void EditNumberRanges(Context& ctx, WorksheetFormat& format) {
     ShowStatusRow(s, kCyan, kBlue,
                   std::string(10, ' ') + "<Escape> - reselect ranges" + std::string(18, ' ') +
                       "<Enter> - continue" + std::string(8, ' '));
-    if (PollForKey(ctx.con, {kKeyEnter, kKeyEsc}) == kKeyEnter) break;
+    if (PollForKey(con, {kKeyEnter, kKeyEsc}) == kKeyEnter) break;
   }
 
   for (std::size_t i = 0; i < editor.rows.size(); ++i) {

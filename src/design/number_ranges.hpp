@@ -2,13 +2,14 @@
 #pragma once
 
 #include "design/worksheet_format.hpp"
-#include "shell/context.hpp"
 
 namespace tally {
+
+struct Console;
 
 // Sets min_text and max_text of the rows in use (the others empty). Every
 // change is checked at once; Enter is taken only while every row is valid,
 // and a closing prompt offers Esc to edit again. It cannot be cancelled.
-void EditNumberRanges(Context& ctx, WorksheetFormat& format);
+void EditNumberRanges(Console& con, WorksheetFormat& format);
 
 }  // namespace tally

@@ -41,13 +41,13 @@ constexpr int kArrowCol = 62;
 
 // A whole number from low to high; any other answer is asked again at the
 // same place, with the refused answer wiped.
-int AskCount(Context& ctx, std::string_view text, int low, int high) {
-  Screen& s = ctx.con.screen;
+int AskCount(Console& con, std::string_view text, int low, int high) {
+  Screen& s = con.screen;
   for (;;) {
     SetColour(s, kBlack, kLightGrey);
     Locate(s, kQuestionRow, kQuestionCol);
     Print(s, std::string(text) + IntItem(low) + "to" + IntItem(high) + ")");
-    const double answer = InputNumber(ctx.con, " ");
+    const double answer = InputNumber(con, " ");
     if (std::isfinite(answer) && std::fabs(answer) < 32768.0) {
       const long count = RoundHalfEven(answer);
       if (count >= low && count <= high) return static_cast<int>(count);
@@ -69,8 +69,8 @@ void DrawLayoutPreview(Screen& screen, int nh, std::string_view sign, int lead, 
   for (int row : rows) PrintAt(screen, row, 50, line);
 }
 
-void SelectPageLayout(Context& ctx, WorksheetFormat& format) {
-  Screen& s = ctx.con.screen;
+void SelectPageLayout(Console& con, WorksheetFormat& format) {
+  Screen& s = con.screen;
   const int across_limit = AcrossLimit(format);
   for (;;) {
     ClearRegion(s, kQuestionRows);
@@ -78,7 +78,7 @@ void SelectPageLayout(Context& ctx, WorksheetFormat& format) {
     PrintAt(s, 5, 50, "--                  ----");
     SetColour(s, kBlack, kCyan);
     PrintAt(s, 10, 51, Chr(27) + std::string(21, static_cast<char>(249)) + Chr(26));
-    format.nh = AskCount(ctx, "Input number of problems across page (", kMinAcross, across_limit);
+    format.nh = AskCount(con, "Input number of problems across page (", kMinAcross, across_limit);
 
     ClearRegion(s, kQuestionRows);
     SetColour(s, kBlack, kCyan);
@@ -86,7 +86,7 @@ void SelectPageLayout(Context& ctx, WorksheetFormat& format) {
     PrintAt(s, 7, kArrowCol, Chr(24));
     for (int row = 8; row <= 16; ++row) PrintAt(s, row, kArrowCol, Chr(249));
     PrintAt(s, 17, kArrowCol, Chr(25));
-    format.nv = AskCount(ctx, "Input number of problems down page (", kMinDown, kMaxDown);
+    format.nv = AskCount(con, "Input number of problems down page (", kMinDown, kMaxDown);
 
     ClearRegion(s, kQuestionRows);
     SetColour(s, kBlue, kCyan);
@@ -99,7 +99,7 @@ void SelectPageLayout(Context& ctx, WorksheetFormat& format) {
 
     ClearRegion(s, kQuestionRows);
     ShowContinuePrompt(s, 30, "<Esc> to change layout");
-    if (PollForKey(ctx.con, {kKeyEnter, kKeyEsc}) == kKeyEnter) break;
+    if (PollForKey(con, {kKeyEnter, kKeyEsc}) == kKeyEnter) break;
   }
   ClearRegion(s, kQuestionRows);
 }

@@ -5,13 +5,15 @@
 #include <string_view>
 
 #include "design/worksheet_format.hpp"
-#include "shell/context.hpp"
 
 namespace tally {
 
+struct Console;
+struct Screen;
+
 // Asks nh (3 to AcrossLimit) and nv (3 to 10), then shows the grid of
 // problems and their total; Esc at the closing prompt asks both again.
-void SelectPageLayout(Context& ctx, WorksheetFormat& format);
+void SelectPageLayout(Console& con, WorksheetFormat& format);
 
 // The grid of the miniature page in blue on cyan: on each of the rows, from
 // column 50, lead blanks and then nh signs with gap blanks between them.

@@ -52,8 +52,8 @@ std::span<const DecimalQuestion> QuestionsFor(ProblemType problem_type) {
 
 }  // namespace
 
-void SelectProblemDecimals(Context& ctx, const ProblemDigits& digits, int& dt, int& db) {
-  Screen& s = ctx.con.screen;
+void SelectProblemDecimals(Console& con, const ProblemDigits& digits, int& dt, int& db) {
+  Screen& s = con.screen;
   WorksheetFormat limits_of;
   limits_of.problem_type = digits.problem_type;
   limits_of.top_digits = digits.top;
@@ -73,15 +73,15 @@ void SelectProblemDecimals(Context& ctx, const ProblemDigits& digits, int& dt, i
         Locate(s, 17, q.col);
       }
       PrintLine(s, std::string(q.text) + (q.limit_item ? IntItem(limit) : ""));
-      const int answer = KeyValue(WaitAnswerKey(ctx.con, 1, limit));
+      const int answer = KeyValue(WaitAnswerKey(con, 1, limit));
       (q.target == Target::kTop ? dt : db) = answer;
     }
     ClearRegion(s, kDecimalQuestionArea);
     DrawWindow(s, kDecimalSampleWindow, kBlue, kCyan);
     ShowContinuePrompt(s, 25, "<Esc> to reselect decimal places");
     SetColour(s, kBlue, kCyan);
-    ShowProblemSample(ctx, digits, dt, db);
-    if (PollForKey(ctx.con, {kKeyEnter, kKeyEsc}) == kKeyEnter) break;
+    ShowProblemSample(con, digits, dt, db);
+    if (PollForKey(con, {kKeyEnter, kKeyEsc}) == kKeyEnter) break;
   }
   ClearRegion(s, kQuestionRows);
 }

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "design/problem_sample.hpp"
-#include "shell/context.hpp"
 
 namespace tally {
 
+struct Console;
+
 // Sets dt, and db for Multiplication and Division (left alone otherwise),
 // within the type's limits; Esc at the closing prompt asks them again.
-void SelectProblemDecimals(Context& ctx, const ProblemDigits& digits, int& dt, int& db);
+void SelectProblemDecimals(Console& con, const ProblemDigits& digits, int& dt, int& db);
 
 }  // namespace tally

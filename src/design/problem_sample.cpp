@@ -142,9 +142,9 @@ ProblemDigits DigitsOf(const WorksheetFormat& f) {
           f.bottom_digits};
 }
 
-std::optional<SampleChoice> ShowProblemSample(Context& ctx, const ProblemDigits& digits, int dt,
+std::optional<SampleChoice> ShowProblemSample(Console& con, const ProblemDigits& digits, int dt,
                                               int db) {
-  Screen& s = ctx.con.screen;
+  Screen& s = con.screen;
   const bool digits_only = dt == 0;
   const SampleMode& mode = digits_only ? kDigitsOnly : kWithDecimals;
   const SampleValues values{digits.top,
@@ -175,7 +175,7 @@ std::optional<SampleChoice> ShowProblemSample(Context& ctx, const ProblemDigits&
   }
   if (!digits_only) return std::nullopt;
 
-  const Key key = PollForKey(ctx.con, {kKeyEnter, kKeyEsc});
+  const Key key = PollForKey(con, {kKeyEnter, kKeyEsc});
   ClearRegion(s, kQuestionRows);
   return key == kKeyEsc ? SampleChoice::kReselect : SampleChoice::kContinue;
 }

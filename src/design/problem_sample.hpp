@@ -5,9 +5,10 @@
 #include <string_view>
 
 #include "design/worksheet_format.hpp"
-#include "shell/context.hpp"
 
 namespace tally {
+
+struct Console;
 
 // The shape as the sample and the decimal questions take it. A division
 // counts its dividend as both the middle and the bottom number.
@@ -25,7 +26,7 @@ enum class SampleChoice { kReselect = 1, kContinue = 2 };
 // With dt 0 the sample shows whole numbers, then waits for Enter (continue)
 // or Esc (reselect the digits). With decimals it only draws, over the
 // decimal question's window, and gives no choice.
-std::optional<SampleChoice> ShowProblemSample(Context& ctx, const ProblemDigits& digits, int dt,
+std::optional<SampleChoice> ShowProblemSample(Console& con, const ProblemDigits& digits, int dt,
                                               int db);
 
 }  // namespace tally

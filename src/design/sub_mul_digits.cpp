@@ -33,8 +33,8 @@ void SampleRow(Screen& s, int row, const std::string& text) {
 
 }  // namespace
 
-void SelectSubMulDigits(Context& ctx, WorksheetFormat& format) {
-  Screen& s = ctx.con.screen;
+void SelectSubMulDigits(Console& con, WorksheetFormat& format) {
+  Screen& s = con.screen;
   const std::string sign(TypeRow(format.problem_type.value()).sign);
   DrawWindow(s, kDigitSampleWindow, kBlue, kCyan);
   const TopShape& widest = kTopShapes[4];
@@ -44,7 +44,7 @@ void SelectSubMulDigits(Context& ctx, WorksheetFormat& format) {
 
   ClearRegion(s, kQuestionRows);
   AskAt(s, 22, 15, "Select number of digits for top number 1, 2, 3 or 4: ");
-  format.top_digits = KeyValue(WaitAnswerKey(ctx.con, 1, 4));
+  format.top_digits = KeyValue(WaitAnswerKey(con, 1, 4));
 
   const TopShape& shape = kTopShapes[static_cast<std::size_t>(format.top_digits)];
   SampleRow(s, 7, std::string(shape.top_row) + "   ");
@@ -54,7 +54,7 @@ void SelectSubMulDigits(Context& ctx, WorksheetFormat& format) {
   format.bottom_digits = 1;
   if (!shape.bottom_question.empty()) {
     AskAt(s, 22, 15, shape.bottom_question);
-    format.bottom_digits = KeyValue(WaitAnswerKey(ctx.con, 1, format.top_digits));
+    format.bottom_digits = KeyValue(WaitAnswerKey(con, 1, format.top_digits));
   }
   SetColour(s, kBlack, kLightGrey);
 }

@@ -2,13 +2,14 @@
 #pragma once
 
 #include "design/worksheet_format.hpp"
-#include "shell/context.hpp"
 
 namespace tally {
+
+struct Console;
 
 // Asks the top digits and then the bottom digits, never more than the top
 // has, with a live sample drawn with the type's operator. A one-digit top
 // asks no bottom question. It cannot be left otherwise.
-void SelectSubMulDigits(Context& ctx, WorksheetFormat& format);
+void SelectSubMulDigits(Console& con, WorksheetFormat& format);
 
 }  // namespace tally

@@ -90,10 +90,10 @@ void ShowAlert(Screen& screen, const DriveMessage& message, char letter) {
 }
 
 // A message that only Esc takes away.
-void AlertUntilEsc(Context& ctx, const DriveMessage& message, char letter) {
-  ShowEscLine(ctx.con.screen);
-  ShowAlert(ctx.con.screen, message, letter);
-  (void)PollForChoice(ctx.con, std::string_view("\x1b", 1));
+void AlertUntilEsc(Console& con, const DriveMessage& message, char letter) {
+  ShowEscLine(con.screen);
+  ShowAlert(con.screen, message, letter);
+  (void)PollForChoice(con, std::string_view("\x1b", 1));
 }
 
 // Writes the source's records to a scratch file beside the destination,
@@ -130,14 +130,14 @@ void Copy(Context& ctx, const CopyMode& mode, char letter) {
 
   if (!Step(ctx, [&] { return OpenFile(files, 1, names.source, FileMode::kInput); })) {
     if (ctx.error_abort_flag == ErrorAbortFlag::kToolFileMissing) {
-      AlertUntilEsc(ctx, mode.not_found, letter);
+      AlertUntilEsc(ctx.con, mode.not_found, letter);
     }
     return;
   }
   const std::optional<long> count = CountFormats(ctx, ErrorBoxSet::kToolSet, 1);
   if (!count || !Step(ctx, [&] { return CloseFile(files, 1); })) return;
   if (*count == 0) {
-    AlertUntilEsc(ctx, mode.no_formats, letter);
+    AlertUntilEsc(ctx.con, mode.no_formats, letter);
     return;
   }
 

@@ -23,16 +23,16 @@ void ClearQuestionRows(Screen& screen, int count) {
   Locate(screen, 23, 1, false);
 }
 
-bool AskYesNoLine(Context& ctx, int row, int col, std::string_view prompt,
+bool AskYesNoLine(Console& con, int row, int col, std::string_view prompt,
                   const std::function<void()>& clear) {
-  Screen& s = ctx.con.screen;
+  Screen& s = con.screen;
   for (;;) {
     clear();
     SetColour(s, kBlack, kLightGrey);
     Locate(s, row, col);
     Print(s, prompt);
     Print(s, "? ");
-    std::string answer = LineInput(ctx.con);
+    std::string answer = LineInput(con);
     for (char& ch : answer) {
       if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     }

@@ -4,9 +4,10 @@
 #include <functional>
 #include <string_view>
 
-#include "shell/context.hpp"
-
 namespace tally {
+
+struct Console;
+struct Screen;
 
 // count blanks from the column in the colours, which stay current.
 void BlankCells(Screen& screen, int row, int col, int count, int fg, int bg);
@@ -19,7 +20,7 @@ void ClearQuestionRows(Screen& screen, int count);
 // Asks at (row, col), in black on light grey, the prompt followed by "? ",
 // and reads a line at the cursor until it is Y or N in either case; clear
 // runs before each asking so that a refused answer does not linger. True for Y.
-bool AskYesNoLine(Context& ctx, int row, int col, std::string_view prompt,
+bool AskYesNoLine(Console& con, int row, int col, std::string_view prompt,
                   const std::function<void()>& clear);
 
 }  // namespace tally

@@ -27,13 +27,13 @@ bool IsNameCharacter(char ch) {
 
 // One pass of the field: the name as typed, or nothing when a key outside
 // the set ends it.
-bool TypeName(Context& ctx, std::string& name) {
-  Screen& s = ctx.con.screen;
+bool TypeName(Console& con, std::string& name) {
+  Screen& s = con.screen;
   name.clear();
   DrawEmptyField(s);
   while (name.size() < static_cast<std::size_t>(kMaxFormatName)) {
     Locate(s, kFieldRow, kFieldLeft + 1 + static_cast<int>(name.size()), true, 0, 7);
-    const char ch = WaitChar(ctx.con);
+    const char ch = WaitChar(con);
     if (IsNameCharacter(ch)) {
       name += ch;
       SetColour(s, kLightGrey, kRed);
@@ -50,11 +50,11 @@ bool TypeName(Context& ctx, std::string& name) {
 
 }  // namespace
 
-std::string InputFormatName(Context& ctx) {
+std::string InputFormatName(Console& con) {
   for (;;) {
     std::string name;
-    if (!TypeName(ctx, name)) continue;
-    Locate(ctx.con.screen, ctx.con.screen.row, ctx.con.screen.col, false);
+    if (!TypeName(con, name)) continue;
+    Locate(con.screen, con.screen.row, con.screen.col, false);
     name = TrimBlanks(name);
     if (!name.empty()) return name;
   }

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "shell/context.hpp"
-
 namespace tally {
+
+struct Console;
 
 // The characters a name may hold, compared in upper case. No double quote,
 // so a name never breaks the quoting of its field.
@@ -17,6 +17,6 @@ inline constexpr std::string_view kNameCharacters =
 // characters, ended by Enter or by the 20th. Any key outside the set drops
 // what was typed and starts again, and so does a name of blanks alone. The
 // name comes back as typed, without the blanks around it; never empty.
-std::string InputFormatName(Context& ctx);
+std::string InputFormatName(Console& con);
 
 }  // namespace tally

@@ -24,8 +24,8 @@ void ClearRows(Screen& s) {
 enum class Outcome { kDone, kReselect };
 
 // Tells that the name is taken; Enter asks for another.
-Outcome ShowNameTaken(Context& ctx, const std::string& name) {
-  Screen& s = ctx.con.screen;
+Outcome ShowNameTaken(Console& con, const std::string& name) {
+  Screen& s = con.screen;
   BlankCells(s, 25, 1, 80, kBlack, kBlue);
   SetColour(s, kBlack, kLightGrey);
   Locate(s, 22, 40 - (Length(name) + 22) / 2);
@@ -33,7 +33,7 @@ Outcome ShowNameTaken(Context& ctx, const std::string& name) {
   ShowHintText(s, kCyan, kBlue,
                {32, std::string(" <Enter> to reselect"), 7, std::string("    <Esc> to exit   ")});
   Locate(s, kRows, 1, false);
-  const Key key = PollForKey(ctx.con, {kKeyEnter, kKeyEsc});
+  const Key key = PollForKey(con, {kKeyEnter, kKeyEsc});
   return key == kKeyEnter ? Outcome::kReselect : Outcome::kDone;
 }
 
@@ -43,11 +43,11 @@ Outcome AskAndRename(Context& ctx, const FormatChoice& choice) {
   BlankCells(s, 23, 30, 50, kBlack, kLightGrey);
   Locate(s, 22, 22);
   Print(s, "  Input Name (max of" + IntItem(kMaxFormatName) + "characters)");
-  const std::string name = InputFormatName(ctx);
+  const std::string name = InputFormatName(ctx.con);
   ClearQuestionRows(s, 78);
 
   const std::string& old_name = choice.shown;
-  const bool yes = AskYesNoLine(ctx, 22, 40 - (Length(old_name) + Length(name) + 30) / 2,
+  const bool yes = AskYesNoLine(ctx.con, 22, 40 - (Length(old_name) + Length(name) + 30) / 2,
                                 "<" + old_name + "> will be changed to <" + name + "> Y/N ",
                                 [&] { ClearQuestionRows(s, 78); });
   if (!yes) return Outcome::kDone;
@@ -68,7 +68,7 @@ Outcome AskAndRename(Context& ctx, const FormatChoice& choice) {
   if (search == FormatSearch::kDropped) return Outcome::kDone;
   if (search == FormatSearch::kFound) {
     UnlockFile(lock);
-    return ShowNameTaken(ctx, name);
+    return ShowNameTaken(ctx.con, name);
   }
   RewriteFormatRecords(ctx, [&](long place, const WorksheetFormat& record) {
     std::optional<WorksheetFormat> kept = record;

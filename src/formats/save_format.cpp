@@ -69,10 +69,10 @@ void SaveFormat(Context& ctx, const WorksheetFormat& format) {
   BlankCells(s, 23, 1, 80, kBlack, kLightGrey);
   Locate(s, 22, 22);
   Print(s, "  Input Name (max of" + IntItem(kMaxFormatName) + "characters)");
-  const std::string name = InputFormatName(ctx);
+  const std::string name = InputFormatName(ctx.con);
   ClearQuestionRows(s, 80);
 
-  const bool yes = AskYesNoLine(ctx, 23, 40 - (Length(name) + 27) / 2,
+  const bool yes = AskYesNoLine(ctx.con, 23, 40 - (Length(name) + 27) / 2,
                                 "Format name will be <" + name + "> Y/N ", [&] { ClearRow23(s); });
   ClearRow23(s);
   if (!yes) return;
@@ -85,7 +85,8 @@ void SaveFormat(Context& ctx, const WorksheetFormat& format) {
 
 void ReplaceFormat(Context& ctx, std::string_view name, const WorksheetFormat& format) {
   Screen& s = ctx.con.screen;
-  const bool yes = AskYesNoLine(ctx, 23, 27, "It will be overwritten Y/N ", [&] { ClearRow23(s); });
+  const bool yes =
+      AskYesNoLine(ctx.con, 23, 27, "It will be overwritten Y/N ", [&] { ClearRow23(s); });
   if (yes) {
     WorksheetFormat replacement = format;
     replacement.name = std::string(name);

@@ -138,21 +138,21 @@ void DrawSortChoices(Screen& screen) {
 }
 
 // Asks the kind of sort; nothing after Esc.
-std::optional<SortKey> ChooseSortKey(Context& ctx) {
-  Screen& screen = ctx.con.screen;
+std::optional<SortKey> ChooseSortKey(Console& con) {
+  Screen& screen = con.screen;
   Locate(screen, 25, 1, false);
   ShowHintText(screen, kCyan, kBlue,
                {28, std::string("<N> or <T> to select sort"), 12, std::string("<Esc> to exit"), 2});
   const char choice =
-      PollForChoice(ctx.con, std::string_view("NT\x1b", 3), [&] { DrawSortChoices(screen); });
+      PollForChoice(con, std::string_view("NT\x1b", 3), [&] { DrawSortChoices(screen); });
   ShowHintText(screen, kBlack, kBlue, {80});
   if (choice == kEscChar) return std::nullopt;
   return choice == 'N' ? SortKey::kName : SortKey::kType;
 }
 
 // Marks the chosen kind and asks to go on; false after N.
-bool ConfirmSort(Context& ctx, SortKey key) {
-  Screen& screen = ctx.con.screen;
+bool ConfirmSort(Console& con, SortKey key) {
+  Screen& screen = con.screen;
   const std::string word = key == SortKey::kName ? "Name" : "Type";
   SetColour(screen, kLightGrey, kRed);
   Locate(screen, key == SortKey::kName ? 17 : 18, 69);
@@ -161,7 +161,7 @@ bool ConfirmSort(Context& ctx, SortKey key) {
   SetColour(screen, kBlack, kLightGrey);
   Locate(screen, 22, 22);
   Print(screen, "List will be sorted by <" + word + "> Y/N ?");
-  const char answer = PollForChoice(ctx.con, "YN");
+  const char answer = PollForChoice(con, "YN");
   SetColour(screen, kBlack, kLightGrey);
   Locate(screen, 22, 1);
   BlankRun(screen, 80);
@@ -174,8 +174,8 @@ SortEnd SortFormats(Context& ctx) {
   Screen& screen = ctx.con.screen;
   constexpr Rect kWindow{.top = 15, .left = 67, .width = 9, .height = 4};
   DrawWindow(screen, kWindow, kBlue, kCyan);
-  const std::optional<SortKey> key = ChooseSortKey(ctx);
-  if (key && ConfirmSort(ctx, *key)) Sort(ctx, *key);
+  const std::optional<SortKey> key = ChooseSortKey(ctx.con);
+  if (key && ConfirmSort(ctx.con, *key)) Sort(ctx, *key);
   ClearRegion(screen, WithShadow(kWindow));
   // Every step closed what it opened; this only covers a dropped statement.
   (void)CloseAll(ctx.con.files);

@@ -72,7 +72,7 @@ void PrintFromView(Context& ctx, const WorksheetFormat& format) {
     RestorePrintArea(ctx.con.screen, PrintOrigin::kRecall);
     return;
   }
-  const int answer_decimals = SelectAnswerDecimals(ctx, format, PrintOrigin::kRecall);
+  const int answer_decimals = SelectAnswerDecimals(ctx.con, format, PrintOrigin::kRecall);
   PrepareProblems(ctx, format, answer_decimals, PrintOrigin::kRecall);
 }
 
@@ -136,8 +136,7 @@ void DrawFormat(Screen& s, const WorksheetFormat& f) {
   }
 }
 
-void CloseView(Context& ctx) {
-  Screen& s = ctx.con.screen;
+void CloseView(Screen& s) {
   ClearRegion(s, {.top = 8, .left = 5, .width = 27, .height = 14});
   // The shadows of the Worksheets and Formats menus ran under the window.
   SetColour(s, kBlack, kLightGrey);
@@ -157,7 +156,7 @@ void ViewFormat(Context& ctx, const FormatChoice& choice) {
       // The screen is left as the printing leaves it; the item menu redraws itself.
       PrintFromView(ctx, format);
     } else {
-      CloseView(ctx);
+      CloseView(ctx.con.screen);
     }
   }
   Guarded(ctx, kSet, [&] { return CloseAll(ctx.con.files); });

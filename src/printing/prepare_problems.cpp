@@ -72,8 +72,9 @@ void PrepareProblems(Context& ctx, const WorksheetFormat& format, int answer_dec
   ShowHintText(screen, kBlue, kCyan,
                {21, std::string("PLEASE WAIT WHILE PROBLEMS ARE PREPARED"), 20});
   Present(ctx.con);
-  std::optional<PrintJob> job =
-      MakePrintJob(format, answer_decimals, page_count, ctx.problem_random_state, ctx.con.clock);
+  if (!ctx.printing) ctx.printing = std::make_shared<PrintingState>();
+  std::optional<PrintJob> job = MakePrintJob(format, answer_decimals, page_count,
+                                             ctx.printing->problem_random_state, ctx.con.clock);
   if (!job) {
     Refuse(ctx.con, kNoProblemsFault, print_origin);
     return;

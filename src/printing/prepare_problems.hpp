@@ -4,9 +4,15 @@
 
 #include "design/print_origin.hpp"
 #include "design/worksheet_format.hpp"
+#include "printing/problem_random.hpp"
 #include "shell/context.hpp"
 
 namespace tally {
+
+struct PrintingState {
+  // The problem generator's 24-bit state: kept from job to job for the whole run.
+  std::uint32_t problem_random_state = kProblemRandomStart;
+};
 
 // The whole print job from the page question to the end of the answer sheet.
 void PrepareProblems(Context& ctx, const WorksheetFormat& format, int answer_decimals,

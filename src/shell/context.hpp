@@ -3,7 +3,7 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,10 +16,7 @@ namespace tally {
 // How a menu opened from the bar was left.
 enum class MenuExit { kClosed = 0, kNextTitle = 1 };
 
-// Pull-down item texts by menu number (1-3) and item row (1-8), stored 0-based.
-using MenuItems = std::array<std::array<std::string, 8>, 3>;
-
-// Where an item's text stands in MenuItems.
+// Where an item's text stands among the pull-down items.
 struct MenuItemPlace {
   int menu;  // 1-3
   int row;   // 1-8
@@ -39,12 +36,11 @@ inline constexpr MenuItemPlace kCalendarItem{3, 1};
 inline constexpr MenuItemPlace kPrinter1Item{3, 2};
 inline constexpr MenuItemPlace kPrinter2Item{3, 3};
 
-inline const std::string& MenuItemText(const MenuItems& items, MenuItemPlace place) {
-  return items.at(static_cast<std::size_t>(place.menu - 1))
-      .at(static_cast<std::size_t>(place.row - 1));
-}
-
 struct Context;
+
+// What printing keeps from one print job to the next; printing defines it and
+// makes it at a run's first job.
+struct PrintingState;
 
 // What an item's action is told. A Create item's text is its problem type; the
 // date texts are those the Utilitys menu was opened with (empty elsewhere).
@@ -83,16 +79,11 @@ enum class ErrorAbortFlag {
 struct Context {
   explicit Context(Console& c) : con(c) {}
   Console& con;
-  MenuItems menu_items{};
   Commands commands{};
   ErrorAbortFlag error_abort_flag = ErrorAbortFlag::kNone;
-  // The frame of the error box being shown, so that it is erased with the
-  // same rectangle.
-  Rect error_box{};
   // A printer box that Esc left up until the printing ends.
   std::optional<Rect> lingering_error_box;
-  // The problem generator's 24-bit state: kept from job to job for the whole run.
-  std::uint32_t problem_random_state = 0x50000;
+  std::shared_ptr<PrintingState> printing;
 };
 
 }  // namespace tally

@@ -222,9 +222,7 @@ const ErrorRule* FindRule(const SetRules& set, int number) {
   return nullptr;
 }
 
-void ShowBox(Context& ctx, const Rect& box, std::span<const BoxLine> lines) {
-  Screen& screen = ctx.con.screen;
-  ctx.error_box = box;
+void ShowBox(Screen& screen, const Rect& box, std::span<const BoxLine> lines) {
   DrawWindow(screen, box, kLightGrey, kRed);
   SetColour(screen, kLightGrey, kRed);
   for (const BoxLine& line : lines) {
@@ -275,11 +273,11 @@ void PutHintRow(Screen& screen, const HintRow& row) {
 // A print command that failed may have said why: its last line stands on
 // row 25, in the box's colours, while a printer box waits. Returns the row
 // as it was, to be put back when the key comes.
-std::optional<HintRow> ShowCommandWords(Context& ctx, int number) {
+std::optional<HintRow> ShowCommandWords(Console& con, int number) {
   if (number != kPrinterFault && number != kPrinterOutOfPaper) return std::nullopt;
-  const std::string words = CommandMessage(ctx.con.printer);
+  const std::string words = CommandMessage(con.printer);
   if (words.empty()) return std::nullopt;
-  Screen& screen = ctx.con.screen;
+  Screen& screen = con.screen;
   HintRow was;
   for (int col = 1; col <= kCols; ++col) was[col - 1] = CellAt(screen, kRows, col);
   std::string line = (" " + ScreenText(words)).substr(0, kCols);
@@ -313,23 +311,23 @@ void Guarded(Context& ctx, ErrorBoxSet set, const std::function<int()>& op) {
       ctx.error_abort_flag = rule->skip_flag;
       return;
     }
-    ShowBox(ctx, rule->box, rule->lines);
-    const std::optional<HintRow> hint_row = ShowCommandWords(ctx, number);
+    ShowBox(ctx.con.screen, rule->box, rule->lines);
+    const std::optional<HintRow> hint_row = ShowCommandWords(ctx.con, number);
     const Action action = ReadBoxKey(ctx.con, rule->on_esc, rule->on_other);
     if (hint_row) PutHintRow(ctx.con.screen, *hint_row);
     switch (action) {
       case kEraseRetry:
-        EraseBox(ctx.con.screen, ctx.error_box);
+        EraseBox(ctx.con.screen, rule->box);
         break;
       case kRedrawPromptRetry:
         DrawWindow(ctx.con.screen, rules.prompt_window, kBlue, kCyan);
         break;
       case kEraseSkip:
-        EraseBox(ctx.con.screen, ctx.error_box);
+        EraseBox(ctx.con.screen, rule->box);
         ctx.error_abort_flag = rule->skip_flag;
         return;
       case kLeaveSkip:
-        ctx.lingering_error_box = ctx.error_box;
+        ctx.lingering_error_box = rule->box;
         ctx.error_abort_flag = rule->skip_flag;
         return;
       case kIgnore:
@@ -354,7 +352,7 @@ void EraseLingeringBox(Context& ctx) {
 void FatalError(Context& ctx, int number) {
   const std::string first = "An unanticipated error:" + IntItem(number);
   const BoxLine lines[] = {{1, 7, first}, {2, 12, "has occurred"}, {4, 12, "<Esc> to exit"}};
-  ShowBox(ctx, kUnanticipatedBox, lines);
+  ShowBox(ctx.con.screen, kUnanticipatedBox, lines);
   while (WaitChar(ctx.con) != kEscChar) {
   }
   Screen& screen = ctx.con.screen;

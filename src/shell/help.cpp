@@ -191,13 +191,13 @@ const HelpKey& WaitHelpKey(Console& con, int page) {
 
 }  // namespace
 
-MenuExit ShowHelp(Context& ctx) {
-  Screen& s = ctx.con.screen;
+MenuExit ShowHelp(Console& con) {
+  Screen& s = con.screen;
   OpenWindow(s);
   int page = 1;
   for (;;) {
     DrawPage(s, page);
-    const HelpKey& entry = WaitHelpKey(ctx.con, page);
+    const HelpKey& entry = WaitHelpKey(con, page);
     if (entry.to_page == kClose) {
       ShowKeyHints(s);
       return entry.exit;

@@ -24,7 +24,7 @@ enum class Opens { kPullDown, kUtilities, kHelp };
 struct TitleCall {
   Opens opens;
   Rect frame;       // the menu's; unused for the help
-  int menu_number;  // the pull-down's MenuItems column
+  int menu_number;  // the pull-down's number, 1-3
   Rect cleared;
 };
 
@@ -45,7 +45,7 @@ MenuExit OpenTitle(Context& ctx, const TitleCall& call, const DateFields& f) {
     case Opens::kUtilities:
       return UtilitiesMenu(ctx, call.frame, f.year_text, IntText(f.month), f.day_text);
     case Opens::kHelp:
-      return ShowHelp(ctx);
+      return ShowHelp(ctx.con);
   }
   return MenuExit::kClosed;
 }
@@ -144,22 +144,12 @@ int TwelveHour(int hour) {
   return h;
 }
 
-MenuItems BuildMenuItems() {
-  return MenuItems{{
-      {"Create", "Recall", "Addition", "Subtraction", "Multiplication", "Division", "View List",
-       "Print List"},
-      {"Load data file", "Backup data file", "", "", "", "", "", ""},
-      {"Calendar", "1Printer", "2Printer", "", "", "", "", ""},
-  }};
-}
-
 namespace {
 
 int RunBar(Context& ctx) {
   Console& con = ctx.con;
   Screen& s = con.screen;
   SelectTextMode(s);
-  ctx.menu_items = BuildMenuItems();
   StartScreen(s);
   std::size_t current = 0;
   for (;;) {

@@ -26,8 +26,6 @@ struct DateFields {
 DateFields ReadDateFields(std::string_view date_text, std::string_view time_text);
 // "12" for 0 and 12, otherwise the hour mod 12, with " am " or " pm ".
 int TwelveHour(int hour);
-// Fills the menu item table.
-MenuItems BuildMenuItems();
 // Runs the program from start-up to its end and gives the exit status: 0
 // after the farewell, 1 after the unanticipated-error box, 128 + the signal
 // when a signal or a lost terminal ended it. On every way out the console is

@@ -56,8 +56,18 @@ constexpr MenuTable kCreateMenu{.frame = {.top = 8, .left = 4, .width = 18, .hei
                                 .before_item = BlankHintRow,
                                 .clear_on_close = kCreateArea};
 
-const std::string& ItemText(const Context& ctx, const MenuTable& menu, std::size_t index) {
-  return MenuItemText(ctx.menu_items, menu.rows[index].text);
+// Pull-down item texts by menu number (1-3) and item row (1-8), stored 0-based.
+constexpr std::array<std::array<std::string_view, 8>, 3> kMenuItems{{
+    {"Create", "Recall", "Addition", "Subtraction", "Multiplication", "Division", "View List",
+     "Print List"},
+    {"Load data file", "Backup data file", "", "", "", "", "", ""},
+    {"Calendar", "1Printer", "2Printer", "", "", "", "", ""},
+}};
+
+std::string_view ItemText(const MenuTable& menu, std::size_t index) {
+  const MenuItemPlace place = menu.rows[index].text;
+  return kMenuItems.at(static_cast<std::size_t>(place.menu - 1))
+      .at(static_cast<std::size_t>(place.row - 1));
 }
 
 int ItemRow(const MenuTable& menu, std::size_t index) {
@@ -80,26 +90,24 @@ void DrawBorderMarks(Screen& s, const MenuTable& menu) {
   }
 }
 
-void DrawItems(Context& ctx, const MenuTable& menu) {
-  Screen& s = ctx.con.screen;
+void DrawItems(Screen& s, const MenuTable& menu) {
   SetColour(s, kRed, kCyan);
   for (std::size_t i = 0; i < menu.rows.size(); ++i) {
     Locate(s, ItemRow(menu, i), menu.frame.left + 2);
-    Print(s, ItemText(ctx, menu, i).substr(0, 1));
+    Print(s, ItemText(menu, i).substr(0, 1));
   }
   SetColour(s, kBlack, kCyan);
   for (std::size_t i = 0; i < menu.rows.size(); ++i) {
-    const std::string& text = ItemText(ctx, menu, i);
+    const std::string_view text = ItemText(menu, i);
     Locate(s, ItemRow(menu, i), menu.frame.left + 3);
     Print(s, text.substr(std::min<std::size_t>(1, text.size())));
   }
 }
 
-void HighlightItem(Context& ctx, const MenuTable& menu, std::size_t index) {
-  Screen& s = ctx.con.screen;
+void HighlightItem(Screen& s, const MenuTable& menu, std::size_t index) {
   SetColour(s, kLightGrey, kRed);
   Locate(s, ItemRow(menu, index), menu.frame.left + 2);
-  Print(s, ItemText(ctx, menu, index));
+  Print(s, ItemText(menu, index));
 }
 
 std::optional<std::size_t> LetteredItem(const MenuTable& menu, Key key) {
@@ -115,8 +123,8 @@ bool IsMenuKey(const MenuTable& menu, Key key) {
          key == kKeyRight || LetteredItem(menu, key).has_value();
 }
 
-Key WaitMenuKey(Context& ctx, const MenuTable& menu) {
-  return PollForKey(ctx.con, [&](Key key) { return IsMenuKey(menu, key); }, {.upper_case = true});
+Key WaitMenuKey(Console& con, const MenuTable& menu) {
+  return PollForKey(con, [&](Key key) { return IsMenuKey(menu, key); }, {.upper_case = true});
 }
 
 MenuAction RowAction(const Context& ctx, const MenuRow& row) {
@@ -126,7 +134,7 @@ MenuAction RowAction(const Context& ctx, const MenuRow& row) {
 
 void RunItem(Context& ctx, const MenuTable& menu, std::size_t index, MenuCall call) {
   if (menu.before_item != nullptr) menu.before_item(ctx.con.screen);
-  call.item = ItemText(ctx, menu, index);
+  call.item = ItemText(menu, index);
   const MenuAction action = RowAction(ctx, menu.rows[index]);
   if (action != nullptr) {
     action(ctx, call);
@@ -137,8 +145,8 @@ void RunItem(Context& ctx, const MenuTable& menu, std::size_t index, MenuCall ca
   }
 }
 
-MenuExit CloseMenu(Context& ctx, const MenuTable& menu, MenuExit exit) {
-  for (const Rect& area : menu.clear_on_close) ClearRegion(ctx.con.screen, area);
+MenuExit CloseMenu(Screen& screen, const MenuTable& menu, MenuExit exit) {
+  for (const Rect& area : menu.clear_on_close) ClearRegion(screen, area);
   return exit;
 }
 
@@ -150,11 +158,11 @@ MenuExit RunMenu(Context& ctx, const MenuTable& menu, const MenuCall& call) {
   DrawBorderMarks(s, menu);
   std::size_t highlight = 0;
   for (;;) {
-    DrawItems(ctx, menu);
-    HighlightItem(ctx, menu, highlight);
-    const Key key = WaitMenuKey(ctx, menu);
-    if (key == kKeyEsc || key == kKeyUp) return CloseMenu(ctx, menu, MenuExit::kClosed);
-    if (key == kKeyRight) return CloseMenu(ctx, menu, MenuExit::kNextTitle);
+    DrawItems(s, menu);
+    HighlightItem(s, menu, highlight);
+    const Key key = WaitMenuKey(ctx.con, menu);
+    if (key == kKeyEsc || key == kKeyUp) return CloseMenu(s, menu, MenuExit::kClosed);
+    if (key == kKeyRight) return CloseMenu(s, menu, MenuExit::kNextTitle);
     if (key == kKeyDown) {
       highlight = (highlight + 1) % menu.rows.size();
     } else if (key == kKeyEnter) {
@@ -162,8 +170,8 @@ MenuExit RunMenu(Context& ctx, const MenuTable& menu, const MenuCall& call) {
     } else {
       // The lettered item shows as chosen while it runs; the highlight itself stays.
       const std::size_t lettered = *LetteredItem(menu, key);
-      DrawItems(ctx, menu);
-      HighlightItem(ctx, menu, lettered);
+      DrawItems(s, menu);
+      HighlightItem(s, menu, lettered);
       RunItem(ctx, menu, lettered, call);
     }
   }

@@ -104,8 +104,8 @@ MonthShape MonthStart(int year, int month) {
   return {sum % 7, days};
 }
 
-void ShowCalendar(Context& ctx, int year, int month, std::string_view day_text) {
-  Screen& s = ctx.con.screen;
+void ShowCalendar(Console& con, int year, int month, std::string_view day_text) {
+  Screen& s = con.screen;
   const double today = TextToNumber(day_text);
   YearMonth shown{year, month};
   for (;;) {
@@ -114,27 +114,27 @@ void ShowCalendar(Context& ctx, int year, int month, std::string_view day_text) 
     const bool is_current = shown.year == year && shown.month == month;
     WriteMonth(s, shown, is_current ? today : 0);
     WriteCalendarHints(s);
-    if (WaitCalendarKey(ctx.con) != Key{'S'}) break;
+    if (WaitCalendarKey(con) != Key{'S'}) break;
     SetColour(s, kBlack, kBlue);
     Locate(s, kRows, 1);
     BlankRun(s, kCols);
     DrawCalendarWindow(s);
-    shown = SelectYearMonth(ctx);
+    shown = SelectYearMonth(con);
   }
   SetColour(s, kBlack, kLightGrey);
   ClearRegion(s, WithShadow(kWindow));
   ShowKeyHints(s);
 }
 
-YearMonth SelectYearMonth(Context& ctx) {
+YearMonth SelectYearMonth(Console& con) {
   const int year =
-      ReadNumberInRange(ctx, "Year (1899 to 2099): ", 12, kFirstCalendarYear, kLastCalendarYear);
-  const int month = ReadNumberInRange(ctx, "Month (1 to 12): ", 13, 1, 12);
+      ReadNumberInRange(con, "Year (1899 to 2099): ", 12, kFirstCalendarYear, kLastCalendarYear);
+  const int month = ReadNumberInRange(con, "Month (1 to 12): ", 13, 1, 12);
   return {year, month};
 }
 
-int ReadNumberInRange(Context& ctx, std::string_view prompt, int row, int minimum, int maximum) {
-  Screen& s = ctx.con.screen;
+int ReadNumberInRange(Console& con, std::string_view prompt, int row, int minimum, int maximum) {
+  Screen& s = con.screen;
   SetColour(s, kBlack, kCyan);
   Locate(s, row, kPromptColumn, true);
   Print(s, prompt);
@@ -143,7 +143,7 @@ int ReadNumberInRange(Context& ctx, std::string_view prompt, int row, int minimu
     Locate(s, row, entry_column);
     BlankRun(s, kEntryWidth);
     Locate(s, row, entry_column);
-    const long value = RoundHalfEven(TextToNumber(LineInput(ctx.con)));
+    const long value = RoundHalfEven(TextToNumber(LineInput(con)));
     if (value >= minimum && value <= maximum) return static_cast<int>(value);
   }
 }
@@ -151,7 +151,7 @@ int ReadNumberInRange(Context& ctx, std::string_view prompt, int row, int minimu
 void CalendarCommand(Context& ctx, const MenuCall& call) {
   const long year = RoundHalfEven(TextToNumber(call.year_text));
   const long month = RoundHalfEven(TextToNumber(call.month_text));
-  ShowCalendar(ctx, static_cast<int>(year), static_cast<int>(month), call.day_text);
+  ShowCalendar(ctx.con, static_cast<int>(year), static_cast<int>(month), call.day_text);
 }
 
 }  // namespace tally

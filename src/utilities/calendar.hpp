@@ -26,7 +26,7 @@ MonthShape MonthStart(int year, int month);
 // The day text (" 5") is today's, so it is marked only in the month shown
 // first. On return the window and its shadow are blank and row 25 holds the
 // standard hints.
-void ShowCalendar(Context& ctx, int year, int month, std::string_view day_text);
+void ShowCalendar(Console& con, int year, int month, std::string_view day_text);
 
 struct YearMonth {
   int year;
@@ -34,11 +34,11 @@ struct YearMonth {
 };
 
 // The year and month prompts inside the blank calendar window.
-YearMonth SelectYearMonth(Context& ctx);
+YearMonth SelectYearMonth(Console& con);
 
 // Asks at (row, 22) until the entry, rounded half to even, lies within the
 // range; a refused entry is blanked and asked again at the same place.
-int ReadNumberInRange(Context& ctx, std::string_view prompt, int row, int minimum, int maximum);
+int ReadNumberInRange(Console& con, std::string_view prompt, int row, int minimum, int maximum);
 
 // The Utilitys menu's Calendar item: the year and month texts as numbers.
 void CalendarCommand(Context& ctx, const MenuCall& call);

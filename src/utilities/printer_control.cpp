@@ -106,11 +106,11 @@ void DrawFunctions(Screen& s, const CodeMenu& menu) {
 }
 
 // The red status row, until any key.
-void ShowProblem(Context& ctx, const std::string& text) {
+void ShowProblem(Console& con, const std::string& text) {
   const std::string shown = text.substr(0, kCols);
   const int blanks = kCols - static_cast<int>(shown.size());
-  ShowHintText(ctx.con.screen, kLightGrey, kRed, {blanks / 2, shown, blanks - blanks / 2});
-  PollForKey(ctx.con, AnyKey);
+  ShowHintText(con.screen, kLightGrey, kRed, {blanks / 2, shown, blanks - blanks / 2});
+  PollForKey(con, AnyKey);
 }
 
 std::string BadCodeText(const std::string& name, std::string piece) {
@@ -132,12 +132,13 @@ void SendCodes(Context& ctx, const std::string& bytes) {
 
 void RunFunction(Context& ctx, const CodeMenu& menu, std::size_t line) {
   if (!IsRawPrinter(ctx.con.printer)) {
-    ShowProblem(ctx, "Nothing sent: codes need a raw printer (a path or |command). Press any key");
+    ShowProblem(ctx.con,
+                "Nothing sent: codes need a raw printer (a path or |command). Press any key");
     return;
   }
   const FunctionCodes codes = CodesOfFunction(menu.lines[line]);
   if (codes.bad_piece) {
-    ShowProblem(ctx, BadCodeText(menu.names[line], *codes.bad_piece));
+    ShowProblem(ctx.con, BadCodeText(menu.names[line], *codes.bad_piece));
     return;
   }
   SendCodes(ctx, codes.bytes);

@@ -109,7 +109,7 @@ TEST(ProblemDecimalsTest, QuestionsOfferTheLimitsAndTakeNothingElse) {
     Keys refused = kAlwaysRefused;
     refused.insert(refused.end(), c.refused.begin(), c.refused.end());
     int dt = 0, db = 0;
-    auto select = [&](Context& ctx) { SelectProblemDecimals(ctx, digits, dt, db); };
+    auto select = [&](Context& ctx) { SelectProblemDecimals(ctx.con, digits, dt, db); };
 
     Keys keys = refused;
     Harness first;
@@ -136,7 +136,7 @@ TEST(ProblemDecimalsTest, SampleWithDecimalsThenEscAsksBothAgain) {
   const WorksheetFormat division{.problem_type = kDivision, .top_digits = 2, .bottom_digits = 3};
   const ProblemDigits digits = DigitsOf(division);
   int dt = 0, db = 0;
-  auto select = [&](Context& ctx) { SelectProblemDecimals(ctx, digits, dt, db); };
+  auto select = [&](Context& ctx) { SelectProblemDecimals(ctx.con, digits, dt, db); };
   Keys keys{"1", "2", "x", "Down"};
   Harness h;
   EXPECT_FALSE(RunOnDesktop(h, keys, select));
@@ -192,7 +192,7 @@ TEST(AnswerDecimalsTest, LimitByTypeAndDecimals) {
     SCOPED_TRACE(c.name);
     int answer = 0;
     auto select = [&](Context& ctx) {
-      answer = SelectAnswerDecimals(ctx, c.design, PrintOrigin::kCreate);
+      answer = SelectAnswerDecimals(ctx.con, c.design, PrintOrigin::kCreate);
     };
     Keys keys{"0", std::to_string(c.limit + 1), "9", "Esc", "Right"};
     Harness h;
@@ -222,7 +222,7 @@ TEST(AnswerDecimalsTest, WindowByPrintOriginAndEscAsksAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     int answer = 0;
-    auto select = [&](Context& ctx) { answer = SelectAnswerDecimals(ctx, design, c.origin); };
+    auto select = [&](Context& ctx) { answer = SelectAnswerDecimals(ctx.con, design, c.origin); };
     Keys keys;
     Harness h;
     EXPECT_FALSE(RunOnDesktop(h, keys, select));

@@ -36,11 +36,11 @@ void PrintTo(const DigitsCase& c, std::ostream* os) { *os << c.name; }
 
 void SelectDigits(Context& ctx, WorksheetFormat& f) {
   if (f.problem_type == kAddition) {
-    SelectAdditionDigits(ctx, f);
+    SelectAdditionDigits(ctx.con, f);
   } else if (f.problem_type == kDivision) {
-    SelectDivisionDigits(ctx, f);
+    SelectDivisionDigits(ctx.con, f);
   } else {
-    SelectSubMulDigits(ctx, f);
+    SelectSubMulDigits(ctx.con, f);
   }
 }
 

@@ -38,7 +38,8 @@ TEST_P(SampleTest, DrawsEveryRowOfTheWindow) {
   Harness h;
   testing::PaintDesktop(h);
   const bool digits_only = c.dt == 0;
-  const bool returned = h.Run([&](Context& ctx) { ShowProblemSample(ctx, c.digits, c.dt, c.db); });
+  const bool returned =
+      h.Run([&](Context& ctx) { ShowProblemSample(ctx.con, c.digits, c.dt, c.db); });
   // Digits only waits for Enter or Esc; with decimals it only draws.
   EXPECT_EQ(returned, !digits_only);
 
@@ -134,7 +135,7 @@ TEST(SampleChoiceTest, EnterContinuesEscReselectsOtherKeysDoNothing) {
     testing::PaintDesktop(h);
     for (const std::string& key : c.keys) h.keys.Press(key);
     std::optional<SampleChoice> choice;
-    ASSERT_TRUE(h.Run([&](Context& ctx) { choice = ShowProblemSample(ctx, kAdd4_2, 0, 0); }));
+    ASSERT_TRUE(h.Run([&](Context& ctx) { choice = ShowProblemSample(ctx.con, kAdd4_2, 0, 0); }));
     EXPECT_EQ(choice, c.choice);
     // The prompts go; the sample stays.
     EXPECT_EQ(h.Row(22), std::string(80, ' '));
@@ -147,7 +148,7 @@ TEST(SampleChoiceTest, PromptsWaitUnderTheSample) {
   Harness h;
   testing::PaintDesktop(h);
   h.keys.Press("Down").Type("q");
-  EXPECT_FALSE(h.Run([&](Context& ctx) { ShowProblemSample(ctx, kAdd4_2, 0, 0); }));
+  EXPECT_FALSE(h.Run([&](Context& ctx) { ShowProblemSample(ctx.con, kAdd4_2, 0, 0); }));
   ExpectRow(h, 22, {{31, "<Enter> to continue"}}, {{1, 'G'}});
   ExpectRow(h, 23, {{29, "<Esc> to reselect problem"}}, {{1, 'G'}});
 }

@@ -110,7 +110,6 @@ class FormatsTest : public ::testing::Test {
       auto it = env.find(var);
       return it == env.end() ? nullptr : it->second.c_str();
     };
-    h->ctx.menu_items = BuildMenuItems();
     return h;
   }
 

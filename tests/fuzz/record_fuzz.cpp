@@ -9,6 +9,7 @@
 #include "formats/format_file.hpp"
 #include "printing/format_fault.hpp"
 #include "printing/print_job.hpp"
+#include "printing/problem_random.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static tally::FakeClock clock;
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (tally::FormatFault(format)) return 0;
   const int answer_decimals = tally::AnswerDecimalLimit(format);
   if (tally::AnswerDecimalsFault(format, answer_decimals)) __builtin_trap();
-  std::uint32_t state = 0x50000;
+  std::uint32_t state = tally::kProblemRandomStart;
   const std::optional<tally::PrintJob> job =
       tally::MakePrintJob(format, answer_decimals, 1, state, clock);
   if (!job) return 0;

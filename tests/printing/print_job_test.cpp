@@ -132,11 +132,12 @@ TEST(GoldenJobTest, TheGeneratorStateCarriesFromJobToJob) {
   const WorksheetFormat f = testing::GoldenJobs()[0].format;
   h.keys.Type("1").Press("Esc");
   ASSERT_TRUE(h.Run([&](Context& c) { PrepareProblems(c, f, 2, PrintOrigin::kCreate); }));
-  EXPECT_NE(h.ctx.problem_random_state, kProblemRandomStart);
-  const std::uint32_t after_first = h.ctx.problem_random_state;
+  ASSERT_NE(h.ctx.printing, nullptr);
+  EXPECT_NE(h.ctx.printing->problem_random_state, kProblemRandomStart);
+  const std::uint32_t after_first = h.ctx.printing->problem_random_state;
   h.keys.Type("1").Press("Esc");
   ASSERT_TRUE(h.Run([&](Context& c) { PrepareProblems(c, f, 2, PrintOrigin::kCreate); }));
-  EXPECT_NE(h.ctx.problem_random_state, after_first);
+  EXPECT_NE(h.ctx.printing->problem_random_state, after_first);
 }
 
 TEST_F(PrintJobTest, PageQuestionTakesOnlyOneToFive) {

@@ -28,7 +28,7 @@ struct HelpRun {
     SetColour(h.con.screen, kBlue, kLightGrey);
     ClearScreen(h.con.screen);
     for (const std::string& key : keys) h.keys.Press(key);
-    h.Run([this](Context& ctx) { exit = ShowHelp(ctx); });
+    h.Run([this](Context& ctx) { exit = ShowHelp(ctx.con); });
   }
   std::string Footer() const { return h.Text(22, 37, 8); }
   Harness h;

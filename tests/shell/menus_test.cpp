@@ -265,7 +265,6 @@ TEST(MenuTest, DirectCallsReturnHowTheyWereLeft) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + ::testing::PrintToString(c.keys));
     Harness h;
-    h.ctx.menu_items = BuildMenuItems();
     Script(h, c.keys);
     std::optional<MenuExit> exit;
     ASSERT_TRUE(h.Run([&](Context& ctx) { exit = c.open(ctx); }));
@@ -275,7 +274,6 @@ TEST(MenuTest, DirectCallsReturnHowTheyWereLeft) {
 
 TEST(MenuTest, PullDownMenuDrawsAtTheGivenGeometry) {
   Harness h;
-  h.ctx.menu_items = BuildMenuItems();
   h.keys.Press("Down");
   ASSERT_FALSE(h.Run([](Context& ctx) {
     PullDownMenu(ctx, {.top = 10, .left = 30, .width = 21, .height = 3}, 2);
@@ -320,7 +318,6 @@ struct OwnMenuRun {
 };
 
 OwnMenuRun RunOwnMenu(Harness& h, const Keys& keys) {
-  h.ctx.menu_items = BuildMenuItems();
   Script(h, keys);
   OwnMenuRun run;
   run.returned = h.Run([&](Context& ctx) {

@@ -81,7 +81,7 @@ class CalendarMonthTest : public ::testing::TestWithParam<MonthCase> {};
 TEST_P(CalendarMonthTest, LaysTheDaysOutInWeekdayColumns) {
   const MonthCase& c = GetParam();
   Harness h;
-  ASSERT_FALSE(h.Run([&](Context& ctx) { ShowCalendar(ctx, c.year, c.month, " 0"); }));
+  ASSERT_FALSE(h.Run([&](Context& ctx) { ShowCalendar(ctx.con, c.year, c.month, " 0"); }));
   EXPECT_EQ(h.Text(14, kWeekColumn, kWeekLength), c.first_row);
   EXPECT_EQ(h.Text(c.last_row, kWeekColumn, kWeekLength), c.last_row_text);
   // Nothing below the last week row, the frame on row 20 excepted.
@@ -105,14 +105,14 @@ TEST(Calendar, CentresTheTitleOverWeekdayNamesAndHints) {
   for (const Case& c : {Case{2026, 5, "May 2026", 35}, Case{2000, 2, "February 2000", 33},
                         Case{1950, 9, "September 1950", 32}}) {
     Harness h;
-    ASSERT_FALSE(h.Run([&](Context& ctx) { ShowCalendar(ctx, c.year, c.month, " 1"); }));
+    ASSERT_FALSE(h.Run([&](Context& ctx) { ShowCalendar(ctx.con, c.year, c.month, " 1"); }));
     const int length = static_cast<int>(std::string(c.title).size());
     EXPECT_EQ(h.Text(11, 21, 37), Blanks(c.column - 21) + c.title + Blanks(58 - c.column - length))
         << c.title;
     EXPECT_TRUE(RunHasColours(h.screen(), 11, c.column, length, kBlack, kCyan)) << c.title;
   }
   Harness h;
-  ASSERT_FALSE(h.Run([&](Context& ctx) { ShowCalendar(ctx, 2026, 5, " 1"); }));
+  ASSERT_FALSE(h.Run([&](Context& ctx) { ShowCalendar(ctx.con, 2026, 5, " 1"); }));
   EXPECT_EQ(h.Text(13, 23, 32), "Su    M   Tu    W   Th    F   Sa");
   EXPECT_TRUE(RunHasColours(h.screen(), 13, 23, 32, kRed, kCyan));
   EXPECT_EQ(h.Text(25, 1, 70), Blanks(10) + "<S> to select new year or month" + Blanks(5) +
@@ -139,26 +139,26 @@ std::vector<std::string> MarkedCells(const Harness& h) {
 
 TEST(Calendar, MarksTodayOnlyInTheMonthItOpenedOn) {
   Harness h;
-  ASSERT_FALSE(h.Run([&](Context& ctx) { ShowCalendar(ctx, 2026, 12, "20"); }));
+  ASSERT_FALSE(h.Run([&](Context& ctx) { ShowCalendar(ctx.con, 2026, 12, "20"); }));
   EXPECT_EQ(MarkedCells(h), std::vector<std::string>({"17:23=2", "17:24=0"}));
 
   Harness other;
   other.keys.Type("S2026\r11\r");
-  ASSERT_FALSE(other.Run([&](Context& ctx) { ShowCalendar(ctx, 2026, 12, "20"); }));
+  ASSERT_FALSE(other.Run([&](Context& ctx) { ShowCalendar(ctx.con, 2026, 12, "20"); }));
   EXPECT_EQ(other.Text(11, 33, 13), "November 2026");
   EXPECT_EQ(other.Text(16, 48, 2), "20");
   EXPECT_TRUE(MarkedCells(other).empty());
 
   Harness back;
   back.keys.Type("S2026\r11\rs2026\r12\r");
-  ASSERT_FALSE(back.Run([&](Context& ctx) { ShowCalendar(ctx, 2026, 12, "20"); }));
+  ASSERT_FALSE(back.Run([&](Context& ctx) { ShowCalendar(ctx.con, 2026, 12, "20"); }));
   EXPECT_EQ(MarkedCells(back), std::vector<std::string>({"17:23=2", "17:24=0"}));
 }
 
 TEST(Calendar, SelectingAsksInsideTheBlankWindowWithAnEmptyHintRow) {
   Harness h;
   h.keys.Type("s");
-  ASSERT_FALSE(h.Run([&](Context& ctx) { ShowCalendar(ctx, 2026, 12, "20"); }));
+  ASSERT_FALSE(h.Run([&](Context& ctx) { ShowCalendar(ctx.con, 2026, 12, "20"); }));
   EXPECT_EQ(h.Text(12, 22, 21), "Year (1899 to 2099): ");
   EXPECT_TRUE(RunHasColours(h.screen(), 12, 22, 21, kBlack, kCyan));
   EXPECT_EQ(h.Text(11, 21, 37), Blanks(37));
@@ -170,7 +170,7 @@ TEST(Calendar, SelectingAsksInsideTheBlankWindowWithAnEmptyHintRow) {
 
   Harness month;
   month.keys.Type("S1899.5\r12.5\r");
-  ASSERT_FALSE(month.Run([&](Context& ctx) { ShowCalendar(ctx, 2026, 12, "20"); }));
+  ASSERT_FALSE(month.Run([&](Context& ctx) { ShowCalendar(ctx.con, 2026, 12, "20"); }));
   EXPECT_EQ(month.Text(11, 33, 13), "December 1900");
 }
 
@@ -178,7 +178,7 @@ TEST(Calendar, ClosesOnEscEnterOrUpAndIgnoresOtherKeys) {
   for (const char* key : {"Esc", "Enter", "Up"}) {
     Harness h;
     h.keys.Type("x").Press("Down").Press(key);
-    ASSERT_TRUE(h.Run([&](Context& ctx) { ShowCalendar(ctx, 2026, 12, "20"); })) << key;
+    ASSERT_TRUE(h.Run([&](Context& ctx) { ShowCalendar(ctx.con, 2026, 12, "20"); })) << key;
     for (int row = 10; row <= 21; ++row) {
       EXPECT_TRUE(RunHasColours(h.screen(), row, 20, 41, kBlack, kLightGrey)) << key << row;
       EXPECT_EQ(h.Text(row, 20, 41), Blanks(41)) << key << row;
@@ -189,7 +189,7 @@ TEST(Calendar, ClosesOnEscEnterOrUpAndIgnoresOtherKeys) {
   }
   Harness h;
   h.keys.Type("x").Press("Down").Press("Right");
-  EXPECT_FALSE(h.Run([&](Context& ctx) { ShowCalendar(ctx, 2026, 12, "20"); }));
+  EXPECT_FALSE(h.Run([&](Context& ctx) { ShowCalendar(ctx.con, 2026, 12, "20"); }));
 }
 
 struct EntryCase {
@@ -219,8 +219,8 @@ TEST_P(ReadNumberInRangeTest, AsksAgainAtTheSamePlaceUntilInRange) {
   for (const std::string& entry : c.entries) h.keys.Type(entry + "\r");
   int value = 0;
   ASSERT_TRUE(h.Run([&](Context& ctx) {
-    value = c.year ? ReadNumberInRange(ctx, prompt, row, 1899, 2099)
-                   : ReadNumberInRange(ctx, prompt, row, 1, 12);
+    value = c.year ? ReadNumberInRange(ctx.con, prompt, row, 1899, 2099)
+                   : ReadNumberInRange(ctx.con, prompt, row, 1, 12);
   }));
   EXPECT_EQ(value, c.value);
   EXPECT_EQ(h.Text(row, 22, static_cast<int>(prompt.size())), prompt);
@@ -232,7 +232,6 @@ INSTANTIATE_TEST_SUITE_P(Calendar, ReadNumberInRangeTest, ::testing::ValuesIn(kE
 
 TEST(Calendar, UtilitysMenuOpensItOnTheMonthAndDayItWasGiven) {
   Harness h;
-  h.ctx.menu_items = BuildMenuItems();
   InstallCommands(h.ctx);
   h.keys.Type("c");
   ASSERT_FALSE(h.Run([](Context& ctx) {
