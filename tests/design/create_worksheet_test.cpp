@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design_rows.hpp"
@@ -58,8 +59,8 @@ WorksheetFormat Record(ProblemType type, int top, int middle, int bottom, int dt
   f.db = db;
   f.nh = nh;
   f.nv = nv;
-  f.min_text = min;
-  f.max_text = max;
+  f.min_text = std::move(min);
+  f.max_text = std::move(max);
   return f;
 }
 

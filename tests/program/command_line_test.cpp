@@ -69,7 +69,7 @@ class CommandLineTest : public ::testing::Test {
     const int status = RunCommandLine(words, setup);
     return {status, out.str(), err.str()};
   }
-  Result Run(std::vector<std::string_view> words) { return Run(words, RawPrinter()); }
+  Result Run(const std::vector<std::string_view>& words) { return Run(words, RawPrinter()); }
 
   Printer RawPrinter() { return MakePrinter(raw.string(), "", clock); }
   Printer PdfPrinter() { return MakePrinter("pdf:" + paper.string(), "", clock); }
