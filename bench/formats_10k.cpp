@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
   std::printf("%d formats (%zu bytes), median of %d runs:\n", formats, data.size(), runs);
   for (const Measure& m : measures) {
     std::vector<double> seconds;
+    seconds.reserve(static_cast<std::size_t>(runs));
     for (int i = 0; i < runs; ++i)
       seconds.push_back(TimeScreen(dir, data, m.keys, m.page_downs, m.screen));
     std::printf("  %-16s %8.3f s\n", m.what, Median(seconds));

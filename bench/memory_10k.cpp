@@ -31,8 +31,6 @@
 #include "formats_data.hpp"
 #include "shell/context.hpp"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;

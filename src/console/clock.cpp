@@ -29,7 +29,7 @@ std::string Joined(int a, int b, int c, char sep, int last_width) {
   char buf[16];
   char* p = buf;
   auto put = [&](int value, int width) {
-    char digits[12];
+    char digits[12] = {};
     auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
     for (auto n = end - digits; n < width; ++n) *p++ = '0';
     for (char* d = digits; d < end; ++d) *p++ = *d;

@@ -39,7 +39,7 @@ class SystemClock final : public Clock {
 // A clock that moves only when told to, or by the pauses it is asked for.
 class FakeClock final : public Clock {
  public:
-  FakeClock(std::string date = "12-20-2026", double seconds = 9 * 3600 + 5 * 60)
+  explicit FakeClock(std::string date = "12-20-2026", double seconds = 9 * 3600 + 5 * 60)
       : date_(std::move(date)), seconds_(seconds) {}
   void SetDate(std::string date) { date_ = std::move(date); }
   // "hh:mm:ss".

@@ -362,7 +362,7 @@ void FatalError(Context& ctx, int number) {
   throw ProgramEnd{1};
 }
 
-int ErrorNumberFor(std::exception_ptr error) {
+int ErrorNumberFor(const std::exception_ptr& error) {
   if (!error) return kInternalError;
   try {
     std::rethrow_exception(error);

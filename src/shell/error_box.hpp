@@ -44,6 +44,6 @@ void EraseLingeringBox(Context& ctx);
 // The failure number for an exception that escaped a screen: out of memory,
 // subscript out of range, overflow, division by zero (std::domain_error), or
 // internal error for anything else.
-int ErrorNumberFor(std::exception_ptr error);
+int ErrorNumberFor(const std::exception_ptr& error);
 
 }  // namespace tally

@@ -474,7 +474,7 @@ TEST_F(PrinterTest, CommandMessageAndFailureAreClearedWhenTheNextJobStarts) {
 
 TEST_F(PrinterTest, MissingDeviceOrUnusableSettingIsDeviceUnavailable) {
   const std::string missing_in_dev = "/dev/tallypad-no-such-lp";
-  for (std::string setting :
+  for (const std::string& setting :
        {missing_in_dev, std::string("/dev/usb/no-such-lp9"),
         (dir_ / "missing" / "out.prn").string(), dir_.string(), std::string("|"), std::string("| "),
         "pdf:" + dir_.string() + "/missing", std::string("pdf:|")}) {
@@ -503,8 +503,7 @@ TEST_F(PrinterTest, FullDeviceIsOutOfPaper) {
 // A file size limit makes a device that takes part of a piece and then fails.
 class FileSizeLimit {
  public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_handler_ = signal(SIGXFSZ, SIG_IGN);
+  explicit FileSizeLimit(rlim_t bytes) : old_handler_(signal(SIGXFSZ, SIG_IGN)) {
     getrlimit(RLIMIT_FSIZE, &old_);
     rlimit limit = old_;
     limit.rlim_cur = bytes;

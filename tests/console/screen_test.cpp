@@ -7,8 +7,6 @@
 namespace tally {
 namespace {
 
-using testing::Harness;
-
 TEST(ScreenTest, SelectingTheModeAgainChangesNothing) {
   Screen s;
   SelectTextMode(s);

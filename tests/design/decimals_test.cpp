@@ -15,7 +15,6 @@ using enum ProblemType;
 
 using testing::ExpectRow;
 using testing::Harness;
-using testing::Piece;
 
 using testing::Keys;
 using testing::Script;

@@ -14,7 +14,6 @@ using enum ProblemType;
 
 using testing::ExpectRow;
 using testing::Harness;
-using testing::Ink;
 using testing::Piece;
 
 struct SampleRow {

@@ -64,8 +64,8 @@ std::string RowLine(const std::string& name, const std::string& initial, const s
                     const std::string& top, const std::string& middle, const std::string& bottom) {
   std::vector<std::pair<int, std::string>> items = {{5, name}, {29, initial}, {32, nh}, {36, nv},
                                                     {40, dt},  {43, db},      {47, top}};
-  if (!middle.empty()) items.push_back({58, middle});
-  items.push_back({69, bottom});
+  if (!middle.empty()) items.emplace_back(58, middle);
+  items.emplace_back(69, bottom);
   return Cols(items) + "\r\n";
 }
 

@@ -14,7 +14,6 @@ namespace {
 
 using testing::FormatsTest;
 using testing::Keys;
-using testing::Line;
 using testing::TensLine;
 
 const std::string kThree = TensLine("A") + TensLine("B") + TensLine("C");

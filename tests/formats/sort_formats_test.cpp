@@ -12,7 +12,6 @@
 namespace tally {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::FormatsTest;
 using testing::Rec;
 using testing::RunHasColours;

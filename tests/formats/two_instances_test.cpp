@@ -66,9 +66,9 @@ class TwoInstancesTest : public FormatsTest {
     Harness& h = NewRun();
     for (const Save& save : saves) ScriptSave(h, save);
     return h.Run([&](Context& ctx) {
-      for (std::size_t i = 0; i < saves.size(); ++i) {
+      for (const Save& save : saves) {
         WorksheetFormat design = TensFormat();
-        design.nh = saves[i].nh;
+        design.nh = save.nh;
         SaveFormat(ctx, design);
       }
     });

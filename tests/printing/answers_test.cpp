@@ -201,7 +201,7 @@ TEST(AnswerTest, ExactTiesRoundHalfAwayFromZero) {
 // places, which must read back as the same double.
 std::string OperandText(double operand, int places) {
   char text[32];
-  const auto end =
+  auto* const end =
       std::to_chars(text, text + sizeof text, operand, std::chars_format::fixed, places).ptr;
   const std::string fixed(text, end);
   EXPECT_EQ(std::strtod(fixed.c_str(), nullptr), operand) << fixed;

@@ -85,10 +85,10 @@ class CommandLineTest : public ::testing::Test {
     const int status = RunCommandLine(words, setup);
     return {status, out.str(), err.str()};
   }
-  Result Run(std::vector<std::string_view> words) { return Run(words, RawPrinter()); }
+  Result Run(const std::vector<std::string_view>& words) { return Run(words, RawPrinter()); }
   // A run that keeps apart from the run before, on a clock that moves a
   // millisecond for every millisecond the run waits; pauses counts them.
-  Result RunApart(std::vector<std::string_view> words, int& pauses) {
+  Result RunApart(const std::vector<std::string_view>& words, int& pauses) {
     std::ostringstream out, err;
     CommandLineSetup setup{files, RawPrinter(), clock, out, err};
     pauses = 0;

@@ -133,7 +133,7 @@ std::optional<Field> FindField(std::string_view picture) {
 // The picture with its field holding the rounded parts of a number.
 std::string FilledPicture(std::string_view picture, const Field& f, bool negative_value,
                           std::pair<std::string, std::string> parts) {
-  auto& [whole, fraction] = parts;
+  auto [whole, fraction] = std::move(parts);
   bool negative =
       negative_value && (whole != "0" || fraction.find_first_not_of('0') != std::string::npos);
   if (whole == "0" && f.whole_positions == 0) whole.clear();

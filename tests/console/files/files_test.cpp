@@ -436,6 +436,7 @@ TEST_F(FilesTest, AFailureInsideALineGivesBackWhatItRead) {
   ASSERT_NE(mapped, MAP_FAILED);
   char* first = static_cast<char*>(mapped);
   ASSERT_EQ(munmap(first + page, page), 0);
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): the line runs into the unmapped page
   std::memcpy(first + page - 4, " abc", 4);
 
   env_["TALLYPAD_DRIVE_A"] = "/proc/self";
