@@ -20,8 +20,6 @@
 
 #include "formats_data.hpp"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;

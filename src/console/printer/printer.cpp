@@ -396,6 +396,7 @@ int StartCommand(const std::string& command, std::string_view title, int wait_li
   char* argv[] = {sh, dash_c, shell_command.data(), nullptr};
   std::vector<std::string> settings = CommandEnvironment(title);
   std::vector<char*> envp;
+  envp.reserve(settings.size() + 1);
   for (std::string& setting : settings) envp.push_back(setting.data());
   envp.push_back(nullptr);
   pid_t pid = -1;

@@ -129,7 +129,9 @@ TEST(KeyboardTest, KeyWaitsDropKeysUntilAWantedOne) {
   };
   using Wait = Key (*)(Console&, const KeyWanted&, KeyFilter);
   const std::pair<const char*, Wait> waits[] = {{"poll", PollWithoutRedraw}, {"wait", WaitForKey}};
-  for (const auto& [how, wait] : waits) {
+  for (const auto& named_wait : waits) {
+    const char* const how = named_wait.first;
+    const Wait wait = named_wait.second;
     for (const Case& c : cases) {
       Harness h;
       h.keys.Advance(0);  // a wake in which no key comes
