@@ -59,8 +59,8 @@ int SendJob(Printer& printer, const PrintJob& job, bool with_answers) {
   int condition = BeginJob(printer, WorksheetJobTitle(job.format));
   if (condition == 0) condition = SendPiecesTo(printer, WorksheetPieces(job));
   if (condition == 0 && with_answers) condition = SendPiecesTo(printer, AnswerPieces(job));
-  const int end = EndJob(printer);
-  return condition != 0 ? condition : end;
+  if (condition == 0) condition = EndJob(printer);
+  return condition;
 }
 
 }  // namespace tally

@@ -25,7 +25,8 @@ SendOutcome SendPieces(Context& ctx, PrintOrigin print_origin,
 int SendPiecesTo(Printer& printer, const std::vector<PrintPiece>& pieces);
 
 // A whole job with no screen: BeginJob, the worksheet pages, the answer sheet
-// when asked for, EndJob. 0, or the first failure (the job is still ended).
+// when asked for, EndJob. 0, or the first failure. A failed job is not ended:
+// the caller drops the printer, so a PDF that failed part way is never made.
 int SendJob(Printer& printer, const PrintJob& job, bool with_answers);
 
 }  // namespace tally

@@ -58,17 +58,6 @@ void RestoreRawFile(const RawFileMark& mark) {
   }
 }
 
-// The job from BeginJob to EndJob; 0, or the failure that stopped it. The
-// printer is dropped by the caller after a failure, so a PDF that failed
-// part way is never made.
-int SendWholeJob(Printer& printer, const PrintJob& job, bool with_answers) {
-  int condition = BeginJob(printer, WorksheetJobTitle(job.format));
-  if (condition == 0) condition = SendPiecesTo(printer, WorksheetPieces(job));
-  if (condition == 0 && with_answers) condition = SendPiecesTo(printer, AnswerPieces(job));
-  if (condition == 0) condition = EndJob(printer);
-  return condition;
-}
-
 // Waits, a millisecond at a time up to seed_wait, for the clock to give
 // another reseed value than value; the value it gives then.
 std::uint16_t AwaitOtherReseed(CommandLineSetup& setup, std::uint16_t value) {
@@ -203,7 +192,7 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
   int condition = 0;
   int signal = 0;
   try {
-    condition = SendWholeJob(printer, *job, request.answer_decimals.has_value());
+    condition = SendJob(printer, *job, request.answer_decimals.has_value());
   } catch (const EndSignal& end) {
     signal = end.signal;
   }
