@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "formats_data.hpp"
+#include "fresh_process.hpp"
 
 namespace {
 
@@ -49,26 +50,8 @@ long ListPeakKb(const std::string& binary, const fs::path& folder) {
 // a process counts that process's memory in its own peak until it runs the
 // program, and this one has held a whole data file.
 long MeasureInFreshProcess(const std::string& binary, const fs::path& folder) {
-  int out[2];
-  if (pipe(out) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  char* argv[] = {const_cast<char*>("bench_list_memory"), const_cast<char*>("--measure"),
-                  const_cast<char*>(binary.c_str()), const_cast<char*>(folder.c_str()), nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  std::string text;
-  char buffer[64];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-  close(out[0]);
-  if (spawned != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::atol(text.c_str()) : -1;
+  return tally::bench::NumberFromFreshProcess(
+      {"bench_list_memory", "--measure", binary, folder.string()});
 }
 
 int main(int argc, char** argv) {

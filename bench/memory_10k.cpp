@@ -29,6 +29,7 @@
 #include "formats/print_format_list.hpp"
 #include "formats/sort_formats.hpp"
 #include "formats_data.hpp"
+#include "fresh_process.hpp"
 #include "shell/context.hpp"
 
 namespace {
@@ -91,31 +92,9 @@ int RunChild(const Measure& m, const fs::path& dir, int formats) {
 long PeakOf(std::size_t measure, const fs::path& dir, const std::string& data, int formats) {
   std::ofstream(dir / "TLYPAD3.DAT", std::ios::binary) << data;
   fs::remove(dir / "printer.raw");
-  int out[2];
-  if (pipe(out) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  const std::string index = std::to_string(measure);
-  const std::string count = std::to_string(formats);
-  const std::string folder = dir.string();
-  char* argv[] = {const_cast<char*>("bench_memory_10k"), const_cast<char*>("--child"),
-                  const_cast<char*>(index.c_str()),      const_cast<char*>(folder.c_str()),
-                  const_cast<char*>(count.c_str()),      nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  std::string text;
-  char buffer[64];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-  close(out[0]);
-  if (spawned != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::atol(text.c_str());
+  return tally::bench::NumberFromFreshProcess({"bench_memory_10k", "--child",
+                                               std::to_string(measure), dir.string(),
+                                               std::to_string(formats)});
 }
 
 }  // namespace
