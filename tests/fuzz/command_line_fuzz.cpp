@@ -36,18 +36,24 @@ bool SameNumber(std::string_view word, long value) {
   return zero ? value == 0 : (minus ? value < 0 : value > 0);
 }
 
-bool IsPrintOption(std::string_view word) { return word == "--pages" || word == "--answers"; }
+bool IsPrintOption(std::string_view word) {
+  return word == "--pages" || word == "--answers" || word == "--sheet";
+}
 
-// --print NAME [--pages N] [--answers D], the options in either order, each once.
+// --print NAME [--pages N] [--answers D] [--sheet CODE], the options in any
+// order, each once.
 bool IsWellFormedPrint(Words words) {
   if (words.size() < 2 || IsPrintOption(words[1])) return false;
   if (words[1].find_first_not_of(' ') == words[1].npos) return false;
   bool pages = false;
   bool answers = false;
+  bool sheet = false;
   for (std::size_t i = 2; i < words.size(); i += 2) {
-    bool& given = words[i] == "--pages" ? pages : answers;
+    const bool is_sheet = words[i] == "--sheet";
+    bool& given = words[i] == "--pages" ? pages : is_sheet ? sheet : answers;
     if (!IsPrintOption(words[i]) || given || i + 1 == words.size()) return false;
-    if (!IsWholeNumber(words[i + 1])) return false;
+    // A sheet code is read later, against the format: any word is taken here.
+    if (!is_sheet && !IsWholeNumber(words[i + 1])) return false;
     given = true;
   }
   return true;
@@ -71,7 +77,11 @@ std::optional<std::string_view> ValueOf(Words words, std::string_view option) {
 void CheckPrint(Words words, const tally::PrintRequest& print) {
   if (print.name != words[1]) __builtin_trap();
   const std::optional<std::string_view> pages = ValueOf(words, "--pages");
-  if (pages ? !SameNumber(*pages, print.pages) : print.pages != 1) __builtin_trap();
+  if (pages.has_value() != print.pages.has_value()) __builtin_trap();
+  if (pages && !SameNumber(*pages, *print.pages)) __builtin_trap();
+  const std::optional<std::string_view> sheet = ValueOf(words, "--sheet");
+  if (sheet.has_value() != print.sheet.has_value()) __builtin_trap();
+  if (sheet && *print.sheet != *sheet) __builtin_trap();
   const std::optional<std::string_view> answers = ValueOf(words, "--answers");
   if (answers.has_value() != print.answer_decimals.has_value()) __builtin_trap();
   if (answers && !SameNumber(*answers, *print.answer_decimals)) __builtin_trap();
