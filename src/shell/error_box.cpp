@@ -13,7 +13,6 @@
 #include "console/keyboard/keys.hpp"
 #include "console/text/cp437.hpp"
 #include "console/text/numtext.hpp"
-#include "console/text/utf8.hpp"
 #include "shell/program_end.hpp"
 #include "shell/regions.hpp"
 #include "shell/window.hpp"
@@ -237,56 +236,23 @@ void EraseBox(Screen& screen, const Rect& box) {
   ClearRegion(screen, area);
 }
 
-// What a print command wrote, as the screen's code page shows it: a
-// character it has no glyph for becomes "?".
-std::string ScreenText(std::string_view utf8) {
-  std::string text;
-  while (!utf8.empty()) {
-    const Utf8Char decoded = DecodeUtf8(utf8);
-    const int code =
-        decoded.status == Utf8Status::kComplete ? Cp437FromCodePoint(decoded.code_point) : -1;
-    text += code < 0 ? '?' : static_cast<char>(code);
-    utf8.remove_prefix(std::max<std::size_t>(decoded.length, 1));
-    if (decoded.status == Utf8Status::kIncomplete) break;
-  }
-  return text;
-}
-
-using HintRow = std::array<Cell, kCols>;
-
-// Writes row 25 cell by cell; the colour and the cursor stay as they were.
-void PutHintRow(Screen& screen, const HintRow& row) {
-  const int fg = screen.fg;
-  const int bg = screen.bg;
-  const int cursor_row = CursorRow(screen);
-  const int cursor_col = CursorColumn(screen);
-  for (int col = 1; col <= kCols; ++col) {
-    const Cell& cell = row[col - 1];
-    SetColour(screen, cell.fg, cell.bg);
-    Locate(screen, kRows, col);
-    Print(screen, std::string(1, static_cast<char>(cell.ch)));
-  }
-  SetColour(screen, fg, bg);
-  Locate(screen, cursor_row, cursor_col);
-}
-
 // A print command that failed may have said why: its last line stands on
 // row 25, in the box's colours, while a printer box waits. Returns the row
 // as it was, to be put back when the key comes.
-std::optional<HintRow> ShowCommandWords(Console& con, int number) {
+std::optional<SavedHintRow> ShowCommandWords(Console& con, int number) {
   if (number != kPrinterFault && number != kPrinterOutOfPaper) return std::nullopt;
   const std::string words = CommandMessage(con.printer);
   if (words.empty()) return std::nullopt;
   Screen& screen = con.screen;
-  HintRow was;
-  for (int col = 1; col <= kCols; ++col) was[col - 1] = CellAt(screen, kRows, col);
-  std::string line = (" " + ScreenText(words)).substr(0, kCols);
+  const SavedHintRow was = SaveHintRow(screen);
+  // A character the code page has no glyph for becomes "?".
+  std::string line = (" " + Utf8ToCp437(words)).substr(0, kCols);
   line.resize(kCols, ' ');
-  HintRow shown;
+  SavedHintRow shown = was;
   for (int col = 1; col <= kCols; ++col) {
-    shown[col - 1] = {static_cast<std::uint8_t>(line[col - 1]), kLightGrey, kRed};
+    shown.cells[col - 1] = {static_cast<std::uint8_t>(line[col - 1]), kLightGrey, kRed};
   }
-  PutHintRow(screen, shown);
+  RestoreHintRow(screen, shown);
   return was;
 }
 
@@ -312,9 +278,9 @@ void Guarded(Context& ctx, ErrorBoxSet set, const std::function<int()>& op) {
       return;
     }
     ShowBox(ctx.con.screen, rule->box, rule->lines);
-    const std::optional<HintRow> hint_row = ShowCommandWords(ctx.con, number);
+    const std::optional<SavedHintRow> hint_row = ShowCommandWords(ctx.con, number);
     const Action action = ReadBoxKey(ctx.con, rule->on_esc, rule->on_other);
-    if (hint_row) PutHintRow(ctx.con.screen, *hint_row);
+    if (hint_row) RestoreHintRow(ctx.con.screen, *hint_row);
     switch (action) {
       case kEraseRetry:
         EraseBox(ctx.con.screen, rule->box);

@@ -83,4 +83,21 @@ void ShowHintText(Screen& screen, int fg, int bg, const std::vector<HintPiece>& 
   }
 }
 
+SavedHintRow SaveHintRow(const Screen& screen) {
+  SavedHintRow saved{{}, screen.fg, screen.bg, screen.row, screen.col};
+  for (int col = 1; col <= kCols; ++col) saved.cells[col - 1] = CellAt(screen, kRows, col);
+  return saved;
+}
+
+void RestoreHintRow(Screen& screen, const SavedHintRow& saved) {
+  Locate(screen, kRows, 1);
+  for (const Cell& cell : saved.cells) {
+    SetColour(screen, cell.fg, cell.bg);
+    Print(screen, Chr(cell.ch));
+  }
+  SetColour(screen, saved.fg, saved.bg);
+  // Past the row's last cell is where writing it leaves the cursor.
+  if (saved.col <= kCols) Locate(screen, saved.row, saved.col);
+}
+
 }  // namespace tally

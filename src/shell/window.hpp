@@ -1,6 +1,7 @@
 // Framed windows with a drop shadow, and the key-hint row 25.
 #pragma once
 
+#include <array>
 #include <string>
 #include <variant>
 #include <vector>
@@ -44,5 +45,15 @@ void BlankHintRow(Screen& screen);
 using HintPiece = std::variant<int, std::string>;
 // Writes row 25 from column 1 in the given colours; the pieces add up to 80 columns.
 void ShowHintText(Screen& screen, int fg, int bg, const std::vector<HintPiece>& pieces);
+
+// Row 25 as it stands, with the current colour and cursor, so that a notice
+// written over it can be taken away again.
+struct SavedHintRow {
+  std::array<Cell, kCols> cells;
+  int fg, bg, row, col;
+};
+SavedHintRow SaveHintRow(const Screen& screen);
+// Writes the saved cells back, then the saved colour and cursor.
+void RestoreHintRow(Screen& screen, const SavedHintRow& saved);
 
 }  // namespace tally
