@@ -5,6 +5,7 @@
 #include "design/print_origin.hpp"
 #include "design/worksheet_format.hpp"
 #include "printing/problem_random.hpp"
+#include "printing/sheet_options.hpp"
 #include "shell/context.hpp"
 
 namespace tally {
@@ -12,6 +13,8 @@ namespace tally {
 struct PrintingState {
   // The problem generator's 24-bit state: kept from job to job for the whole run.
   std::uint32_t problem_random_state = kProblemRandomStart;
+  // What every sheet of the run shows beside the problems (TALLYPAD_SHEET).
+  SheetOptions sheet_options;
 };
 
 // The whole print job from the page question to the end of the answer sheet.

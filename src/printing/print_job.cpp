@@ -26,7 +26,7 @@ std::optional<PrintJob> MakePrintJob(const WorksheetFormat& format, int answer_d
         return seeds.reseeds.back();
       });
   if (!problems) return std::nullopt;
-  return PrintJob{format, answer_decimals, page_count, std::move(*problems), std::move(seeds)};
+  return PrintJob{format, answer_decimals, page_count, std::move(*problems), std::move(seeds), {}};
 }
 
 std::optional<PrintJob> MakeSheetJob(const WorksheetFormat& format, int answer_decimals,

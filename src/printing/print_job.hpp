@@ -13,6 +13,7 @@
 #include "design/worksheet_format.hpp"
 #include "printing/problem_generation.hpp"
 #include "printing/problem_set.hpp"
+#include "printing/sheet_options.hpp"
 
 namespace tally {
 
@@ -31,6 +32,7 @@ struct PrintJob {
   int page_count = 1;
   ProblemSet problems;
   SheetSeeds seeds;
+  SheetOptions options;  // what the pages show beside the problems
 };
 
 enum class PieceKind {

@@ -14,6 +14,7 @@
 #include "console/clock.hpp"
 #include "console/files/files.hpp"
 #include "console/printer/printer.hpp"
+#include "printing/sheet_options.hpp"
 
 namespace tally {
 
@@ -30,6 +31,8 @@ struct CommandLineSetup {
   Clock& clock;     // reseeds the problem generator for every page
   std::ostream& out;
   std::ostream& err;
+  // TALLYPAD_SHEET's options, which --header and --labels add to.
+  SheetOptions sheet_options{};
   // The longest wait, where a --print must wait for the clock to give page 1
   // a reseed value that a run just before could not have had (see
   // print_command.cpp); 0 for a clock that moves only when told, which

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "printing/sheet_options.hpp"
 #include "program/command_line.hpp"
 
 namespace tally {
@@ -16,6 +17,7 @@ struct PrintRequest {
   std::optional<long> pages;            // none: 1, or the sheet's
   std::optional<long> answer_decimals;  // none: no answer sheet
   std::optional<std::string> sheet;     // a sheet code to print again
+  SheetOptions options;                 // --header, --labels: beside the setup's
 };
 
 // Prints the first record of that name, writes the path of the PDF file it
