@@ -4,6 +4,7 @@
 #include "printing/page_header.hpp"
 #include "printing/page_tables.hpp"
 #include "printing/print_job.hpp"
+#include "printing/problem_labels.hpp"
 
 namespace tally {
 
@@ -11,12 +12,22 @@ std::vector<PrintPiece> AnswerPieces(const PrintJob& job) {
   std::vector<PrintPiece> pieces;
   const WorksheetFormat& f = job.format;
   const std::string picture = AnswerPicture(f, job.answer_decimals);
+  const std::optional<SheetHeading> heading = HeadingOf(job);
+  const bool labels = job.options.labels;
+  ColumnSpans spans(f.nh);
+  std::size_t heads_at = 0;
   for (int page = 1; page <= job.page_count; ++page) {
-    AppendPageHeader(pieces, f.problem_type.value(), page, PageMode::kAnswers);
+    AppendPageHeader(pieces, f.problem_type.value(), page, PageMode::kAnswers, heading);
+    if (page == 1) heads_at = pieces.size();
     for (int row = 1; row <= f.nv; ++row) {
+      if (labels) pieces.push_back(RowLabel(row));
+      int at = 1;
       for (int column = 1; column <= f.nh; ++column) {
         const ExactAnswer answer = ProblemAnswer(f, job.problems, column, row, page);
-        pieces.push_back({PieceKind::kText, AnswerText(picture, answer), 0});
+        std::string text = AnswerText(picture, answer);
+        spans.Add(column, at, text);
+        at += static_cast<int>(text.size());
+        pieces.push_back({PieceKind::kText, std::move(text), 0});
         pieces.push_back({PieceKind::kCheck, "", 0});
       }
       pieces.push_back({PieceKind::kLineEnd, "", 0});
@@ -26,6 +37,8 @@ std::vector<PrintPiece> AnswerPieces(const PrintJob& job) {
     }
     pieces.push_back({PieceKind::kCheck, "", 0});  // as at the end of a worksheet page
   }
+  // One set for the whole answer sheet: its columns run down every block.
+  if (labels) InsertColumnHeads(pieces, heads_at, spans);
   return pieces;
 }
 

@@ -14,6 +14,10 @@ int SendOne(Printer& printer, const PrintPiece& piece) {
     case PieceKind::kLineEnd:
     case PieceKind::kReadyTest:
       return PrinterEndLine(printer);
+    case PieceKind::kLineLabel:
+      return PrinterLineLabel(printer, piece.text);
+    case PieceKind::kColumnHead:
+      return PrinterColumnHead(printer, piece.value / 2.0, piece.text);
     case PieceKind::kNotice:
     case PieceKind::kCheck:
       break;

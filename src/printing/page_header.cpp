@@ -2,26 +2,62 @@
 
 #include <string>
 
+#include "console/text/cp437.hpp"
+#include "printing/sheet_code.hpp"
+
 namespace tally {
 namespace {
 
 constexpr int kNameLineColumn = 50;
 constexpr int kNameLineLength = 28;
+// The header option's line ends where the bare name line ends.
+constexpr int kLastHeaderColumn = kNameLineColumn + kNameLineLength - 1;
+const std::string kPupilLine = "Name " + std::string(20, '_') + "  Date " + std::string(12, '_');
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
 
 }  // namespace
 
+std::optional<SheetHeading> HeadingOf(const PrintJob& job) {
+  if (!job.options.header) return std::nullopt;
+  // A name's control bytes would be commands to a raw printer.
+  return SheetHeading{Trimmed(MaskControlBytes(job.format.name)), SheetCode(job)};
+}
+
 void AppendPageHeader(std::vector<PrintPiece>& pieces, ProblemType problem_type, int page,
-                      PageMode mode) {
+                      PageMode mode, const std::optional<SheetHeading>& heading) {
   const std::string label = TypeRow(problem_type).initial + ("-" + std::to_string(page));
   auto line_end = [&pieces] { pieces.push_back({PieceKind::kLineEnd, "", 0}); };
+  auto right_aligned = [&pieces](const std::string& text) {
+    pieces.push_back({PieceKind::kTab, "", kLastHeaderColumn + 1 - static_cast<int>(text.size())});
+    pieces.push_back({PieceKind::kText, text, 0});
+  };
   pieces.push_back({PieceKind::kNotice, "", page});
   pieces.push_back({PieceKind::kReadyTest, "", 0});
   pieces.push_back({PieceKind::kNotice, "", page});
+  if (heading) {
+    const std::string code = "Sheet " + heading->code;
+    // A name longer than a saved one could be stops two blanks short of the
+    // code, so that the line stays one line.
+    const std::size_t room = kLastHeaderColumn - code.size() - 2 - 5;
+    if (!heading->name.empty()) {
+      pieces.push_back({PieceKind::kText, "     " + heading->name.substr(0, room), 0});
+    }
+    right_aligned(code);
+  }
   line_end();
   if (mode == PageMode::kWorksheet) {
     pieces.push_back({PieceKind::kText, "     " + label, 0});
-    pieces.push_back({PieceKind::kTab, "", kNameLineColumn});
-    pieces.push_back({PieceKind::kText, std::string(kNameLineLength, '_'), 0});
+    if (heading) {
+      right_aligned(kPupilLine);
+    } else {
+      pieces.push_back({PieceKind::kTab, "", kNameLineColumn});
+      pieces.push_back({PieceKind::kText, std::string(kNameLineLength, '_'), 0});
+    }
     line_end();
     line_end();
     line_end();

@@ -42,6 +42,9 @@ enum class PieceKind {
   kReadyTest,  // the empty line that starts a page: dropped, it ends the job there
   kNotice,     // the screen's notice for page `value`; nothing is printed
   kCheck,      // a statement dropped since the page began ends the job here
+  // Labels in a PDF's margin (problem_labels.hpp); a raw printer has none.
+  kLineLabel,   // `text` beside the line this piece starts
+  kColumnHead,  // `text` above the sheet's grid, centred where `value` / 2 says
 };
 
 struct PrintPiece {

@@ -9,6 +9,7 @@
 #include "printing/page_header.hpp"
 #include "printing/page_tables.hpp"
 #include "printing/print_job.hpp"
+#include "printing/problem_labels.hpp"
 
 namespace tally {
 namespace {
@@ -62,10 +63,28 @@ enum class Checks {
 
 struct PageWriter {
   std::vector<PrintPiece>& out;
+  ColumnSpans* spans = nullptr;  // with labels: where each column's problems stand
+  int row = 0;
+  int at = 1;  // the printer column the next text starts at
 
-  void Text(std::string text) { out.push_back({PieceKind::kText, std::move(text), 0}); }
+  void Text(std::string text) {
+    at += static_cast<int>(text.size());
+    out.push_back({PieceKind::kText, std::move(text), 0});
+  }
+  // Text that belongs to the problem in `column`.
+  void Field(int column, std::string text) {
+    if (spans) spans->Add(column, at, text);
+    Text(std::move(text));
+  }
+  // Where a row's label stands: beside the line of its first numbers.
+  void LabelLine() {
+    if (spans) out.push_back(RowLabel(row));
+  }
   void Check() { out.push_back({PieceKind::kCheck, "", 0}); }
-  void LineEnd() { out.push_back({PieceKind::kLineEnd, "", 0}); }
+  void LineEnd() {
+    at = 1;
+    out.push_back({PieceKind::kLineEnd, "", 0});
+  }
   void EmptyLines(int n) {
     for (int i = 0; i < n; ++i) LineEnd();
   }
@@ -75,7 +94,7 @@ struct PageWriter {
     Text(Blanks(l.g));
     if (checks == Checks::kAfterMarginAndLaterProblems) Check();
     for (int column = 1; column <= nh; ++column) {
-      Text(field(column));
+      Field(column, field(column));
       if (checks == Checks::kAfterEveryProblem ||
           (checks == Checks::kAfterMarginAndLaterProblems && column > 1)) {
         Check();
@@ -92,6 +111,7 @@ void AdditionRow(PageWriter& out, const WorksheetFormat& f, const Layout& l, con
   const bool middle = f.middle_digits > 0;
   const std::string bottom =
       Picture(std::string(TypeRow(f.problem_type.value()).printed_sign) + " ", l.w, f.dt);
+  out.LabelLine();
   out.Line(l, f.nh, Checks::kAfterMarginAndLaterProblems,
            [&](int c) { return FieldPicture(field, at(0, c)); });
   if (middle) {
@@ -116,6 +136,7 @@ void MultiplicationRow(PageWriter& out, const WorksheetFormat& f, const Layout& 
       top_wider ? Blanks(l.h - f.top_digits - 2) + "x" : Blanks(l.h2 - f.bottom_digits - 2) + "x";
   const std::string bottom = top_wider ? Picture("", f.top_digits + f.dt - f.db + 1, f.db)
                                        : Picture(" ", f.bottom_digits, f.db);
+  out.LabelLine();
   out.Line(l, f.nh, Checks::kAfterMarginAndLaterProblems,
            [&](int c) { return FieldPicture(top, at(0, c)); });
   out.Line(l, f.nh, Checks::kNone, [&](int c) { return lead + FieldPicture(bottom, at(1, c)); });
@@ -131,11 +152,12 @@ void DivisionRow(PageWriter& out, const WorksheetFormat& f, const Layout& l, con
   // The first problem's blanks go before the margin; the line is not examined.
   const std::string divisor = Picture("", f.top_digits, f.dt);
   const std::string dividend = Picture(" / ", f.bottom_digits, f.db);
+  out.LabelLine();
   out.Text(Blanks(l.k));
   out.Text(Blanks(l.g));
   for (int c = 1; c <= f.nh; ++c) {
-    out.Text((c == 1 ? "" : Blanks(l.k)) + FieldPicture(divisor, at(0, c)));
-    out.Text(FieldPicture(dividend, at(1, c)));
+    out.Field(c, (c == 1 ? "" : Blanks(l.k)) + FieldPicture(divisor, at(0, c)));
+    out.Field(c, FieldPicture(dividend, at(1, c)));
   }
   out.LineEnd();
   out.EmptyLines(BlankLinesFor(f.nv).after_division_row);
@@ -165,10 +187,15 @@ std::vector<PrintPiece> WorksheetPieces(const PrintJob& job) {
   const RowLayout row_layout = RowLayoutFor(f);
   if (row_layout == nullptr) return pieces;
   const Layout layout = LayoutFor(f);
-  PageWriter out{pieces};
+  const std::optional<SheetHeading> heading = HeadingOf(job);
+  ColumnSpans spans(f.nh);
+  PageWriter out{pieces, job.options.labels ? &spans : nullptr};
+  std::vector<std::size_t> heads_at;  // where each page's column heads go
   for (int page = 1; page <= job.page_count; ++page) {
-    AppendPageHeader(pieces, *f.problem_type, page, PageMode::kWorksheet);
+    AppendPageHeader(pieces, *f.problem_type, page, PageMode::kWorksheet, heading);
+    heads_at.push_back(pieces.size());
     for (int row = 1; row <= f.nv; ++row) {
+      out.row = row;
       const Operand at = [&](int table, int column) {
         return job.problems.tables[static_cast<std::size_t>(table)].At(column, row, page);
       };
@@ -178,6 +205,14 @@ std::vector<PrintPiece> WorksheetPieces(const PrintJob& job) {
     // A statement dropped on an unexamined line late in the page still ends
     // the job before the next page's header clears the flag.
     out.Check();
+  }
+  // The heads stand over the job's problems, the same on every page, so they
+  // go in once the problems are written. The last page first keeps the
+  // earlier places where they were.
+  if (out.spans) {
+    for (auto at = heads_at.rbegin(); at != heads_at.rend(); ++at) {
+      InsertColumnHeads(pieces, *at, spans);
+    }
   }
   return pieces;
 }

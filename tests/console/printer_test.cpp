@@ -1256,3 +1256,54 @@ TEST_F(PrinterTest, CommandFindsItsJobsTitleInTheEnvironment) {
 
 }  // namespace
 }  // namespace tally
+
+namespace tally {
+namespace {
+
+// A line label stands left of its own line; a set of heads stands over the
+// sheet it was given on and later ones until the next set; neither moves the
+// grid's text.
+TEST_F(PrinterTest, MarginLabelsStandBesideTheirLineAndHeadsOverLaterSheets) {
+  Printer printer = PdfPrinter();
+  ASSERT_EQ(PrinterWrite(printer, "\r\n\r\n"), 0);
+  ASSERT_EQ(PrinterLineLabel(printer, "7"), 0);
+  ASSERT_EQ(PrinterWrite(printer, "         LINE3\r\n"), 0);
+  ASSERT_EQ(PrinterColumnHead(printer, 12.0, "A"), 0);
+  ASSERT_EQ(PrinterColumnHead(printer, 30.5, "Q"), 0);
+  ASSERT_EQ(PrinterWrite(printer, "\fSECOND\f"), 0);
+  ASSERT_EQ(PrinterColumnHead(printer, 12.0, "B"), 0);
+  ASSERT_EQ(PrinterWrite(printer, "THIRD"), 0);
+  ASSERT_EQ(EndJob(printer), 0);
+  const fs::path pdf = JobPdf();
+  ASSERT_EQ(PdfInfo(pdf, "Pages"), "3");
+  const double left = (612 - 528) / 2.0;
+  const double top = (792 - 726) / 2.0;
+  const std::map<std::string, Box> first = WordBoxes(pdf, 1);
+  ASSERT_TRUE(first.contains("7") && first.contains("LINE3") && first.contains("A"));
+  const Box seven = first.at("7");
+  const Box line = first.at("LINE3");
+  EXPECT_LT(seven.x_max, left);
+  EXPECT_GT(seven.y_max, line.y_min);  // on the same line
+  EXPECT_LT(seven.y_min, line.y_max);
+  EXPECT_DOUBLE_EQ(line.x_min, left + 9 * 6.6);  // where it is without labels
+  const Box a = first.at("A");
+  EXPECT_NEAR((a.x_min + a.x_max) / 2, left + 11.5 * 6.6, 0.01);
+  EXPECT_LT(a.y_max, top);
+  EXPECT_TRUE(first.contains("Q"));
+  const std::map<std::string, Box> second = WordBoxes(pdf, 2);
+  EXPECT_TRUE(second.contains("A") && second.contains("Q") && !second.contains("7"));
+  const std::map<std::string, Box> third = WordBoxes(pdf, 3);
+  EXPECT_TRUE(third.contains("B") && !third.contains("A") && !third.contains("Q"));
+}
+
+TEST_F(PrinterTest, RawPrinterHasNoMarginForLabels) {
+  const fs::path out = dir_ / "printer.prn";
+  Printer printer = MakePrinter(out.string(), "", clock_);
+  EXPECT_EQ(PrinterLineLabel(printer, "1"), kDeviceUnavailable);
+  EXPECT_EQ(PrinterColumnHead(printer, 3, "A"), kDeviceUnavailable);
+  EXPECT_EQ(EndJob(printer), 0);
+  EXPECT_FALSE(fs::exists(out));
+}
+
+}  // namespace
+}  // namespace tally

@@ -35,6 +35,8 @@ inline std::string JobText(const std::vector<PrintPiece>& pieces) {
         break;
       case PieceKind::kNotice:
       case PieceKind::kCheck:
+      case PieceKind::kLineLabel:
+      case PieceKind::kColumnHead:
         break;
     }
   }

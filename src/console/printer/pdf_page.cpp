@@ -26,6 +26,14 @@ constexpr double kBaselineDrop = 0.75 * kFontSize;
 constexpr double kGridWidth = kPageColumns * kPointsPerColumn;
 constexpr double kGridHeight = kPageLines * kPointsPerLine;
 constexpr double kLeastMargin = 10 / 25.4 * 72;
+// Labels: small enough that a row number of two digits and the column letters
+// keep more than 5 mm from the edge at the least margin, and far enough from
+// the grid that no reader takes them for part of it.
+constexpr double kLabelSize = 8.0;
+constexpr double kLabelGap = 4.0;
+// From the grid's top edge up to a column head's baseline: the gap and the
+// type's descent.
+constexpr double kHeadRise = kLabelGap + 0.25 * kLabelSize;
 
 // Code page 437 from 128 up, as WinAnsi bytes the built-in Courier can show.
 // Frames become + - | =, shades and blocks #, what has no likeness ?.
@@ -44,7 +52,11 @@ char ShownAs(unsigned char code) {
   return static_cast<char>(code < 128 ? code : kUpperHalf[code - 128]);
 }
 
-using PageText = std::array<std::string, kPageLines>;
+struct PageText {
+  std::array<std::string, kPageLines> lines;
+  std::vector<std::pair<int, std::string>> labels;  // by line
+  std::vector<ColumnHead> heads;
+};
 
 // Where the print head would have put each character. A line feed also
 // returns the carriage and a form feed goes to line 1, column 1 of the next
@@ -53,12 +65,15 @@ using PageText = std::array<std::string, kPageLines>;
 // has no paper to feed, so blank sheets (after the last text, or a run of
 // form feeds) cost neither a page nor memory, and the pages hold no more
 // than the job's text.
-std::vector<PageText> LayOutPages(std::string_view bytes) {
+std::vector<PageText> LayOutPages(std::string_view bytes, std::span<const MarginNote> notes) {
   std::vector<PageText> pages;
   size_t sheet = 0;
   size_t last_page_sheet = 0;  // the sheet of pages.back()
   int line = 0;
   int col = 0;
+  std::vector<ColumnHead> heads;  // the set standing now
+  std::size_t heads_at = 0;
+  std::size_t next_note = 0;
   auto next_line = [&] {
     col = 0;
     if (++line == kPageLines) {
@@ -66,7 +81,29 @@ std::vector<PageText> LayOutPages(std::string_view bytes) {
       ++sheet;
     }
   };
-  for (unsigned char byte : bytes) {
+  auto this_page = [&]() -> PageText& {
+    if (pages.empty() || last_page_sheet != sheet) {
+      pages.emplace_back().heads = heads;
+      last_page_sheet = sheet;
+    }
+    return pages.back();
+  };
+  auto take_notes = [&](std::size_t at) {
+    for (; next_note < notes.size() && notes[next_note].at <= at; ++next_note) {
+      const MarginNote& note = notes[next_note];
+      if (const auto* label = std::get_if<LineLabel>(&note.what)) {
+        this_page().labels.emplace_back(line, label->text);
+        continue;
+      }
+      if (heads.empty() || note.at != heads_at) heads.clear();
+      heads_at = note.at;
+      heads.push_back(std::get<ColumnHead>(note.what));
+      if (!pages.empty() && last_page_sheet == sheet) pages.back().heads = heads;
+    }
+  };
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    take_notes(at);
+    const unsigned char byte = static_cast<unsigned char>(bytes[at]);
     if (byte == '\r') {
       col = 0;
     } else if (byte == '\n') {
@@ -81,18 +118,22 @@ std::vector<PageText> LayOutPages(std::string_view bytes) {
       if (col == kPageColumns) next_line();
       char shown = ShownAs(byte);
       if (shown != ' ') {
-        if (pages.empty() || last_page_sheet != sheet) {
-          pages.emplace_back();
-          last_page_sheet = sheet;
-        }
-        std::string& text = pages.back()[line];
+        std::string& text = this_page().lines[line];
         if (text.size() <= static_cast<size_t>(col)) text.resize(col + 1, ' ');
         text[col] = shown;  // a lone carriage return overprints; the later character wins
       }
       ++col;
     }
   }
+  take_notes(bytes.size());
   return pages;
+}
+
+// A label's text as the built-in Helvetica shows it.
+std::string LabelText(std::string_view text) {
+  std::string shown;
+  for (unsigned char byte : text) shown += byte < 32 || byte == 127 ? '?' : ShownAs(byte);
+  return shown;
 }
 
 // Failures are read from the return codes and the document's error state.
@@ -186,8 +227,8 @@ bool GridFits(double width, double height) {
 }
 
 std::optional<std::string> RenderPdf(std::string_view job_bytes, const PaperSize& paper,
-                                     const PdfInfo& info) {
-  std::vector<PageText> pages = LayOutPages(job_bytes);
+                                     const PdfInfo& info, std::span<const MarginNote> notes) {
+  std::vector<PageText> pages = LayOutPages(job_bytes, notes);
   if (pages.empty()) return std::string();
 
   const double width = paper.width;
@@ -201,7 +242,14 @@ std::optional<std::string> RenderPdf(std::string_view job_bytes, const PaperSize
   SetInfo(pdf.doc, info);
   HPDF_Font font = HPDF_GetFont(pdf.doc, "Courier", "WinAnsiEncoding");
   if (!font) return std::nullopt;
-  for (const PageText& lines : pages) {
+  // Only a document with labels carries their font, so one without stays as it was.
+  HPDF_Font label_font = nullptr;
+  if (!notes.empty()) {
+    label_font = HPDF_GetFont(pdf.doc, "Helvetica", "WinAnsiEncoding");
+    if (!label_font) return std::nullopt;
+  }
+  for (const PageText& sheet : pages) {
+    const auto& lines = sheet.lines;
     HPDF_Page page = HPDF_AddPage(pdf.doc);
     if (!page) return std::nullopt;
     HPDF_Page_SetWidth(page, width);
@@ -211,6 +259,21 @@ std::optional<std::string> RenderPdf(std::string_view job_bytes, const PaperSize
     for (int i = 0; i < kPageLines; ++i) {
       if (lines[i].empty()) continue;
       HPDF_Page_TextOut(page, left, top - kBaselineDrop - i * kPointsPerLine, lines[i].c_str());
+    }
+    if (!sheet.labels.empty() || !sheet.heads.empty()) {
+      HPDF_Page_SetFontAndSize(page, label_font, kLabelSize);
+      for (const auto& [line, text] : sheet.labels) {
+        const std::string shown = LabelText(text);
+        const double width = HPDF_Page_TextWidth(page, shown.c_str());
+        HPDF_Page_TextOut(page, left - kLabelGap - width,
+                          top - kBaselineDrop - line * kPointsPerLine, shown.c_str());
+      }
+      for (const ColumnHead& head : sheet.heads) {
+        const std::string shown = LabelText(head.text);
+        const double width = HPDF_Page_TextWidth(page, shown.c_str());
+        const double centre = left + (head.column - 0.5) * kPointsPerColumn;
+        HPDF_Page_TextOut(page, centre - width / 2, top + kHeadRise, shown.c_str());
+      }
     }
     HPDF_Page_EndText(page);
   }

@@ -1,11 +1,15 @@
 // Turns the byte stream of one print job into a PDF that looks like the page
 // a line printer would give: 66 lines of 80 columns in Courier at 11 pt and
-// 11 pt per line, centred on the sheet.
+// 11 pt per line, centred on the sheet. Labels may stand in the margin around
+// that grid, where a line printer cannot print.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "console/clock.hpp"
 
@@ -33,9 +37,30 @@ struct PdfInfo {
   ClockReading started;  // the job's start, local time: its creation and change dates
 };
 
+// Text beside the grid, right-aligned a little left of it, on the line of its byte.
+struct LineLabel {
+  std::string text;
+};
+// Text above the grid, centred on printer column `column` (1-based; 2.5 is
+// the boundary of columns 2 and 3).
+struct ColumnHead {
+  double column = 1;
+  std::string text;
+};
+// A label in the margin, in a smaller type than the grid, outside the grid and
+// at least 5 mm inside every edge of any paper the grid fits. It goes with the
+// byte of the job's stream that has `at` bytes before it. Column heads given
+// at one place of the stream make one set, which stands above the sheet of
+// that byte and every later sheet until the next set. A label counts as text.
+struct MarginNote {
+  std::size_t at = 0;
+  std::variant<LineLabel, ColumnHead> what;
+};
+
 // The PDF document as bytes; an empty string when the job holds no text, so
-// that no file is made; nothing when the PDF library fails.
+// that no file is made; nothing when the PDF library fails. The notes are in
+// the order of their bytes.
 std::optional<std::string> RenderPdf(std::string_view job_bytes, const PaperSize& paper,
-                                     const PdfInfo& info);
+                                     const PdfInfo& info, std::span<const MarginNote> notes = {});
 
 }  // namespace tally

@@ -617,6 +617,7 @@ void DropFailedJob(Printer& printer) {
   printer.end_failed = false;
   printer.in_job = false;
   printer.job_bytes.clear();
+  printer.job_notes.clear();
   printer.job_title.clear();
   printer.link.reset();
 }
@@ -645,6 +646,7 @@ int StartJob(Printer& printer, std::string_view title) {
   }
   if (IsPdf(printer)) {
     printer.job_bytes.clear();
+    printer.job_notes.clear();
     printer.job_start = printer.clock->Read();
     printer.job_name = JobName(printer.job_start);
     printer.column = 1;
@@ -775,7 +777,8 @@ int EndJob(Printer& printer) {
   int condition = 0;
   if (IsPdf(printer)) {
     std::optional<std::string> pdf =
-        RenderPdf(printer.job_bytes, printer.paper, {printer.job_title, printer.job_start});
+        RenderPdf(printer.job_bytes, printer.paper, {printer.job_title, printer.job_start},
+                  printer.job_notes);
     if (!pdf) {
       condition = kPrinterFault;
     } else if (!pdf->empty()) {
@@ -807,6 +810,7 @@ int EndJob(Printer& printer) {
   printer.in_job = false;
   printer.end_failed = false;
   printer.job_bytes.clear();
+  printer.job_notes.clear();
   printer.job_title.clear();
   return condition;
 }
@@ -829,6 +833,25 @@ int PrinterTab(Printer& printer, int column) {
     piece.assign(column - printer.column, ' ');
   }
   return SendPiece(printer, piece);
+}
+
+namespace {
+
+int AddNote(Printer& printer, std::variant<LineLabel, ColumnHead> what) {
+  if (!IsPdf(printer)) return kDeviceUnavailable;
+  if (int condition = ReadyForPiece(printer)) return condition;
+  printer.job_notes.push_back({printer.job_bytes.size(), std::move(what)});
+  return 0;
+}
+
+}  // namespace
+
+int PrinterLineLabel(Printer& printer, std::string_view text) {
+  return AddNote(printer, LineLabel{std::string(text)});
+}
+
+int PrinterColumnHead(Printer& printer, double column, std::string_view text) {
+  return AddNote(printer, ColumnHead{column, std::string(text)});
 }
 
 int PrinterColumn(const Printer& printer) { return printer.column; }

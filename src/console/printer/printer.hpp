@@ -118,12 +118,13 @@ struct Printer {
   PrinterWake wake;
 
   bool in_job = false;
-  bool end_failed = false;  // a PDF or device job waiting for EndJob to be tried again
-  int column = 1;           // where the next printable byte lands
-  std::string job_name;     // the PDF's name before any -2: from the job's start
-  std::string job_title;    // as BeginJob was given it; empty for none
-  ClockReading job_start;   // a PDF job's: its name and its dates
-  std::string job_bytes;    // a PDF job's stream so far
+  bool end_failed = false;            // a PDF or device job waiting for EndJob to be tried again
+  int column = 1;                     // where the next printable byte lands
+  std::string job_name;               // the PDF's name before any -2: from the job's start
+  std::string job_title;              // as BeginJob was given it; empty for none
+  ClockReading job_start;             // a PDF job's: its name and its dates
+  std::string job_bytes;              // a PDF job's stream so far
+  std::vector<MarginNote> job_notes;  // and its labels
   std::unique_ptr<PrinterLink> link;
   std::string made_file;  // the PDF file the last EndJob made, if any
   CommandReport command;
@@ -152,6 +153,12 @@ std::optional<std::string> PaperRefusal(const Printer& printer,
 // Blanks up to column; past it, the line is ended first and blanks go up to
 // column on the next line.
 [[nodiscard]] int PrinterTab(Printer& printer, int column);
+// Labels in a PDF's margin (pdf_page.hpp), at the place the job has reached: a
+// line label beside the line the head is on, a column head above the grid of
+// the sheet it is on and of later sheets (heads given one after another make
+// one set). A raw target has no margin: 68, and nothing is done.
+[[nodiscard]] int PrinterLineLabel(Printer& printer, std::string_view text);
+[[nodiscard]] int PrinterColumnHead(Printer& printer, double column, std::string_view text);
 // 1-based; counts the printable bytes since the last carriage return, line
 // feed or form feed. A PDF job starts at column 1, as its sheet does.
 int PrinterColumn(const Printer& printer);
