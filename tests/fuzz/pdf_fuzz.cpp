@@ -1,13 +1,16 @@
 // Any byte stream as a print job turned into a PDF: it renders, in bounded
 // time and memory, to a whole document, or to nothing when no byte shows.
 // The first byte of an input is the length of the document title in front
-// of the job (0 for none).
+// of the job (0 for none). A next byte from 0xF0 up gives, in its low half,
+// the number of margin labels that follow it, three bytes each: a label or
+// a head with its text, the column of a head, and where in the job it goes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/printer/pdf_page.hpp"
 
@@ -36,9 +39,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     info.title = std::string(job.substr(1, title_length));
     job.remove_prefix(1 + title_length);
   }
-  const std::optional<std::string> pdf = tally::RenderPdf(job, kPaper, info);
+  std::vector<std::uint8_t> note_bytes;
+  if (!job.empty() && static_cast<unsigned char>(job[0]) >= 0xF0) {
+    const std::size_t count = std::min<std::size_t>(job[0] & 0x0F, (job.size() - 1) / 3);
+    note_bytes.assign(job.begin() + 1, job.begin() + 1 + static_cast<std::ptrdiff_t>(3 * count));
+    job.remove_prefix(1 + 3 * count);
+  }
+  std::vector<tally::MarginNote> notes;
+  bool labelled = false;
+  for (std::size_t i = 0; i + 2 < note_bytes.size(); i += 3) {
+    const std::string text(1, static_cast<char>(note_bytes[i] >> 1));
+    const std::size_t at = note_bytes[i + 2] * (job.size() + 1) / 256;
+    if (note_bytes[i] & 1) {
+      notes.push_back({at, tally::ColumnHead{note_bytes[i + 1] / 2.0, text}});
+    } else {
+      notes.push_back({at, tally::LineLabel{text}});
+      labelled = true;
+    }
+  }
+  std::stable_sort(notes.begin(), notes.end(),
+                   [](const auto& a, const auto& b) { return a.at < b.at; });
+  const std::optional<std::string> pdf = tally::RenderPdf(job, kPaper, info, notes);
   if (!pdf) __builtin_trap();
-  bool shows = false;
+  bool shows = labelled;
   for (unsigned char byte : job) shows = shows || Shows(byte);
   if (pdf->empty() == shows) __builtin_trap();
   if (shows && (!pdf->starts_with("%PDF-") || pdf->find("%%EOF", pdf->size() - 8) == pdf->npos)) {
