@@ -1,5 +1,6 @@
 #include "program/command_line.hpp"
 
+#include <array>
 #include <charconv>
 #include <iostream>
 #include <optional>
@@ -71,11 +72,30 @@ std::optional<long> WholeNumber(std::string_view text) {
   return value;
 }
 
-// --print NAME [--pages N] [--answers D] [--sheet CODE], the options in any
-// order, each once.
+// The options of --print that stand alone, each turning on a sheet option.
+struct PrintFlag {
+  std::string_view word;
+  bool SheetOptions::*option;
+};
+
+constexpr std::array<PrintFlag, 2> kPrintFlags{{
+    {"--header", &SheetOptions::header},
+    {"--labels", &SheetOptions::labels},
+}};
+
+const PrintFlag* FindPrintFlag(std::string_view word) {
+  for (const PrintFlag& flag : kPrintFlags) {
+    if (flag.word == word) return &flag;
+  }
+  return nullptr;
+}
+
+// --print NAME [--pages N] [--answers D] [--sheet CODE] [--header] [--labels],
+// the options in any order, each once.
 std::variant<PrintRequest, Misuse> ParsePrint(std::span<const std::string_view> words) {
   const auto is_option = [](std::string_view word) {
-    return word == "--pages" || word == "--answers" || word == "--sheet";
+    return word == "--pages" || word == "--answers" || word == "--sheet" ||
+           FindPrintFlag(word) != nullptr;
   };
   // A name may begin with "-", but not be one of the options: then it was left out.
   const bool named = words.size() >= 2 && !is_option(words[1]) &&
@@ -83,27 +103,34 @@ std::variant<PrintRequest, Misuse> ParsePrint(std::span<const std::string_view> 
   if (!named) return Misuse{"--print needs the name of a saved format"};
   PrintRequest request;
   request.name = words[1];
-  for (std::size_t i = 2; i < words.size(); i += 2) {
+  for (std::size_t i = 2; i < words.size(); ++i) {
     const std::string_view option = words[i];
     if (!is_option(option)) return Unexpected(option);
+    if (const PrintFlag* flag = FindPrintFlag(option)) {
+      bool& on = request.options.*(flag->option);
+      if (on) return Misuse{std::string(option) + " is given twice"};
+      on = true;
+      continue;
+    }
     const bool pages = option == "--pages";
     const bool sheet = option == "--sheet";
     const bool given = pages   ? request.pages.has_value()
                        : sheet ? request.sheet.has_value()
                                : request.answer_decimals.has_value();
     if (given) return Misuse{std::string(option) + " is given twice"};
-    if (i + 1 >= words.size()) {
+    if (++i >= words.size()) {
       return Misuse{std::string(option) + (sheet ? " needs a sheet code" : " needs a number")};
     }
+    const std::string_view value = words[i];
     if (sheet) {
-      request.sheet = std::string(words[i + 1]);
+      request.sheet = std::string(value);
       continue;
     }
-    const std::optional<long> value = WholeNumber(words[i + 1]);
-    if (!value) {
-      return Misuse{std::string(option) + ": " + Quoted(words[i + 1]) + " is not a whole number"};
+    const std::optional<long> number = WholeNumber(value);
+    if (!number) {
+      return Misuse{std::string(option) + ": " + Quoted(value) + " is not a whole number"};
     }
-    (pages ? request.pages : request.answer_decimals) = *value;
+    (pages ? request.pages : request.answer_decimals) = *number;
   }
   return request;
 }

@@ -26,6 +26,8 @@
 #include "printing/problem_generation.hpp"
 #include "printing/problem_random.hpp"
 #include "printing/sheet_code.hpp"
+#include "printing/sheet_options.hpp"
+#include "program/print_command.hpp"
 #include "program/saved_records.hpp"
 #include "program/seed_record.hpp"
 #include "support/fake_lp.hpp"
@@ -790,6 +792,83 @@ TEST_F(CommandLineTest, AnEndingSignalDropsTheJobAsAFailureDoes) {
       EXPECT_NE(kill(pid, 0), 0) << "the command is still running";
       kill(-pid, SIGKILL);  // an orphan of a failed run
     }
+  }
+}
+
+// Sheet options --------------------------------------------------------------
+
+constexpr SheetOptions kHeaderOnly{.header = true};
+constexpr SheetOptions kLabelsOnly{.labels = true};
+constexpr SheetOptions kHeaderAndLabels{.header = true, .labels = true};
+
+// --header and --labels stand alone among the other options of --print, in
+// any order, each once, and the values around them are read as without them.
+TEST(SheetOptionParseTest, FlagsStandAloneAmongTheOptionsInAnyOrder) {
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> words;
+    SheetOptions options;
+    std::optional<long> pages = std::nullopt;
+    std::optional<long> answers = std::nullopt;
+    std::optional<std::string> sheet = std::nullopt;
+  };
+  const Case cases[] = {
+      {"neither", {"--print", "Times", "--pages", "2"}, {}, 2, std::nullopt, std::nullopt},
+      {"header alone", {"--print", "Times", "--header"}, kHeaderOnly},
+      {"labels before the values",
+       {"--print", "Times", "--labels", "--pages", "3", "--answers", "2"},
+       kLabelsOnly,
+       3,
+       2},
+      {"between the values and last",
+       {"--print", "Times", "--answers", "1", "--header", "--sheet", "AB12", "--labels"},
+       kHeaderAndLabels,
+       std::nullopt,
+       1,
+       "AB12"},
+      {"side by side", {"--print", "Times", "--labels", "--header"}, kHeaderAndLabels},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintRequest request;
+    std::string misuse;
+    ASSERT_EQ(ParseCommandLine(c.words, request, misuse), CommandOption::kPrint) << misuse;
+    EXPECT_EQ(request.name, "Times");
+    EXPECT_EQ(request.options, c.options);
+    EXPECT_EQ(request.pages, c.pages);
+    EXPECT_EQ(request.answer_decimals, c.answers);
+    EXPECT_EQ(request.sheet, c.sheet);
+  }
+}
+
+TEST(SheetOptionParseTest, AFlagMisusedIsNamed) {
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> words;
+    const char* misuse;
+  };
+  const Case cases[] = {
+      {"header twice",
+       {"--print", "Times", "--header", "--labels", "--header"},
+       "--header is given twice"},
+      {"labels twice",
+       {"--print", "Times", "--labels", "--pages", "1", "--labels"},
+       "--labels is given twice"},
+      {"in the name's place",
+       {"--print", "--labels", "Times"},
+       "--print needs the name of a saved format"},
+      {"where a number goes",
+       {"--print", "Times", "--pages", "--header"},
+       "--pages: '--header' is not a whole number"},
+      {"given a value", {"--print", "Times", "--header", "2"}, "unexpected argument '2'"},
+      {"without --print", {"--list", "--labels"}, "unexpected argument '--labels'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintRequest request;
+    std::string misuse;
+    EXPECT_EQ(ParseCommandLine(c.words, request, misuse), CommandOption::kMisuse);
+    EXPECT_EQ(misuse, c.misuse);
   }
 }
 
