@@ -872,6 +872,103 @@ TEST(SheetOptionParseTest, AFlagMisusedIsNamed) {
   }
 }
 
+// Runs with the options that TALLYPAD_SHEET gave the run.
+class PrintSheetOptionsTest : public CommandLineTest {
+ protected:
+  Result RunWithSetting(const std::vector<std::string_view>& words, Printer printer,
+                        const SheetOptions& setting) {
+    std::ostringstream out, err;
+    CommandLineSetup setup{files, std::move(printer), clock, out, err};
+    setup.seed_wait = std::chrono::milliseconds(0);
+    setup.sheet_options = setting;
+    const int status = RunCommandLine(words, setup);
+    return {status, out.str(), err.str()};
+  }
+
+  std::vector<std::string> CurrentFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(cur)) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+};
+
+// Labels stand in a PDF's margin: asked for on a raw printer, by --labels or
+// by the setting, the run is refused as a misuse before anything is read or
+// printed. A raw file keeps what it held (or is not made), a command is not
+// started, and no seed record or lock is left.
+TEST_F(PrintSheetOptionsTest, LabelsOnARawPrinterAreRefusedBeforeAnythingIsPrinted) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  const fs::path started = root.path() / "started";
+  const std::string command = "|touch '" + started.string() + "'; cat >/dev/null";
+  struct Case {
+    const char* name;
+    std::string setting;  // TALLYPAD_PRINTER
+    std::vector<std::string_view> words;
+    SheetOptions sheet_setting;
+    std::optional<std::string> raw_before = std::nullopt;  // nullopt: no raw file
+  };
+  const Case cases[] = {
+      {"--labels to a new raw file", raw.string(), {"--print", "Times", "--labels"}, {}},
+      {"the setting's labels to a raw file",
+       raw.string(),
+       {"--print", "Times", "--answers", "2"},
+       kLabelsOnly,
+       "the job before\r\n"},
+      {"--labels to a command", command, {"--print", "Times", "--labels", "--pages", "2"}, {}},
+      {"before a sheet code is read",
+       raw.string(),
+       {"--print", "Times", "--sheet", "AB*C", "--labels"},
+       kHeaderOnly,
+       "the job before\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(raw);
+    if (c.raw_before) WriteFile(raw, *c.raw_before);
+    const Result r = RunWithSetting(c.words, MakePrinter(c.setting, "", clock), c.sheet_setting);
+    EXPECT_EQ(r.status, kExitMisuse);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tallypad: labels need a PDF printer, not a raw one (TALLYPAD_PRINTER is '" +
+                         c.setting + "')\n");
+    EXPECT_EQ(fs::exists(raw), c.raw_before.has_value());
+    if (c.raw_before) {
+      EXPECT_EQ(ReadFile(raw), *c.raw_before);
+    }
+    EXPECT_FALSE(fs::exists(started));
+    EXPECT_EQ(CurrentFiles(), std::vector<std::string>{"TLYPAD3.DAT"});
+  }
+}
+
+// What a printer can show is printed: a header on any printer, labels on a
+// PDF printer, asked for by either means.
+TEST_F(PrintSheetOptionsTest, OptionsThatThePrinterCanShowArePrinted) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  struct Case {
+    const char* name;
+    bool pdf;
+    std::vector<std::string_view> words;
+    SheetOptions sheet_setting;
+  };
+  const Case cases[] = {
+      {"--header to a raw file", false, {"--print", "Times", "--header"}, {}},
+      {"the setting's header to a raw file", false, {"--print", "Times"}, kHeaderOnly},
+      {"--labels to a PDF", true, {"--print", "Times", "--labels", "--header"}, {}},
+      {"the setting's labels to a PDF", true, {"--print", "Times"}, kHeaderAndLabels},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(paper);
+    fs::create_directory(paper);
+    const Result r = RunWithSetting(c.words, c.pdf ? PdfPrinter() : RawPrinter(), c.sheet_setting);
+    EXPECT_EQ(r.status, kExitDone) << r.err;
+    EXPECT_TRUE(r.err.starts_with("sheet ")) << r.err;
+    ASSERT_EQ(PaperFiles().size(), 1u);
+    EXPECT_EQ(fs::path(PaperFiles()[0]).extension(), c.pdf ? ".pdf" : ".prn");
+  }
+}
+
 // Help and version -----------------------------------------------------------
 
 TEST_F(CommandLineTest, HelpNamesEveryOptionAndVersionIsOneLine) {
