@@ -12,6 +12,7 @@
 #include "console/signal_notes.hpp"
 #include "program/list_command.hpp"
 #include "program/print_command.hpp"
+#include "program/sheet_setting.hpp"
 
 namespace tally {
 namespace {
@@ -203,9 +204,15 @@ int CommandLineMain(int argc, char** argv) {
   SystemClock clock;
   Files files;
   CommandLineSetup setup{files, PrinterFromEnvironment(clock), clock, std::cout, std::cerr};
+  const bool printing = !words.empty() && words[0] == "--print";
+  // Only a print uses TALLYPAD_SHEET; main has refused one it cannot read.
+  if (printing) {
+    const std::optional<SheetOptions> options = ReadSheetSetting(std::cerr);
+    if (!options) return kExitMisuse;
+    setup.sheet_options = *options;
+  }
   // Only a print job waits on something outside (a command, a device), so only
   // --print needs the notes; everything else ends at a signal as it comes.
-  const bool printing = !words.empty() && words[0] == "--print";
   if (printing) {
     NoteEndingSignals();
     setup.printer.wake = {WakeFd(), PendingEndingSignal};
