@@ -21,6 +21,7 @@ constexpr std::string_view kUsage =
     "Usage: tallypad [--help | --version]\n"
     "       tallypad --list\n"
     "       tallypad --print NAME [--pages N] [--answers D] [--sheet CODE]\n"
+    "                             [--header] [--labels]\n"
     "Designs arithmetic practice sheets with decimal numbers and prints them.\n"
     "Run it without options in a terminal of at least 80 x 25; it is driven by the\n"
     "keyboard. Esc at the menu bar ends it, and so does Ctrl+C anywhere; Ctrl+Z\n"
@@ -38,15 +39,22 @@ constexpr std::string_view kUsage =
     "                  (1 to the format's limit); without it, no answer sheet\n"
     "  --sheet CODE    the sheet of that code again: the same problems on the same\n"
     "                  pages, and with --answers D the same answer sheet\n"
+    "  --header        a line for the pupil's name and the date on every page, and\n"
+    "                  above it the format's name and \"Sheet CODE\"; the answer\n"
+    "                  sheet shows the name and the code too\n"
+    "  --labels        every problem and its answer labelled by column letter and\n"
+    "                  row number (A1, C4), in a PDF's margin: needs a PDF printer\n"
     "\n"
     "Settings read from the environment:\n"
     "  TALLYPAD_HOME        the data folder (unset: the current one); it must exist\n"
     "  TALLYPAD_PRINTER     where printing goes: PATH, |CMD, pdf:DIR or pdf:|CMD\n"
     "  TALLYPAD_PAPER       PDF paper: letter, a4, legal ... (unset: the system's)\n"
+    "  TALLYPAD_SHEET       sheet options of every print, menus too: header labels\n"
     "  TALLYPAD_DRIVE_A..H  folder of drive A: to H: (unset C: is the data folder)\n"
     "  ESCDELAY             milliseconds a lone Esc waits, 0 to 10000 (default 100)\n"
     "\n"
-    "Exit status: 0 done, 1 failed (the reason on standard error), 2 options misused.\n";
+    "Exit status: 0 done, 1 failed (the reason on standard error), 2 options or\n"
+    "settings misused.\n";
 constexpr std::string_view kVersion = "tallypad " TALLYPAD_VERSION "\n";
 
 // A misuse of the options: one line naming the word at fault.

@@ -975,7 +975,8 @@ TEST_F(CommandLineTest, HelpNamesEveryOptionAndVersionIsOneLine) {
   const Result help = Run({"--help"});
   EXPECT_EQ(help.status, kExitDone);
   for (const char* option :
-       {"--list", "--print NAME", "--pages N", "--answers D", "--version", "TALLYPAD_PRINTER"}) {
+       {"--list", "--print NAME", "--pages N", "--answers D", "--version", "TALLYPAD_PRINTER",
+        "[--header]", "[--labels]", "  --header ", "  --labels "}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(help.err, "");
@@ -989,8 +990,8 @@ TEST_F(CommandLineTest, HelpGivesEverySettingALineOfItsOwnWithinEightyColumns) {
   std::vector<std::string> lines;
   std::istringstream text(help.out);
   for (std::string line; std::getline(text, line);) lines.push_back(line);
-  for (const std::string setting :
-       {"TALLYPAD_HOME", "TALLYPAD_PRINTER", "TALLYPAD_PAPER", "TALLYPAD_DRIVE_A..H", "ESCDELAY"}) {
+  for (const std::string setting : {"TALLYPAD_HOME", "TALLYPAD_PRINTER", "TALLYPAD_PAPER",
+                                    "TALLYPAD_SHEET", "TALLYPAD_DRIVE_A..H", "ESCDELAY"}) {
     const auto described = [&](const std::string& line) {
       return line.starts_with("  " + setting + " ") && line.size() > setting.size() + 6;
     };
