@@ -3,15 +3,19 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "console/clock.hpp"
 #include "console/console.hpp"
 #include "console/terminal/restore.hpp"
 #include "console/terminal/terminal.hpp"
+#include "printing/prepare_problems.hpp"
 #include "program/command_line.hpp"
 #include "program/commands.hpp"
 #include "program/data_folder.hpp"
+#include "program/sheet_setting.hpp"
 #include "shell/context.hpp"
 #include "shell/main_menu.hpp"
 
@@ -19,6 +23,11 @@ int main(int argc, char** argv) {
   // Only --help and --version open no file; all else works in the data folder.
   const std::string_view first = argc > 1 ? argv[1] : "";
   const bool text_only = argc == 2 && (first == "--help" || first == "--version");
+  // A sheet setting that cannot be read is refused as a misused option is,
+  // before a file or the terminal is touched.
+  const std::optional<tally::SheetOptions> sheet_options =
+      text_only ? tally::SheetOptions{} : tally::ReadSheetSetting(std::cerr);
+  if (!sheet_options) return tally::kExitMisuse;
   if (!text_only && !tally::EnterDataFolder(std::cerr)) return 1;
   // Options need no terminal; the screen starts only without them.
   if (argc > 1) return tally::CommandLineMain(argc, argv);
@@ -39,6 +48,8 @@ int main(int argc, char** argv) {
     // Ctrl+C or SIGTERM ends a wait for a print command too.
     con.printer.wake = {tally::WakeFd(), tally::PendingEndingSignal};
     tally::Context ctx(con);
+    ctx.printing = std::make_shared<tally::PrintingState>();
+    ctx.printing->sheet_options = *sheet_options;
     tally::InstallCommands(ctx);
     // Ends the console on every way out, ending signals included.
     return tally::MainMenu(ctx);

@@ -1,5 +1,6 @@
 #include "program/command_line.hpp"
 
+#include <array>
 #include <charconv>
 #include <iostream>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "console/signal_notes.hpp"
 #include "program/list_command.hpp"
 #include "program/print_command.hpp"
+#include "program/sheet_setting.hpp"
 
 namespace tally {
 namespace {
@@ -19,6 +21,7 @@ constexpr std::string_view kUsage =
     "Usage: tallypad [--help | --version]\n"
     "       tallypad --list\n"
     "       tallypad --print NAME [--pages N] [--answers D] [--sheet CODE]\n"
+    "                             [--header] [--labels]\n"
     "Designs arithmetic practice sheets with decimal numbers and prints them.\n"
     "Run it without options in a terminal of at least 80 x 25; it is driven by the\n"
     "keyboard. Esc at the menu bar ends it, and so does Ctrl+C anywhere; Ctrl+Z\n"
@@ -36,15 +39,22 @@ constexpr std::string_view kUsage =
     "                  (1 to the format's limit); without it, no answer sheet\n"
     "  --sheet CODE    the sheet of that code again: the same problems on the same\n"
     "                  pages, and with --answers D the same answer sheet\n"
+    "  --header        a line for the pupil's name and the date on every page, and\n"
+    "                  above it the format's name and \"Sheet CODE\"; the answer\n"
+    "                  sheet shows the name and the code too\n"
+    "  --labels        every problem and its answer labelled by column letter and\n"
+    "                  row number (A1, C4), in a PDF's margin: needs a PDF printer\n"
     "\n"
     "Settings read from the environment:\n"
     "  TALLYPAD_HOME        the data folder (unset: the current one); it must exist\n"
     "  TALLYPAD_PRINTER     where printing goes: PATH, |CMD, pdf:DIR or pdf:|CMD\n"
     "  TALLYPAD_PAPER       PDF paper: letter, a4, legal ... (unset: the system's)\n"
+    "  TALLYPAD_SHEET       sheet options of every print, menus too: header labels\n"
     "  TALLYPAD_DRIVE_A..H  folder of drive A: to H: (unset C: is the data folder)\n"
     "  ESCDELAY             milliseconds a lone Esc waits, 0 to 10000 (default 100)\n"
     "\n"
-    "Exit status: 0 done, 1 failed (the reason on standard error), 2 options misused.\n";
+    "Exit status: 0 done, 1 failed (the reason on standard error), 2 options or\n"
+    "settings misused.\n";
 constexpr std::string_view kVersion = "tallypad " TALLYPAD_VERSION "\n";
 
 // A misuse of the options: one line naming the word at fault.
@@ -71,11 +81,30 @@ std::optional<long> WholeNumber(std::string_view text) {
   return value;
 }
 
-// --print NAME [--pages N] [--answers D] [--sheet CODE], the options in any
-// order, each once.
+// The options of --print that stand alone, each turning on a sheet option.
+struct PrintFlag {
+  std::string_view word;
+  bool SheetOptions::*option;
+};
+
+constexpr std::array<PrintFlag, 2> kPrintFlags{{
+    {"--header", &SheetOptions::header},
+    {"--labels", &SheetOptions::labels},
+}};
+
+const PrintFlag* FindPrintFlag(std::string_view word) {
+  for (const PrintFlag& flag : kPrintFlags) {
+    if (flag.word == word) return &flag;
+  }
+  return nullptr;
+}
+
+// --print NAME [--pages N] [--answers D] [--sheet CODE] [--header] [--labels],
+// the options in any order, each once.
 std::variant<PrintRequest, Misuse> ParsePrint(std::span<const std::string_view> words) {
   const auto is_option = [](std::string_view word) {
-    return word == "--pages" || word == "--answers" || word == "--sheet";
+    return word == "--pages" || word == "--answers" || word == "--sheet" ||
+           FindPrintFlag(word) != nullptr;
   };
   // A name may begin with "-", but not be one of the options: then it was left out.
   const bool named = words.size() >= 2 && !is_option(words[1]) &&
@@ -83,27 +112,34 @@ std::variant<PrintRequest, Misuse> ParsePrint(std::span<const std::string_view> 
   if (!named) return Misuse{"--print needs the name of a saved format"};
   PrintRequest request;
   request.name = words[1];
-  for (std::size_t i = 2; i < words.size(); i += 2) {
+  for (std::size_t i = 2; i < words.size(); ++i) {
     const std::string_view option = words[i];
     if (!is_option(option)) return Unexpected(option);
+    if (const PrintFlag* flag = FindPrintFlag(option)) {
+      bool& on = request.options.*(flag->option);
+      if (on) return Misuse{std::string(option) + " is given twice"};
+      on = true;
+      continue;
+    }
     const bool pages = option == "--pages";
     const bool sheet = option == "--sheet";
     const bool given = pages   ? request.pages.has_value()
                        : sheet ? request.sheet.has_value()
                                : request.answer_decimals.has_value();
     if (given) return Misuse{std::string(option) + " is given twice"};
-    if (i + 1 >= words.size()) {
+    if (++i >= words.size()) {
       return Misuse{std::string(option) + (sheet ? " needs a sheet code" : " needs a number")};
     }
+    const std::string_view value = words[i];
     if (sheet) {
-      request.sheet = std::string(words[i + 1]);
+      request.sheet = std::string(value);
       continue;
     }
-    const std::optional<long> value = WholeNumber(words[i + 1]);
-    if (!value) {
-      return Misuse{std::string(option) + ": " + Quoted(words[i + 1]) + " is not a whole number"};
+    const std::optional<long> number = WholeNumber(value);
+    if (!number) {
+      return Misuse{std::string(option) + ": " + Quoted(value) + " is not a whole number"};
     }
-    (pages ? request.pages : request.answer_decimals) = *value;
+    (pages ? request.pages : request.answer_decimals) = *number;
   }
   return request;
 }
@@ -176,9 +212,15 @@ int CommandLineMain(int argc, char** argv) {
   SystemClock clock;
   Files files;
   CommandLineSetup setup{files, PrinterFromEnvironment(clock), clock, std::cout, std::cerr};
+  const bool printing = !words.empty() && words[0] == "--print";
+  // Only a print uses TALLYPAD_SHEET; main has refused one it cannot read.
+  if (printing) {
+    const std::optional<SheetOptions> options = ReadSheetSetting(std::cerr);
+    if (!options) return kExitMisuse;
+    setup.sheet_options = *options;
+  }
   // Only a print job waits on something outside (a command, a device), so only
   // --print needs the notes; everything else ends at a signal as it comes.
-  const bool printing = !words.empty() && words[0] == "--print";
   if (printing) {
     NoteEndingSignals();
     setup.printer.wake = {WakeFd(), PendingEndingSignal};

@@ -121,6 +121,14 @@ int Misfit(CommandLineSetup& setup, std::string_view why) {
   return kExitMisuse;
 }
 
+// The printer as TALLYPAD_PRINTER named it, for a refusal that the setting
+// decides: " (TALLYPAD_PRINTER is '|lp')".
+std::string PrinterSettingNote(const Printer& printer) {
+  const std::string setting =
+      (printer.target == PrinterTarget::kRawCommand ? "|" : "") + printer.where;
+  return " (TALLYPAD_PRINTER is '" + MaskControlBytes(setting) + "')";
+}
+
 }  // namespace
 
 int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
@@ -128,6 +136,12 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
   if (const auto refusal = PaperRefusal(setup.printer)) {
     setup.err << "tallypad: " << *refusal << "\n";
     return kExitMisuse;
+  }
+  const SheetOptions options{setup.sheet_options.header || request.options.header,
+                             setup.sheet_options.labels || request.options.labels};
+  // Labels on a printer without a margin for them: the caller's to mend too.
+  if (const auto refusal = SheetOptionsRefusal(setup.printer, options)) {
+    return Misfit(setup, *refusal + PrinterSettingNote(setup.printer));
   }
   const long pages = request.pages.value_or(1);
   if (pages < 1 || pages > kMostPages) {
@@ -185,6 +199,7 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
         [&](int page) { return page == 1 ? fresh.first_reseed : ClockReseed(setup.clock); });
   }
   if (!job) return Refuse(setup, cannot + std::string(kNoProblemsFault));
+  job->options = options;
 
   Printer printer = std::move(setup.printer);
   if (int signal = EndingSignal(printer)) return kExitSignalled + signal;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the real program with its options and no terminal: --list, --print to
 a raw file and to the default PDF, and the exit status of a failure and of a
-misuse."""
+misuse, labels on a raw printer among them."""
 import os
 import re
 import shutil
@@ -137,6 +137,14 @@ def main():
                   refused.stderr.startswith(f"tallypad: paper '{value}' not accepted: use "
                                             "letter, a4, legal, "),
                   f"paper {value} is refused with status 2, naming the papers accepted")
+        # Labels need a PDF's margin, whether --labels or TALLYPAD_SHEET asks.
+        for words, env in ((["--labels"], {}), ([], {"TALLYPAD_SHEET": "Labels header"})):
+            refused = run(binary, folder, "--print", "Times", *words,
+                          env={"TALLYPAD_PRINTER": raw, **env})
+            check(refused.returncode == 2 and refused.stdout == "" and
+                  refused.stderr == "tallypad: labels need a PDF printer, not a raw one "
+                                    f"(TALLYPAD_PRINTER is '{raw}')\n",
+                  f"labels on a raw printer are refused with status 2: {words} {env}")
         misuse = run(binary, folder, "--print", "Times", "--pages")
         check(misuse.returncode == 2 and "--pages needs a number" in misuse.stderr,
               "a misuse exits with status 2")

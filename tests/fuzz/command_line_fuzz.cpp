@@ -36,25 +36,29 @@ bool SameNumber(std::string_view word, long value) {
   return zero ? value == 0 : (minus ? value < 0 : value > 0);
 }
 
+bool IsPrintFlag(std::string_view word) { return word == "--header" || word == "--labels"; }
+
 bool IsPrintOption(std::string_view word) {
-  return word == "--pages" || word == "--answers" || word == "--sheet";
+  return word == "--pages" || word == "--answers" || word == "--sheet" || IsPrintFlag(word);
 }
 
-// --print NAME [--pages N] [--answers D] [--sheet CODE], the options in any
-// order, each once.
+// --print NAME [--pages N] [--answers D] [--sheet CODE] [--header] [--labels],
+// the options in any order, each once.
 bool IsWellFormedPrint(Words words) {
   if (words.size() < 2 || IsPrintOption(words[1])) return false;
   if (words[1].find_first_not_of(' ') == words[1].npos) return false;
-  bool pages = false;
-  bool answers = false;
-  bool sheet = false;
-  for (std::size_t i = 2; i < words.size(); i += 2) {
-    const bool is_sheet = words[i] == "--sheet";
-    bool& given = words[i] == "--pages" ? pages : is_sheet ? sheet : answers;
-    if (!IsPrintOption(words[i]) || given || i + 1 == words.size()) return false;
+  std::vector<std::string_view> given;
+  for (std::size_t i = 2; i < words.size(); i += IsPrintFlag(words[i]) ? 1 : 2) {
+    const std::string_view option = words[i];
+    if (!IsPrintOption(option)) return false;
+    for (std::string_view before : given) {
+      if (before == option) return false;
+    }
+    given.push_back(option);
+    if (IsPrintFlag(option)) continue;
+    if (i + 1 == words.size()) return false;
     // A sheet code is read later, against the format: any word is taken here.
-    if (!is_sheet && !IsWholeNumber(words[i + 1])) return false;
-    given = true;
+    if (option != "--sheet" && !IsWholeNumber(words[i + 1])) return false;
   }
   return true;
 }
@@ -66,12 +70,19 @@ bool IsWellFormed(Words words) {
          (words[0] == "--help" || words[0] == "--version" || words[0] == "--list");
 }
 
-// The value given after an option, if it is there.
+// The value given after an option, if it is there, in well-formed words.
 std::optional<std::string_view> ValueOf(Words words, std::string_view option) {
-  for (std::size_t i = 2; i + 1 < words.size(); i += 2) {
-    if (words[i] == option) return words[i + 1];
+  for (std::size_t i = 2; i < words.size(); i += IsPrintFlag(words[i]) ? 1 : 2) {
+    if (words[i] == option && i + 1 < words.size()) return words[i + 1];
   }
   return std::nullopt;
+}
+
+bool HasFlag(Words words, std::string_view flag) {
+  for (std::size_t i = 2; i < words.size(); i += IsPrintFlag(words[i]) ? 1 : 2) {
+    if (words[i] == flag) return true;
+  }
+  return false;
 }
 
 void CheckPrint(Words words, const tally::PrintRequest& print) {
@@ -85,6 +96,8 @@ void CheckPrint(Words words, const tally::PrintRequest& print) {
   const std::optional<std::string_view> answers = ValueOf(words, "--answers");
   if (answers.has_value() != print.answer_decimals.has_value()) __builtin_trap();
   if (answers && !SameNumber(*answers, *print.answer_decimals)) __builtin_trap();
+  if (HasFlag(words, "--header") != print.options.header) __builtin_trap();
+  if (HasFlag(words, "--labels") != print.options.labels) __builtin_trap();
 }
 
 }  // namespace

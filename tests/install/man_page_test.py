@@ -62,7 +62,7 @@ def main():
     check(set(OPTION.findall(shown)) == help_options,
           f"the page's options are those of --help: {sorted(help_options)}")
     settings = settings_in(help_text)
-    check({"TALLYPAD_HOME", "TALLYPAD_DRIVE_H", "ESCDELAY"} <= settings,
+    check({"TALLYPAD_HOME", "TALLYPAD_SHEET", "TALLYPAD_DRIVE_H", "ESCDELAY"} <= settings,
           f"the settings of --help read: {sorted(settings)}")
     missing = sorted(s for s in settings if not re.search(rf"\b{s}\b", shown))
     check(not missing, f"every setting of --help in the page: missing {missing}")

@@ -26,6 +26,8 @@
 #include "printing/problem_generation.hpp"
 #include "printing/problem_random.hpp"
 #include "printing/sheet_code.hpp"
+#include "printing/sheet_options.hpp"
+#include "program/print_command.hpp"
 #include "program/saved_records.hpp"
 #include "program/seed_record.hpp"
 #include "support/fake_lp.hpp"
@@ -793,13 +795,188 @@ TEST_F(CommandLineTest, AnEndingSignalDropsTheJobAsAFailureDoes) {
   }
 }
 
+// Sheet options --------------------------------------------------------------
+
+constexpr SheetOptions kHeaderOnly{.header = true};
+constexpr SheetOptions kLabelsOnly{.labels = true};
+constexpr SheetOptions kHeaderAndLabels{.header = true, .labels = true};
+
+// --header and --labels stand alone among the other options of --print, in
+// any order, each once, and the values around them are read as without them.
+TEST(SheetOptionParseTest, FlagsStandAloneAmongTheOptionsInAnyOrder) {
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> words;
+    SheetOptions options;
+    std::optional<long> pages = std::nullopt;
+    std::optional<long> answers = std::nullopt;
+    std::optional<std::string> sheet = std::nullopt;
+  };
+  const Case cases[] = {
+      {"neither", {"--print", "Times", "--pages", "2"}, {}, 2, std::nullopt, std::nullopt},
+      {"header alone", {"--print", "Times", "--header"}, kHeaderOnly},
+      {"labels before the values",
+       {"--print", "Times", "--labels", "--pages", "3", "--answers", "2"},
+       kLabelsOnly,
+       3,
+       2},
+      {"between the values and last",
+       {"--print", "Times", "--answers", "1", "--header", "--sheet", "AB12", "--labels"},
+       kHeaderAndLabels,
+       std::nullopt,
+       1,
+       "AB12"},
+      {"side by side", {"--print", "Times", "--labels", "--header"}, kHeaderAndLabels},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintRequest request;
+    std::string misuse;
+    ASSERT_EQ(ParseCommandLine(c.words, request, misuse), CommandOption::kPrint) << misuse;
+    EXPECT_EQ(request.name, "Times");
+    EXPECT_EQ(request.options, c.options);
+    EXPECT_EQ(request.pages, c.pages);
+    EXPECT_EQ(request.answer_decimals, c.answers);
+    EXPECT_EQ(request.sheet, c.sheet);
+  }
+}
+
+TEST(SheetOptionParseTest, AFlagMisusedIsNamed) {
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> words;
+    const char* misuse;
+  };
+  const Case cases[] = {
+      {"header twice",
+       {"--print", "Times", "--header", "--labels", "--header"},
+       "--header is given twice"},
+      {"labels twice",
+       {"--print", "Times", "--labels", "--pages", "1", "--labels"},
+       "--labels is given twice"},
+      {"in the name's place",
+       {"--print", "--labels", "Times"},
+       "--print needs the name of a saved format"},
+      {"where a number goes",
+       {"--print", "Times", "--pages", "--header"},
+       "--pages: '--header' is not a whole number"},
+      {"given a value", {"--print", "Times", "--header", "2"}, "unexpected argument '2'"},
+      {"without --print", {"--list", "--labels"}, "unexpected argument '--labels'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintRequest request;
+    std::string misuse;
+    EXPECT_EQ(ParseCommandLine(c.words, request, misuse), CommandOption::kMisuse);
+    EXPECT_EQ(misuse, c.misuse);
+  }
+}
+
+// Runs with the options that TALLYPAD_SHEET gave the run.
+class PrintSheetOptionsTest : public CommandLineTest {
+ protected:
+  Result RunWithSetting(const std::vector<std::string_view>& words, Printer printer,
+                        const SheetOptions& setting) {
+    std::ostringstream out, err;
+    CommandLineSetup setup{files, std::move(printer), clock, out, err};
+    setup.seed_wait = std::chrono::milliseconds(0);
+    setup.sheet_options = setting;
+    const int status = RunCommandLine(words, setup);
+    return {status, out.str(), err.str()};
+  }
+
+  std::vector<std::string> CurrentFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(cur)) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+};
+
+// Labels stand in a PDF's margin: asked for on a raw printer, by --labels or
+// by the setting, the run is refused as a misuse before anything is read or
+// printed. A raw file keeps what it held (or is not made), a command is not
+// started, and no seed record or lock is left.
+TEST_F(PrintSheetOptionsTest, LabelsOnARawPrinterAreRefusedBeforeAnythingIsPrinted) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  const fs::path started = root.path() / "started";
+  const std::string command = "|touch '" + started.string() + "'; cat >/dev/null";
+  struct Case {
+    const char* name;
+    std::string setting;  // TALLYPAD_PRINTER
+    std::vector<std::string_view> words;
+    SheetOptions sheet_setting;
+    std::optional<std::string> raw_before = std::nullopt;  // nullopt: no raw file
+  };
+  const Case cases[] = {
+      {"--labels to a new raw file", raw.string(), {"--print", "Times", "--labels"}, {}},
+      {"the setting's labels to a raw file",
+       raw.string(),
+       {"--print", "Times", "--answers", "2"},
+       kLabelsOnly,
+       "the job before\r\n"},
+      {"--labels to a command", command, {"--print", "Times", "--labels", "--pages", "2"}, {}},
+      {"before a sheet code is read",
+       raw.string(),
+       {"--print", "Times", "--sheet", "AB*C", "--labels"},
+       kHeaderOnly,
+       "the job before\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(raw);
+    if (c.raw_before) WriteFile(raw, *c.raw_before);
+    const Result r = RunWithSetting(c.words, MakePrinter(c.setting, "", clock), c.sheet_setting);
+    EXPECT_EQ(r.status, kExitMisuse);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tallypad: labels need a PDF printer, not a raw one (TALLYPAD_PRINTER is '" +
+                         c.setting + "')\n");
+    EXPECT_EQ(fs::exists(raw), c.raw_before.has_value());
+    if (c.raw_before) {
+      EXPECT_EQ(ReadFile(raw), *c.raw_before);
+    }
+    EXPECT_FALSE(fs::exists(started));
+    EXPECT_EQ(CurrentFiles(), std::vector<std::string>{"TLYPAD3.DAT"});
+  }
+}
+
+// What a printer can show is printed: a header on any printer, labels on a
+// PDF printer, asked for by either means.
+TEST_F(PrintSheetOptionsTest, OptionsThatThePrinterCanShowArePrinted) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  struct Case {
+    const char* name;
+    bool pdf;
+    std::vector<std::string_view> words;
+    SheetOptions sheet_setting;
+  };
+  const Case cases[] = {
+      {"--header to a raw file", false, {"--print", "Times", "--header"}, {}},
+      {"the setting's header to a raw file", false, {"--print", "Times"}, kHeaderOnly},
+      {"--labels to a PDF", true, {"--print", "Times", "--labels", "--header"}, {}},
+      {"the setting's labels to a PDF", true, {"--print", "Times"}, kHeaderAndLabels},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(paper);
+    fs::create_directory(paper);
+    const Result r = RunWithSetting(c.words, c.pdf ? PdfPrinter() : RawPrinter(), c.sheet_setting);
+    EXPECT_EQ(r.status, kExitDone) << r.err;
+    EXPECT_TRUE(r.err.starts_with("sheet ")) << r.err;
+    ASSERT_EQ(PaperFiles().size(), 1u);
+    EXPECT_EQ(fs::path(PaperFiles()[0]).extension(), c.pdf ? ".pdf" : ".prn");
+  }
+}
+
 // Help and version -----------------------------------------------------------
 
 TEST_F(CommandLineTest, HelpNamesEveryOptionAndVersionIsOneLine) {
   const Result help = Run({"--help"});
   EXPECT_EQ(help.status, kExitDone);
   for (const char* option :
-       {"--list", "--print NAME", "--pages N", "--answers D", "--version", "TALLYPAD_PRINTER"}) {
+       {"--list", "--print NAME", "--pages N", "--answers D", "--version", "TALLYPAD_PRINTER",
+        "[--header]", "[--labels]", "  --header ", "  --labels "}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(help.err, "");
@@ -813,8 +990,8 @@ TEST_F(CommandLineTest, HelpGivesEverySettingALineOfItsOwnWithinEightyColumns) {
   std::vector<std::string> lines;
   std::istringstream text(help.out);
   for (std::string line; std::getline(text, line);) lines.push_back(line);
-  for (const std::string setting :
-       {"TALLYPAD_HOME", "TALLYPAD_PRINTER", "TALLYPAD_PAPER", "TALLYPAD_DRIVE_A..H", "ESCDELAY"}) {
+  for (const std::string setting : {"TALLYPAD_HOME", "TALLYPAD_PRINTER", "TALLYPAD_PAPER",
+                                    "TALLYPAD_SHEET", "TALLYPAD_DRIVE_A..H", "ESCDELAY"}) {
     const auto described = [&](const std::string& line) {
       return line.starts_with("  " + setting + " ") && line.size() > setting.size() + 6;
     };

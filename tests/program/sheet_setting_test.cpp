@@ -1,0 +1,79 @@
+#include "program/sheet_setting.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <variant>
+
+#include "printing/sheet_options.hpp"
+#include "support/scoped_env.hpp"
+
+namespace tally {
+namespace {
+
+constexpr SheetOptions kNone{};
+constexpr SheetOptions kHeader{.header = true};
+constexpr SheetOptions kLabels{.labels = true};
+constexpr SheetOptions kBoth{.header = true, .labels = true};
+
+// The list of words, read: the options, or the first word that names none.
+TEST(SheetOptionWordsTest, WordsReadInAnyCaseAndTheUnknownOneGivenBackAsWritten) {
+  struct Case {
+    const char* name;
+    const char* words;
+    std::variant<SheetOptions, std::string> read;
+  };
+  const Case cases[] = {
+      {"empty", "", kNone},
+      {"blanks and tabs only", " \t  \t", kNone},
+      {"one word", "header", kHeader},
+      {"blanks and tabs around and between", "\tlabels  \t header ", kBoth},
+      {"any case", "HEADER Labels", kBoth},
+      {"a word repeated", "labels LABELS labels", kLabels},
+      {"an unknown word as written", "header Colour labels", std::string("Colour")},
+      {"the first unknown of two", "big header small", std::string("big")},
+      {"a word glued with a comma", "header,labels", std::string("header,labels")},
+      {"a known word inside a longer one", "headers", std::string("headers")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadSheetOptions(c.words), c.read);
+  }
+  EXPECT_EQ(SheetOptionWords(), "header, labels");
+}
+
+// TALLYPAD_SHEET as a run reads it at start: the options, or one line that
+// names the word it does not know and nothing else.
+TEST(SheetSettingTest, GivesTheOptionsOrRefusesTheUnknownWordByName) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> setting;  // nullopt: unset
+    std::optional<SheetOptions> options;
+    std::string err;
+  };
+  const std::string kWords = " (the words are header, labels)\n";
+  const Case cases[] = {
+      {"unset", std::nullopt, kNone, ""},
+      {"empty", "", kNone, ""},
+      {"both words", "labels Header", kBoth, ""},
+      {"an unknown word", "header xyz", std::nullopt,
+       "tallypad: TALLYPAD_SHEET: unknown word 'xyz'" + kWords},
+      {"words glued with a comma", "Header,Labels", std::nullopt,
+       "tallypad: TALLYPAD_SHEET: unknown word 'Header,Labels'" + kWords},
+      {"a word with control bytes", "labels \x1b[2J\a", std::nullopt,
+       "tallypad: TALLYPAD_SHEET: unknown word '?[2J?'" + kWords},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ScopedEnv env;
+    env.Set(kSheetVariable, c.setting);
+    std::ostringstream err;
+    EXPECT_EQ(ReadSheetSetting(err), c.options);
+    EXPECT_EQ(err.str(), c.err);
+  }
+}
+
+}  // namespace
+}  // namespace tally
