@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 
@@ -527,6 +528,69 @@ TEST_F(PrintJobTest, RefusedPaperIsShownWhenPrintingStartsAndNothingPrinted) {
       EXPECT_EQ(run.Text(16, 39, 27), std::string(27, '\xDB'));
     }
   }
+}
+
+// Labels stand in a margin that only a PDF has: a raw printer refuses them as
+// printing starts, as a refused paper is, before the page question and with
+// nothing printed. The header needs no margin and goes anywhere.
+TEST_F(PrintJobTest, SheetOptionsAreRefusedWhenPrintingStartsWhereThePrinterHasNoMargin) {
+  struct Case {
+    const char* name;
+    bool pdf;
+    SheetOptions options;
+    PrintOrigin origin;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"labels on a raw printer, from Create", false, {.labels = true}, PrintOrigin::kCreate, true},
+      {"labels on a raw printer, from a recalled format",
+       false,
+       {.header = true, .labels = true},
+       PrintOrigin::kRecall,
+       true},
+      {"labels on a PDF printer", true, {.labels = true}, PrintOrigin::kRecall, false},
+      {"the header on a raw printer", false, {.header = true}, PrintOrigin::kCreate, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir folder;
+    const fs::path raw = folder.path() / "out.prn";
+    Harness run;
+    run.con.printer = MakePrinter(c.pdf ? "pdf:" + folder.string() : raw.string(), "", run.clock);
+    run.ctx.printing = std::make_shared<PrintingState>();
+    run.ctx.printing->sheet_options = c.options;
+    const auto prepare = [&](Context& ctx) { PrepareProblems(ctx, addition, 1, c.origin); };
+    EXPECT_FALSE(run.Run(prepare));
+    if (!c.refused) {
+      EXPECT_EQ(run.Text(23, 18, 47), "Input the number of pages to print (max of 5): ");
+      run.keys.Type("1").Press("Enter").Press("Esc").Type(" ");
+      EXPECT_TRUE(run.Run(prepare));
+      EXPECT_FALSE(fs::is_empty(folder.path()));
+      continue;
+    }
+    EXPECT_EQ(run.Row(25), CentredRow("Cannot print: labels need a PDF printer, not a raw one - "
+                                      "press a key"));
+    EXPECT_TRUE(testing::RunHasColours(run.con.screen, 25, 1, 80, kLightGrey, kRed));
+    EXPECT_EQ(run.Text(23, 18, 47), std::string(47, ' '));  // no page question
+    run.keys.Type("x");
+    EXPECT_TRUE(run.Run(prepare));
+    EXPECT_FALSE(fs::exists(raw));
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+    if (c.origin == PrintOrigin::kRecall) {
+      EXPECT_EQ(run.Text(16, 39, 27), std::string(27, '\xDB'));
+    }
+  }
+}
+
+// A job from the menus prints with the options the run was started with.
+TEST_F(PrintJobTest, TheRunsSheetOptionsGoWithTheJob) {
+  h.ctx.printing = std::make_shared<PrintingState>();
+  h.ctx.printing->sheet_options = {.header = true};
+  h.keys.Type("2").Press("Enter").Press("Enter").Type(" ");
+  ASSERT_TRUE(Print(addition, 1));
+  PrintJob job = SameJob(addition, 1, 2);
+  job.options = {.header = true};
+  EXPECT_EQ(Printed(), JobText(WorksheetPieces(job)) + JobText(AnswerPieces(job)));
 }
 
 }  // namespace
