@@ -28,7 +28,7 @@ int SendOne(Printer& printer, const PrintPiece& piece) {
 }  // namespace
 
 SendOutcome SendPieces(Context& ctx, PrintOrigin print_origin,
-                       const std::vector<PrintPiece>& pieces) {
+                       const std::vector<PrintPiece>& pieces, int* pages_begun) {
   const ErrorBoxSet set = OriginRow(print_origin).box_set;
   Printer& printer = ctx.con.printer;
   for (const PrintPiece& piece : pieces) {
@@ -43,6 +43,7 @@ SendOutcome SendPieces(Context& ctx, PrintOrigin print_origin,
         if (!GuardedStep(ctx, set, [&] { return SendOne(printer, piece); })) {
           return SendOutcome::kAbandoned;
         }
+        if (pages_begun != nullptr) ++*pages_begun;
         break;
       default:
         Guarded(ctx, set, [&] { return SendOne(printer, piece); });

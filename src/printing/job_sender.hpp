@@ -16,9 +16,10 @@ enum class SendOutcome { kDone, kAbandoned };
 
 // Sends each piece under Guarded with the origin's box set and draws the page
 // notices. kAbandoned when a page's readiness test was dropped or a check
-// found ErrorAbortFlag::kDropped; the job then stops there.
+// found ErrorAbortFlag::kDropped; the job then stops there. pages_begun, when
+// given, counts the pages whose readiness test went through.
 SendOutcome SendPieces(Context& ctx, PrintOrigin print_origin,
-                       const std::vector<PrintPiece>& pieces);
+                       const std::vector<PrintPiece>& pieces, int* pages_begun = nullptr);
 
 // Without a screen: 0 when every piece went, else the condition of the first
 // that failed, after which nothing more is sent.

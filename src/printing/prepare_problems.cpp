@@ -30,11 +30,12 @@ int AskPageCount(Console& con) {
   return PollForKey(con, is_page_count, {}, ask).ch - '0';
 }
 
-std::optional<std::string> PrintFault(const Printer& printer, const WorksheetFormat& format,
-                                      int answer_decimals) {
+std::optional<std::string> PrintFault(const Printer& printer, const SheetOptions& options,
+                                      const WorksheetFormat& format, int answer_decimals) {
   if (auto fault = FormatFault(format)) return fault;
   if (auto fault = AnswerDecimalsFault(format, answer_decimals)) return fault;
-  return PaperRefusal(printer, kRefusalLength);
+  if (auto refusal = PaperRefusal(printer, kRefusalLength)) return refusal;
+  return SheetOptionsRefusal(printer, options);
 }
 
 // A recalled format's job that cannot be printed ends as one left at its
@@ -60,7 +61,9 @@ void PrepareProblems(Context& ctx, const WorksheetFormat& format, int answer_dec
                      PrintOrigin print_origin) {
   Screen& screen = ctx.con.screen;
   ShowHintText(screen, kBlack, kBlue, {80});
-  if (auto fault = PrintFault(ctx.con.printer, format, answer_decimals)) {
+  if (!ctx.printing) ctx.printing = std::make_shared<PrintingState>();
+  if (auto fault =
+          PrintFault(ctx.con.printer, ctx.printing->sheet_options, format, answer_decimals)) {
     Refuse(ctx.con, *fault, print_origin);
     return;
   }
@@ -72,13 +75,13 @@ void PrepareProblems(Context& ctx, const WorksheetFormat& format, int answer_dec
   ShowHintText(screen, kBlue, kCyan,
                {21, std::string("PLEASE WAIT WHILE PROBLEMS ARE PREPARED"), 20});
   Present(ctx.con);
-  if (!ctx.printing) ctx.printing = std::make_shared<PrintingState>();
   std::optional<PrintJob> job = MakePrintJob(format, answer_decimals, page_count,
                                              ctx.printing->problem_random_state, ctx.con.clock);
   if (!job) {
     Refuse(ctx.con, kNoProblemsFault, print_origin);
     return;
   }
+  job->options = ctx.printing->sheet_options;
   ShowHintText(screen, kCyan, kBlue, {80});
   PromptForWorksheets(screen, PrinterPromptWindow(print_origin));
   if (EnterOrEsc(ctx.con)) {

@@ -18,8 +18,8 @@ PRINTED = Design(top="2", middle="x", bottom="3", decimals="2", across="5", down
 def design_and_print(s, made_pdf=False):
     """Create, Addition, 2 digits, no middle number, 3 digits, the ranges as
     they stand, 2 decimals, 5 across and 4 down; then 2 answer decimals, 2
-    pages, the worksheets and the answers (and a key for the notice of the PDF
-    made); then out of the program."""
+    pages, the worksheets and the answers, and a key for the notice of the
+    sheet's code (and of the PDF made); then out of the program."""
     s.wait_for(lambda: "TALLY-PAD 3 v1.0" in s.row(1), "the title row")
     walk_to(s, "action line", PRINTED)
     s.keys("Enter")
@@ -35,12 +35,16 @@ def design_and_print(s, made_pdf=False):
     s.keys("Enter")
     s.wait_text("To print answers", "the answer printer prompt")
     s.keys("Enter")
+    # Two pages: a code of ten characters, then the PDF's name when one was made.
+    notice = r" *Sheet [0-9A-HJKMNP-TV-Z]{10}"
     if made_pdf:
-        s.wait_for(lambda: re.fullmatch(r" *\./TALLYPAD-\d{4}-\d\d-\d\d-\d{6}\.pdf *", s.row(25)),
-                   "the PDF's name on row 25")
-        # tmux leaves out the blanks after the name.
-        s.check(set(s.row_backgrounds(25)) == {BLUE}, "the name on the hint row's blue")
-        s.keys("x")
+        notice += r"  \./TALLYPAD-\d{4}-\d\d-\d\d-\d{6}\.pdf"
+    s.wait_for(lambda: re.fullmatch(notice + " *", s.row(25)),
+               "the sheet's code and the PDF's name on row 25" if made_pdf
+               else "the sheet's code on row 25")
+    # tmux leaves out the blanks after the notice.
+    s.check(set(s.row_backgrounds(25)) == {BLUE}, "the notice on the hint row's blue")
+    s.keys("x")
     s.wait_text("<Enter> to select", "the standard hints after the job")
     s.check(s.row(9)[5:13] == "Addition", "back at the Create sub-menu")
 

@@ -129,8 +129,9 @@ TEST_F(ViewScreenTest, F10PrintsWorksheetsBesideTheRecallWindows) {
   Put(TensLine("Tens"));
   const std::string raw = Here("printer.raw");
   h().con.printer = MakePrinter(raw, "", h().clock);
-  // Answer decimals 1, one page, print it, then no answer sheet.
-  ASSERT_TRUE(View("Tens", {"F10", "1", "Enter", "1", "Enter", "Esc"}));
+  // Answer decimals 1, one page, print it, then no answer sheet; a key takes
+  // the sheet's code away.
+  ASSERT_TRUE(View("Tens", {"F10", "1", "Enter", "1", "Enter", "Esc", "x"}));
   const std::string printed = Contents("printer.raw");
   std::size_t lines = 0;
   for (std::size_t at = printed.find("\r\n"); at != std::string::npos;

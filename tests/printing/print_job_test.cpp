@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 
@@ -17,6 +18,7 @@
 #include "printing/page_notice.hpp"
 #include "printing/prepare_problems.hpp"
 #include "printing/problem_random.hpp"
+#include "printing/sheet_code.hpp"
 #include "support/harness.hpp"
 #include "support/pdf_info.hpp"
 #include "support/temp_dir.hpp"
@@ -44,6 +46,12 @@ fs::path GoldenPath(const std::string& name) {
 }
 
 std::string Keys(int pages) { return std::string(1, static_cast<char>('0' + pages)); }
+
+// Row 25 with text centred as the notices stand.
+std::string CentredRow(const std::string& text) {
+  const std::size_t lead = (80 - text.size()) / 2;
+  return std::string(lead, ' ') + text + std::string(80 - lead - text.size(), ' ');
+}
 
 // The job PrepareProblems draws in a fresh run at the harness's fixed time.
 PrintJob SameJob(const WorksheetFormat& f, int answer_decimals, int pages) {
@@ -110,7 +118,8 @@ TEST(GoldenJobTest, WholeJobsByteForByte) {
       Harness h;
       const fs::path out = dir.path() / "out.prn";
       h.con.printer = MakePrinter(out.string(), "", h.clock);
-      h.keys.Type(Keys(job.pages)).Press("Enter").Press("Enter");
+      // The last key takes away the notice of the sheet's code.
+      h.keys.Type(Keys(job.pages)).Press("Enter").Press("Enter").Type(" ");
       ASSERT_TRUE(h.Run([&](Context& c) {
         PrepareProblems(c, job.format, job.answer_decimals, PrintOrigin{origin});
       })) << job.name;
@@ -197,14 +206,23 @@ TEST_F(PrintJobTest, AnswerPromptAfterTheWorksheets) {
 }
 
 TEST_F(PrintJobTest, EscAtTheAnswerPromptEndsTheJobAfterTheWorksheets) {
-  h.keys.Type("2").Press("Enter").Press("Esc");
+  h.keys.Type("2").Press("Enter").Press("Esc").Type(" ");
   EXPECT_TRUE(Print(addition, 1));
   EXPECT_EQ(Printed(), JobText(WorksheetPieces(SameJob(addition, 1, 2))));
   EXPECT_TRUE(PromptAreaCleared());
 }
 
 TEST_F(PrintJobTest, AfterTheAnswersRowTwentyFiveStillWaitsForThePrinter) {
-  h.keys.Type("1").Press("Enter").Press("Enter");
+  // Row 25 first names the sheet's code until a key.
+  Harness held;
+  held.con.printer = MakePrinter((dir.path() / "held.prn").string(), "", held.clock);
+  held.keys.Type("1").Press("Enter").Press("Enter");
+  EXPECT_FALSE(
+      held.Run([&](Context& c) { PrepareProblems(c, addition, 1, PrintOrigin::kCreate); }));
+  EXPECT_EQ(held.Row(25), CentredRow("Sheet " + SheetCode(SameJob(addition, 1, 1))));
+  EXPECT_TRUE(testing::RunHasColours(held.con.screen, 25, 1, 80, kCyan, kBlue));
+
+  h.keys.Type("1").Press("Enter").Press("Enter").Type(" ");
   EXPECT_TRUE(Print(addition, 1));
   EXPECT_EQ(h.Text(25, 31, 19), "waiting for printer");
   EXPECT_TRUE(testing::RunHasColours(h.con.screen, 25, 1, 80, kBlue, kCyan));
@@ -306,7 +324,7 @@ TEST_F(PrintJobTest, RetriesCompleteTheJobWithEveryLineOnce) {
   h.con.printer.faults = {{2, kPrinterOutOfPaper, 1},
                           {20, kPrinterFault, 2},
                           {1 + worksheet_ops + 12, kPrinterFault, 1}};
-  h.keys.Type("1").Press("Enter").Type("x").Type("y").Type("z").Press("Enter").Type("w");
+  h.keys.Type("1").Press("Enter").Type("x").Type("y").Type("z").Press("Enter").Type("w").Type(" ");
   EXPECT_TRUE(Print(job.format, 2));
   EXPECT_EQ(Printed(), ReadFile(GoldenPath(job.name)));
   EXPECT_TRUE(PromptAreaCleared());
@@ -344,8 +362,9 @@ TEST_F(PrintJobTest, AbandonEndsTheJobAtTheNextCheck) {
     const fs::path file = folder.path() / "out.prn";
     run.con.printer = MakePrinter(file.string(), "", run.clock);
     run.con.printer.faults = {{c.dropped, kPrinterFault, 1}};
-    run.keys.Type(Keys(c.pages)).Press("Enter").Press("Esc");
-    // No answer prompt follows: the run ends without waiting again.
+    // No answer prompt follows: the run ends after the key that takes away
+    // the sheet code's notice.
+    run.keys.Type(Keys(c.pages)).Press("Enter").Press("Esc").Type(" ");
     EXPECT_TRUE(run.Run([&](Context& ctx) {
       PrepareProblems(ctx, c.format, 1, PrintOrigin::kCreate);
     })) << c.name;
@@ -362,7 +381,7 @@ TEST_F(PrintJobTest, AbandonOnTheAnswerSheetEndsAfterTheCurrentAnswer) {
   const std::string worksheets = JobText(WorksheetPieces(job));
   const int dropped = 7;  // of the sheet: 5 for the header, then the second answer
   h.con.printer.faults = {{1 + PrinterOps(WorksheetPieces(job)) + dropped, kPrinterFault, 1}};
-  h.keys.Type("1").Press("Enter").Press("Enter").Press("Esc");
+  h.keys.Type("1").Press("Enter").Press("Enter").Press("Esc").Type(" ");
   EXPECT_TRUE(Print(addition, 1));
   const std::string answers = Printed().substr(worksheets.size());
   // Four header lines, then the first answer; the second was dropped.
@@ -382,12 +401,12 @@ struct ScreenState {
 
 ScreenState StateOf(const Screen& s) { return {s.cells, s.fg, s.bg, s.row, s.col}; }
 
-enum class Output { kPdfFile, kPdfCommand, kRawCommand };
+enum class Output { kPdfFile, kPdfCommand, kRawFile, kRawCommand };
 
-// A job that made a PDF file names it on row 25, centred in the hint colours,
-// until the next key. That key only takes the notice away: the screen is then
-// just as the same job leaves it on a raw file. Printers that make no file
-// show nothing new and wait for no key.
+// A job names its sheet code on row 25, centred in the hint colours, until the
+// next key, and a job that made a PDF file names the file after it. That key
+// only takes the notice away: the screen is then just as the same job leaves
+// it on a raw file once its notice is gone.
 TEST(MadeFileNoticeTest, PdfJobNamesItsFileUntilTheNextKey) {
   struct Case {
     const char* name;
@@ -401,9 +420,11 @@ TEST(MadeFileNoticeTest, PdfJobNamesItsFileUntilTheNextKey) {
       {"from a recalled format", PrintOrigin::kRecall, true, Output::kPdfFile},
       {"to a PDF command", PrintOrigin::kCreate, true, Output::kPdfCommand},
       {"to a raw command", PrintOrigin::kRecall, true, Output::kRawCommand},
+      {"to a raw file", PrintOrigin::kCreate, false, Output::kRawFile},
   };
   const WorksheetFormat addition = FullSpan(
       {.problem_type = kAddition, .nh = 5, .nv = 3, .top_digits = 2, .bottom_digits = 2, .dt = 1});
+  const std::string code = SheetCode(SameJob(addition, 1, 1));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::TempDir dir;
@@ -415,25 +436,21 @@ TEST(MadeFileNoticeTest, PdfJobNamesItsFileUntilTheNextKey) {
     Harness raw;
     raw.con.printer = MakePrinter((dir.path() / "out.prn").string(), "", raw.clock);
     type_job(raw);
+    raw.keys.Type(" ");
     ASSERT_TRUE(raw.Run(prepare));
 
     const std::string setting = c.output == Output::kPdfFile      ? "pdf:" + dir.string()
                                 : c.output == Output::kPdfCommand ? "pdf:|cat >/dev/null"
-                                                                  : "|cat >/dev/null";
+                                : c.output == Output::kRawFile ? (dir.path() / "held.prn").string()
+                                                               : "|cat >/dev/null";
     Harness held;
     held.con.printer = MakePrinter(setting, "", held.clock);
     type_job(held);
-    if (c.output != Output::kPdfFile) {
-      EXPECT_TRUE(held.Run(prepare));
-      EXPECT_EQ(StateOf(held.screen()), StateOf(raw.screen()));
-      continue;
-    }
     ASSERT_FALSE(held.Run(prepare));
     const std::string path = (dir.path() / "TALLYPAD-2026-12-20-090500.pdf").string();
-    ASSERT_TRUE(fs::exists(path));
-    const std::size_t lead = (80 - path.size()) / 2;
-    EXPECT_EQ(held.Row(25),
-              std::string(lead, ' ') + path + std::string(80 - lead - path.size(), ' '));
+    const bool made = c.output == Output::kPdfFile;
+    EXPECT_EQ(fs::exists(path), made);
+    EXPECT_EQ(held.Row(25), CentredRow("Sheet " + code + (made ? "  " + path : "")));
     EXPECT_TRUE(testing::RunHasColours(held.screen(), 25, 1, 80, kCyan, kBlue));
 
     Harness dismissed;
@@ -442,6 +459,48 @@ TEST(MadeFileNoticeTest, PdfJobNamesItsFileUntilTheNextKey) {
     dismissed.keys.Press("Esc");
     ASSERT_TRUE(dismissed.Run(prepare));
     EXPECT_EQ(StateOf(dismissed.screen()), StateOf(raw.screen()));
+  }
+}
+
+// The code stands for a sheet that reached the printer: a job that printed no
+// page, its first readiness test or its start dropped, shows nothing and waits
+// for no key; one dropped part way through its first page shows the code.
+TEST(MadeFileNoticeTest, OnlyAJobThatBeganAPageNamesItsSheetCode) {
+  struct Case {
+    const char* name;
+    bool pdf;
+    int dropped;  // printer operation: 1 BeginJob, 2 the first readiness test
+    bool shown;
+  };
+  const Case cases[] = {
+      {"raw, the job's start dropped", false, 1, false},
+      {"raw, the first readiness test dropped", false, 2, false},
+      {"PDF, the first readiness test dropped", true, 2, false},
+      {"raw, a header line dropped after the readiness test", false, 4, true},
+      {"PDF, a header line dropped after the readiness test", true, 4, true},
+  };
+  const WorksheetFormat addition = FullSpan(
+      {.problem_type = kAddition, .nh = 5, .nv = 3, .top_digits = 2, .bottom_digits = 2, .dt = 1});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    Harness run;
+    run.con.printer = MakePrinter(c.pdf ? "pdf:" + dir.string() : (dir.path() / "out.prn").string(),
+                                  "", run.clock);
+    run.con.printer.faults = {{c.dropped, kPrinterFault, 1}};
+    run.keys.Type("1").Press("Enter").Press("Esc");
+    const bool ended =
+        run.Run([&](Context& ctx) { PrepareProblems(ctx, addition, 1, PrintOrigin::kCreate); });
+    EXPECT_EQ(ended, !c.shown);
+    if (c.shown) {
+      const std::string pdf = (dir.path() / "TALLYPAD-2026-12-20-090500.pdf").string();
+      EXPECT_EQ(fs::exists(pdf), c.pdf);
+      EXPECT_EQ(run.Row(25), CentredRow("Sheet " + SheetCode(SameJob(addition, 1, 1)) +
+                                        (c.pdf ? "  " + pdf : "")));
+    } else {
+      EXPECT_EQ(run.Text(25, 31, 19), "waiting for printer");
+      EXPECT_TRUE(testing::RunHasColours(run.con.screen, 25, 1, 80, kBlue, kCyan));
+    }
   }
 }
 
@@ -469,6 +528,69 @@ TEST_F(PrintJobTest, RefusedPaperIsShownWhenPrintingStartsAndNothingPrinted) {
       EXPECT_EQ(run.Text(16, 39, 27), std::string(27, '\xDB'));
     }
   }
+}
+
+// Labels stand in a margin that only a PDF has: a raw printer refuses them as
+// printing starts, as a refused paper is, before the page question and with
+// nothing printed. The header needs no margin and goes anywhere.
+TEST_F(PrintJobTest, SheetOptionsAreRefusedWhenPrintingStartsWhereThePrinterHasNoMargin) {
+  struct Case {
+    const char* name;
+    bool pdf;
+    SheetOptions options;
+    PrintOrigin origin;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"labels on a raw printer, from Create", false, {.labels = true}, PrintOrigin::kCreate, true},
+      {"labels on a raw printer, from a recalled format",
+       false,
+       {.header = true, .labels = true},
+       PrintOrigin::kRecall,
+       true},
+      {"labels on a PDF printer", true, {.labels = true}, PrintOrigin::kRecall, false},
+      {"the header on a raw printer", false, {.header = true}, PrintOrigin::kCreate, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir folder;
+    const fs::path raw = folder.path() / "out.prn";
+    Harness run;
+    run.con.printer = MakePrinter(c.pdf ? "pdf:" + folder.string() : raw.string(), "", run.clock);
+    run.ctx.printing = std::make_shared<PrintingState>();
+    run.ctx.printing->sheet_options = c.options;
+    const auto prepare = [&](Context& ctx) { PrepareProblems(ctx, addition, 1, c.origin); };
+    EXPECT_FALSE(run.Run(prepare));
+    if (!c.refused) {
+      EXPECT_EQ(run.Text(23, 18, 47), "Input the number of pages to print (max of 5): ");
+      run.keys.Type("1").Press("Enter").Press("Esc").Type(" ");
+      EXPECT_TRUE(run.Run(prepare));
+      EXPECT_FALSE(fs::is_empty(folder.path()));
+      continue;
+    }
+    EXPECT_EQ(run.Row(25), CentredRow("Cannot print: labels need a PDF printer, not a raw one - "
+                                      "press a key"));
+    EXPECT_TRUE(testing::RunHasColours(run.con.screen, 25, 1, 80, kLightGrey, kRed));
+    EXPECT_EQ(run.Text(23, 18, 47), std::string(47, ' '));  // no page question
+    run.keys.Type("x");
+    EXPECT_TRUE(run.Run(prepare));
+    EXPECT_FALSE(fs::exists(raw));
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+    if (c.origin == PrintOrigin::kRecall) {
+      EXPECT_EQ(run.Text(16, 39, 27), std::string(27, '\xDB'));
+    }
+  }
+}
+
+// A job from the menus prints with the options the run was started with.
+TEST_F(PrintJobTest, TheRunsSheetOptionsGoWithTheJob) {
+  h.ctx.printing = std::make_shared<PrintingState>();
+  h.ctx.printing->sheet_options = {.header = true};
+  h.keys.Type("2").Press("Enter").Press("Enter").Type(" ");
+  ASSERT_TRUE(Print(addition, 1));
+  PrintJob job = SameJob(addition, 1, 2);
+  job.options = {.header = true};
+  EXPECT_EQ(Printed(), JobText(WorksheetPieces(job)) + JobText(AnswerPieces(job)));
 }
 
 }  // namespace
