@@ -969,6 +969,73 @@ TEST_F(PrintSheetOptionsTest, OptionsThatThePrinterCanShowArePrinted) {
   }
 }
 
+// A sheet printed with options says its own code, and that code prints the
+// same sheet again byte for byte, with the options or, without them, the
+// same problems on the plain pages.
+TEST_F(PrintSheetOptionsTest, TheCodeOnASheetPrintsItAgainWithOrWithoutOptions) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  struct Case {
+    const char* name;
+    bool pdf;
+    std::vector<std::string_view> options;
+  };
+  const Case cases[] = {
+      {"header on a raw printer", false, {"--header"}},
+      {"header and labels in a PDF", true, {"--header", "--labels"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto print = [&](std::vector<std::string_view> words,
+                           std::vector<std::string_view> options) {
+      fs::remove_all(paper);
+      fs::create_directory(paper);
+      clock.SetTime("10:15:00");
+      words.insert(words.end(), options.begin(), options.end());
+      const Result r = RunWithSetting(words, c.pdf ? PdfPrinter() : RawPrinter(), {});
+      EXPECT_EQ(r.status, kExitDone) << r.err;
+      return std::pair{r.err, ReadFile(paper / PaperFiles().at(0))};
+    };
+    const auto [said, first] =
+        print({"--print", "Times", "--pages", "3", "--answers", "2"}, c.options);
+    ASSERT_TRUE(said.starts_with("sheet ") && said.ends_with("\n")) << said;
+    const std::string code = said.substr(6, said.size() - 7);
+    if (!c.pdf) {
+      // The code the run said stands on every page and every answer block.
+      const std::vector<std::string> lines = JobLines(first);
+      for (int page = 0; page < 3; ++page) {
+        EXPECT_TRUE(lines.at(66 * page + 1).ends_with("Sheet " + code)) << page;
+      }
+      EXPECT_TRUE(lines.at(66 * 3 + 1).ends_with("Sheet " + code));
+    }
+    const auto [said_again, again] =
+        print({"--print", "Times", "--sheet", code, "--answers", "2"}, c.options);
+    EXPECT_EQ(said_again, said);
+    EXPECT_EQ(again, first);
+    // At the same moment a fresh run draws the sheet's problems: its plain
+    // job is what the code gives without options, byte for byte.
+    const auto [plain_said, plain] =
+        print({"--print", "Times", "--pages", "3", "--answers", "2"}, {});
+    const auto [said_plain, again_plain] =
+        print({"--print", "Times", "--sheet", code, "--answers", "2"}, {});
+    EXPECT_EQ(plain_said, said);
+    EXPECT_EQ(said_plain, said);
+    EXPECT_EQ(again_plain, plain);
+    EXPECT_NE(again_plain, first);
+    if (!c.pdf) {
+      // And the options change the header lines only.
+      const std::vector<std::string> with = JobLines(first);
+      const std::vector<std::string> without = JobLines(again_plain);
+      ASSERT_EQ(with.size(), without.size());
+      for (std::size_t i = 0; i < with.size(); ++i) {
+        const bool header_line = i < 66 * 3 ? i % 66 == 1 || i % 66 == 2 : (i - 66 * 3) % 9 == 1;
+        if (!header_line) {
+          EXPECT_EQ(without[i], with[i]) << "line " << i + 1;
+        }
+      }
+    }
+  }
+}
+
 // Help and version -----------------------------------------------------------
 
 TEST_F(CommandLineTest, HelpNamesEveryOptionAndVersionIsOneLine) {
