@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The Debian package: cpack makes it from the build folder, its control
 fields name the shared libraries it needs, it holds the program, the manual
-page, the README and the completion under /usr and nothing else, and the
+page, the README with its pictures and the completion under /usr and nothing else, and the
 program unpacked from it runs, --print from another folder included.
 
 Usage: debian_package_test.py BUILD_FOLDER SOURCE_FOLDER"""
@@ -18,6 +18,9 @@ FILES = {
     "./usr/share/doc/tallypad/README.md": "README.md",
     "./usr/share/bash-completion/completions/tallypad": "completion/tallypad",
 }
+# The README's pictures, beside it as its links expect.
+for _picture in ("addition", "subtraction", "multiplication", "division", "division-answers"):
+    FILES[f"./usr/share/doc/tallypad/doc/pictures/{_picture}.png"] = f"doc/pictures/{_picture}.png"
 FORMAT = '"Weekly sums","Addition",5,4,2,0,3,2,0,"10","99","100","999","",""\r\n'
 
 
@@ -81,7 +84,7 @@ def main():
 
         listed = output("dpkg-deb", "-c", deb).splitlines()
         files = {line.split()[-1] for line in listed if not line.startswith("d")}
-        check(files == set(FILES), f"the four files and no other: {sorted(files)}")
+        check(files == set(FILES), f"the package's files and no other: {sorted(files)}")
 
         root = os.path.join(top, "root")
         output("dpkg", "-x", deb, root)
