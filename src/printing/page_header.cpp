@@ -12,7 +12,7 @@ constexpr int kNameLineColumn = 50;
 constexpr int kNameLineLength = 28;
 // The header option's line ends where the bare name line ends.
 constexpr int kLastHeaderColumn = kNameLineColumn + kNameLineLength - 1;
-const std::string kPupilLine = "Name " + std::string(20, '_') + "  Date " + std::string(12, '_');
+constexpr std::string_view kPupilLine = "Name ____________________  Date ____________";
 
 std::string Trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -32,9 +32,9 @@ void AppendPageHeader(std::vector<PrintPiece>& pieces, ProblemType problem_type,
                       PageMode mode, const std::optional<SheetHeading>& heading) {
   const std::string label = TypeRow(problem_type).initial + ("-" + std::to_string(page));
   auto line_end = [&pieces] { pieces.push_back({PieceKind::kLineEnd, "", 0}); };
-  auto right_aligned = [&pieces](const std::string& text) {
+  auto right_aligned = [&pieces](std::string_view text) {
     pieces.push_back({PieceKind::kTab, "", kLastHeaderColumn + 1 - static_cast<int>(text.size())});
-    pieces.push_back({PieceKind::kText, text, 0});
+    pieces.push_back({PieceKind::kText, std::string(text), 0});
   };
   pieces.push_back({PieceKind::kNotice, "", page});
   pieces.push_back({PieceKind::kReadyTest, "", 0});
