@@ -1,7 +1,7 @@
 // Cost of a whole print job in process: a 5-page worksheet job with its
 // answer sheet, its problems drawn, its pages built and sent, once to a PDF
-// file and once to a raw file. Prints the median and the spread of many runs,
-// and the write calls one job to a raw file takes.
+// file (also with the header and labels) and once to a raw file. Prints the median and the spread
+// of many runs, and the write calls one job to a raw file takes.
 #include "printing/print_job.hpp"
 
 #include <stdlib.h>
@@ -43,7 +43,8 @@ struct Figures {
   double max_ms;
 };
 
-Figures Measure(int runs, const fs::path& folder, const std::string& setting) {
+Figures Measure(int runs, const fs::path& folder, const std::string& setting,
+                SheetOptions options = {}) {
   FakeClock clock;
   std::uint32_t state = kProblemRandomStart;
   std::vector<double> times;
@@ -51,6 +52,7 @@ Figures Measure(int runs, const fs::path& folder, const std::string& setting) {
     Printer printer = MakePrinter(setting, "", clock);
     const auto start = std::chrono::steady_clock::now();
     std::optional<PrintJob> job = MakePrintJob(kBenchFormat, 2, 5, state, clock);
+    if (job) job->options = options;
     const int condition = job ? SendJob(printer, *job, true) : -1;
     const auto end = std::chrono::steady_clock::now();
     if (condition != 0) {
@@ -104,10 +106,14 @@ int main(int argc, char** argv) {
   const fs::path folder = pattern;
 
   const Figures pdf = Measure(runs, folder, "pdf:" + folder.string());
+  const Figures labelled =
+      Measure(runs, folder, "pdf:" + folder.string(), {.header = true, .labels = true});
   const Figures raw = Measure(runs, folder, (folder / "job.prn").string());
   std::printf("5-page job with answers (330 + 110 lines), median of %d runs:\n", runs);
   std::printf("  to PDF:      %.2f ms (min %.2f, max %.2f)\n", pdf.median_ms, pdf.min_ms,
               pdf.max_ms);
+  std::printf("  to PDF with header and labels: %.2f ms (min %.2f, max %.2f)\n", labelled.median_ms,
+              labelled.min_ms, labelled.max_ms);
   std::printf("  to raw file: %.2f ms (min %.2f, max %.2f)\n", raw.median_ms, raw.min_ms,
               raw.max_ms);
   CountWrites(folder);
