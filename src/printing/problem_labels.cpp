@@ -18,7 +18,8 @@ std::string ColumnLetter(int column) { return std::string(1, static_cast<char>('
 
 PrintPiece RowLabel(int row) { return {PieceKind::kLineLabel, std::to_string(row), 0}; }
 
-void InsertColumnHeads(std::vector<PrintPiece>& pieces, std::size_t at, const ColumnSpans& spans) {
+std::size_t InsertColumnHeads(std::vector<PrintPiece>& pieces, std::size_t at,
+                              const ColumnSpans& spans) {
   std::vector<PrintPiece> heads;
   for (std::size_t i = 0; i < spans.spans.size(); ++i) {
     const auto [low, high] = spans.spans[i];
@@ -26,6 +27,7 @@ void InsertColumnHeads(std::vector<PrintPiece>& pieces, std::size_t at, const Co
     heads.push_back({PieceKind::kColumnHead, ColumnLetter(static_cast<int>(i) + 1), low + high});
   }
   pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(at), heads.begin(), heads.end());
+  return heads.size();
 }
 
 }  // namespace tally

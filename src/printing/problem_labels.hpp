@@ -29,7 +29,8 @@ std::string ColumnLetter(int column);
 PrintPiece RowLabel(int row);
 
 // A head over the middle of every column's span, put into pieces before the
-// piece at index `at`.
-void InsertColumnHeads(std::vector<PrintPiece>& pieces, std::size_t at, const ColumnSpans& spans);
+// piece at index `at`; how many went in.
+std::size_t InsertColumnHeads(std::vector<PrintPiece>& pieces, std::size_t at,
+                              const ColumnSpans& spans);
 
 }  // namespace tally

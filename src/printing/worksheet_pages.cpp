@@ -207,12 +207,11 @@ std::vector<PrintPiece> WorksheetPieces(const PrintJob& job) {
     out.Check();
   }
   // The heads stand over the job's problems, the same on every page, so they
-  // go in once the problems are written. The last page first keeps the
-  // earlier places where they were.
+  // go in once the problems are written; each page's moves the later places.
   if (out.spans) {
-    for (auto at = heads_at.rbegin(); at != heads_at.rend(); ++at) {
-      InsertColumnHeads(pieces, *at, spans);
-    }
+    std::size_t inserted = 0;
+    for (const std::size_t at : heads_at)
+      inserted += InsertColumnHeads(pieces, at + inserted, spans);
   }
   return pieces;
 }

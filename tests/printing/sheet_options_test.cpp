@@ -234,7 +234,7 @@ TEST(SheetLabelsTest, LabelsStandOutsideTheGridWhichIsUnmoved) {
         std::sort(grid_after.begin(), grid_after.end());
         EXPECT_EQ(grid_after, grid_before) << name << ", sheet " << s + 1;
         std::vector<std::string> all_letters;
-        for (int c = 1; c <= f.nh; ++c) all_letters.push_back(std::string(1, 'A' + c - 1));
+        for (int c = 1; c <= f.nh; ++c) all_letters.emplace_back(1, 'A' + c - 1);
         std::sort(letters.begin(), letters.end());
         EXPECT_EQ(letters, all_letters) << name << ", sheet " << s + 1;
         if (static_cast<int>(s) < golden.pages) {
@@ -322,8 +322,8 @@ std::map<std::string, std::vector<std::string>> UnderHeads(
 }
 
 const std::vector<std::pair<double, std::string>>& HeadsOver(const LabelledJob& job, int line) {
-  static const std::vector<std::pair<double, std::string>> none;
-  const std::vector<std::pair<double, std::string>>* over = &none;
+  static const std::vector<std::pair<double, std::string>> kNone;
+  const std::vector<std::pair<double, std::string>>* over = &kNone;
   for (const auto& [sheet, set] : job.heads) {
     if (sheet <= line / 66) over = &set;
   }
