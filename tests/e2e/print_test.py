@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Runs the real program in tmux through a whole addition design and prints
 it with its answer sheet: once to a raw file named by TALLYPAD_PRINTER, once
-to the default PDF, which is read back line by line beside the raw job."""
+to the default PDF, which is read back line by line beside the raw job, and
+once more to a PDF with the sheet options TALLYPAD_SHEET asks for."""
 import glob
 import os
 import re
+import subprocess
 import sys
 
 from pdf_support import pdf_pages, raw_pages, shape
@@ -19,7 +21,8 @@ def design_and_print(s, made_pdf=False):
     """Create, Addition, 2 digits, no middle number, 3 digits, the ranges as
     they stand, 2 decimals, 5 across and 4 down; then 2 answer decimals, 2
     pages, the worksheets and the answers, and a key for the notice of the
-    sheet's code (and of the PDF made); then out of the program."""
+    sheet's code (and of the PDF made); then out of the program. Gives the
+    code."""
     s.wait_for(lambda: "TALLY-PAD 3 v1.0" in s.row(1), "the title row")
     walk_to(s, "action line", PRINTED)
     s.keys("Enter")
@@ -42,6 +45,7 @@ def design_and_print(s, made_pdf=False):
     s.wait_for(lambda: re.fullmatch(notice + " *", s.row(25)),
                "the sheet's code and the PDF's name on row 25" if made_pdf
                else "the sheet's code on row 25")
+    code = re.search(r"Sheet (\S+)", s.row(25)).group(1)
     # tmux leaves out the blanks after the notice.
     s.check(set(s.row_backgrounds(25)) == {BLUE}, "the notice on the hint row's blue")
     s.keys("x")
@@ -55,6 +59,7 @@ def design_and_print(s, made_pdf=False):
     s.keys("Escape")
     s.wait_text("GOOD BYE", "the farewell", 3)
     s.check(s.exit_status() == 0, "exit status 0")
+    return code
 
 
 def check_raw(s, pages):
@@ -92,6 +97,24 @@ def main():
         s.check([shape(p) for p in pages] == [shape(p) for p in raw],
                 "every PDF line where the raw job's 66-line pages have it")
         check_raw(s, pages)
+
+    # The run's sheet options reach a job printed from the menus.
+    env = {"TALLYPAD_PRINTER": "", "TALLYPAD_PAPER": "letter", "TALLYPAD_SHEET": "Header labels"}
+    with Session(binary, env=env) as s:
+        code = design_and_print(s, made_pdf=True)
+        made = glob.glob(os.path.join(s.work, "TALLYPAD-*.pdf"))
+        s.check(len(made) == 1, "one PDF for the whole job")
+        text = subprocess.run(["pdftotext", "-layout", made[0], "-"], check=True,
+                              capture_output=True, text=True).stdout
+        sheets = text.split("\f")
+        s.check(all(f"Sheet {code}" in sheets[p] for p in range(3)),
+                "the code row 25 showed on both worksheets and the answer sheet")
+        # pdftotext spaces the words of a line by its own measure.
+        s.check(all(re.search(r"A-\d +Name _{20} +Date _{12}\n", sheets[p]) for p in range(2)),
+                "the pupil's line on both worksheets")
+        # Letters over the five columns, on the worksheets and the answer sheet.
+        s.check(all(re.search(r"^\s*A\s+B\s+C\s+D\s+E\s*$", sheets[p], re.M) for p in range(3)),
+                "a letter over each column of every sheet")
 
 
 if __name__ == "__main__":
