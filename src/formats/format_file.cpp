@@ -104,13 +104,6 @@ std::optional<long> CountFormats(Context& ctx, ErrorBoxSet set, int channel) {
   }
 }
 
-std::string TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
 std::string ShownName(const WorksheetFormat& record) {
   std::string name = TrimBlanks(record.name);
   if (name.empty() && !RecordTypeWord(record).empty() && record.nh > 0) return "UnNamed";

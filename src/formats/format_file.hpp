@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/files/files.hpp"
+#include "console/text/blanks.hpp"
 #include "design/worksheet_format.hpp"
 #include "shell/context.hpp"
 #include "shell/error_box.hpp"
@@ -47,9 +48,6 @@ enum class RecordRead { kRecord, kEnd, kDropped };
 RecordRead ReadNextFormat(Context& ctx, ErrorBoxSet set, int channel, WorksheetFormat& format);
 // Counts the records from a channel's position to its end; nothing when a read was dropped.
 std::optional<long> CountFormats(Context& ctx, ErrorBoxSet set, int channel);
-
-// The name without the blanks around it, as names are shown and compared.
-std::string TrimBlanks(std::string_view text);
 
 // The name a record is shown by: trimmed, or "UnNamed" for a record that
 // has no name but looks like a format.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/text/blanks.hpp"
 #include "console/text/cp437.hpp"
 #include "printing/sheet_code.hpp"
 
@@ -14,18 +15,12 @@ constexpr int kNameLineLength = 28;
 constexpr int kLastHeaderColumn = kNameLineColumn + kNameLineLength - 1;
 constexpr std::string_view kPupilLine = "Name ____________________  Date ____________";
 
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') + 1 - first);
-}
-
 }  // namespace
 
 std::optional<SheetHeading> HeadingOf(const PrintJob& job) {
   if (!job.options.header) return std::nullopt;
   // A name's control bytes would be commands to a raw printer.
-  return SheetHeading{Trimmed(MaskControlBytes(job.format.name)), SheetCode(job)};
+  return SheetHeading{TrimBlanks(MaskControlBytes(job.format.name)), SheetCode(job)};
 }
 
 void AppendPageHeader(std::vector<PrintPiece>& pieces, ProblemType problem_type, int page,

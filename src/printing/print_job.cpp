@@ -1,13 +1,13 @@
 #include "printing/print_job.hpp"
 
+#include "console/text/blanks.hpp"
+
 namespace tally {
 
 std::string WorksheetJobTitle(const WorksheetFormat& format) {
-  std::string title = "TALLY-PAD worksheets";
-  const std::size_t first = format.name.find_first_not_of(' ');
-  if (first == std::string::npos) return title;
-  const std::size_t last = format.name.find_last_not_of(' ');
-  return title + ": " + format.name.substr(first, last + 1 - first);
+  const std::string title = "TALLY-PAD worksheets";
+  const std::string name = TrimBlanks(format.name);
+  return name.empty() ? title : title + ": " + name;
 }
 
 std::optional<PrintJob> MakePrintJob(const WorksheetFormat& format, int answer_decimals,

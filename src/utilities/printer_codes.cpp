@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/keyboard/keys.hpp"
+#include "console/text/blanks.hpp"
 #include "console/text/numtext.hpp"
 
 namespace tally {
@@ -35,12 +36,6 @@ std::vector<std::string_view> SplitAtCommas(std::string_view line) {
     if (comma == line.npos) return pieces;
     line.remove_prefix(comma + 1);
   }
-}
-
-std::string Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == text.npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
 }  // namespace
@@ -89,7 +84,7 @@ FunctionCodes CodesOfFunction(std::string_view line) {
     const long value = RoundHalfEven(TextToNumber(piece));
     if (value < 0 || value > 255) {
       codes.bytes.clear();
-      codes.bad_piece = Trimmed(piece);
+      codes.bad_piece = TrimBlanks(piece);
       return codes;
     }
     codes.bytes += static_cast<char>(static_cast<unsigned char>(value));

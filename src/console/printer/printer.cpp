@@ -20,6 +20,7 @@
 
 #include "console/backend.hpp"
 #include "console/printer/paper.hpp"
+#include "console/text/blanks.hpp"
 #include "console/text/cp437.hpp"
 
 namespace tally {
@@ -866,8 +867,7 @@ std::string CommandMessage(const Printer& printer) {
   std::string last;
   std::string line;
   auto end_line = [&] {
-    const size_t first = line.find_first_not_of(' ');
-    if (first != line.npos) last = line.substr(first, line.find_last_not_of(' ') + 1 - first);
+    if (std::string text = TrimBlanks(line); !text.empty()) last = std::move(text);
     line.clear();
   };
   for (unsigned char byte : printer.command.error_tail) {
