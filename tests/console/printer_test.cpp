@@ -16,7 +16,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -91,14 +90,11 @@ struct Box {
 
 // Each word of a page with its box; the last one wins for a repeated word.
 std::map<std::string, Box> WordBoxes(const fs::path& pdf, int page) {
-  std::string html = Run("pdftotext -bbox -f " + std::to_string(page) + " -l " +
-                         std::to_string(page) + " " + Quoted(pdf) + " -");
-  std::regex word(
-      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
   std::map<std::string, Box> boxes;
-  for (std::sregex_iterator it(html.begin(), html.end(), word), end; it != end; ++it) {
-    const std::smatch& m = *it;
-    boxes[m[5]] = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
+  for (const testing::PdfSheet& sheet : testing::PdfWords(pdf, page)) {
+    for (const testing::PdfWord& w : sheet.words) {
+      boxes[w.text] = {w.x_min, w.y_min, w.x_max, w.y_max};
+    }
   }
   return boxes;
 }
@@ -758,13 +754,11 @@ TEST_F(PrinterTest, PdfHas66LinesOfEightyColumnsAtElevenPointOnEachPage) {
 
 // Every glyph of a full page, on the sheets of both papers.
 std::vector<Box> AllWordBoxes(const fs::path& pdf) {
-  std::string html = Run("pdftotext -bbox " + Quoted(pdf) + " -");
-  std::regex word(
-      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">)re");
   std::vector<Box> boxes;
-  for (std::sregex_iterator it(html.begin(), html.end(), word), end; it != end; ++it) {
-    const std::smatch& m = *it;
-    boxes.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+  for (const testing::PdfSheet& sheet : testing::PdfWords(pdf)) {
+    for (const testing::PdfWord& w : sheet.words) {
+      boxes.push_back({w.x_min, w.y_min, w.x_max, w.y_max});
+    }
   }
   return boxes;
 }

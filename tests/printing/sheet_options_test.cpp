@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 
 #include "console/clock.hpp"
@@ -18,6 +17,7 @@
 #include "printing/job_sender.hpp"
 #include "printing/problem_random.hpp"
 #include "printing/sheet_code.hpp"
+#include "support/pdf_info.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tally {
@@ -128,42 +128,9 @@ TEST(SheetHeaderTest, OnlyTheHeaderLinesChangeAndStayWithinTheLine) {
   }
 }
 
-// A word of pdftotext -bbox: its box in points from the sheet's top left.
-struct Word {
-  double x_min, y_min, x_max, y_max;
-  std::string text;
-  std::string box;  // the four numbers as pdftotext wrote them
-};
-struct Sheet {
-  double width = 0, height = 0;
-  std::vector<Word> words;
-};
-
-std::vector<Sheet> PdfWords(const fs::path& pdf) {
-  const std::string command = "pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null";
-  std::string html;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) html.append(buffer, n);
-    pclose(pipe);
-  }
-  const std::regex page(R"RE(<page width="([0-9.]+)" height="([0-9.]+)">)RE");
-  const std::regex word(
-      R"RE(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)RE");
-  std::vector<Sheet> sheets;
-  std::istringstream lines(html);
-  for (std::string line; std::getline(lines, line);) {
-    std::smatch m;
-    if (std::regex_search(line, m, page)) {
-      sheets.push_back({std::stod(m[1]), std::stod(m[2]), {}});
-    } else if (std::regex_search(line, m, word) && !sheets.empty()) {
-      sheets.back().words.push_back(
-          {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5],
-           m[1].str() + " " + m[2].str() + " " + m[3].str() + " " + m[4].str()});
-    }
-  }
-  return sheets;
-}
+using Sheet = testing::PdfSheet;
+using Word = testing::PdfWord;
+using testing::PdfWords;
 
 fs::path PdfOf(const PrintJob& job, const testing::TempDir& dir, const std::string& paper,
                const std::string& name) {
