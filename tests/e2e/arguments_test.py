@@ -51,11 +51,13 @@ def run_in_terminal(args, env, cwd, timeout=10):
             if not chunk:
                 break
             output += chunk
-        status = process.poll()
-        if status is None:
+        # Its terminal closes a moment before the process is gone (the
+        # sanitizers' leak check runs in between): wait out the rest of the time.
+        try:
+            status = process.wait(timeout=max(0.0, end - time.time()))
+        except subprocess.TimeoutExpired:
             process.kill()
-        else:
-            status = process.wait()
+            status = None
         return status, output
     finally:
         process.wait()
