@@ -25,8 +25,10 @@ std::vector<PrintPiece> AnswerPieces(const PrintJob& job) {
       for (int column = 1; column <= f.nh; ++column) {
         const ExactAnswer answer = ProblemAnswer(f, job.problems, column, row, page);
         std::string text = AnswerText(picture, answer);
-        spans.Add(column, at, text);
-        at += static_cast<int>(text.size());
+        if (labels) {
+          spans.Add(column, at, text);
+          at += static_cast<int>(text.size());
+        }
         pieces.push_back({PieceKind::kText, std::move(text), 0});
         pieces.push_back({PieceKind::kCheck, "", 0});
       }
