@@ -68,4 +68,16 @@ int SendJob(Printer& printer, const PrintJob& job, bool with_answers) {
   return condition;
 }
 
+int SendJobsAsOne(Printer& printer, std::span<const PrintJob> jobs, JobSheets sheets,
+                  std::string_view title) {
+  int condition = BeginJob(printer, title);
+  for (const PrintJob& job : jobs) {
+    if (condition != 0) break;
+    condition = SendPiecesTo(
+        printer, sheets == JobSheets::kWorksheets ? WorksheetPieces(job) : AnswerPieces(job));
+  }
+  if (condition == 0) condition = EndJob(printer);
+  return condition;
+}
+
 }  // namespace tally

@@ -2,6 +2,8 @@
 // job's origin, or with no screen at all.
 #pragma once
 
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "console/printer/printer.hpp"
@@ -29,5 +31,12 @@ int SendPiecesTo(Printer& printer, const std::vector<PrintPiece>& pieces);
 // when asked for, EndJob. 0, or the first failure. A failed job is not ended:
 // the caller drops the printer, so a PDF that failed part way is never made.
 int SendJob(Printer& printer, const PrintJob& job, bool with_answers);
+
+enum class JobSheets { kWorksheets, kAnswers };
+
+// Several jobs' worksheet pages, or their answer sheets, one after another as
+// one job named title: 0, or the first failure, the job left as SendJob leaves it.
+int SendJobsAsOne(Printer& printer, std::span<const PrintJob> jobs, JobSheets sheets,
+                  std::string_view title);
 
 }  // namespace tally

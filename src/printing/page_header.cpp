@@ -13,14 +13,26 @@ constexpr int kNameLineColumn = 50;
 constexpr int kNameLineLength = 28;
 // The header option's line ends where the bare name line ends.
 constexpr int kLastHeaderColumn = kNameLineColumn + kNameLineLength - 1;
-constexpr std::string_view kPupilLine = "Name ____________________  Date ____________";
+constexpr std::string_view kNameField = "Name ";
+constexpr std::size_t kNameFieldLength = 20;
+constexpr std::string_view kDateField = "  Date ____________";
+
+// "Name ____  Date ____", with a pupil's name in the name field: cut to it,
+// and blanks after it in place of the line.
+std::string PupilLine(const std::string& pupil) {
+  const std::string name = pupil.substr(0, kNameFieldLength);
+  const char fill = name.empty() ? '_' : ' ';
+  return std::string(kNameField) + name + std::string(kNameFieldLength - name.size(), fill) +
+         std::string(kDateField);
+}
 
 }  // namespace
 
 std::optional<SheetHeading> HeadingOf(const PrintJob& job) {
   if (!job.options.header) return std::nullopt;
   // A name's control bytes would be commands to a raw printer.
-  return SheetHeading{TrimBlanks(MaskControlBytes(job.format.name)), SheetCode(job)};
+  return SheetHeading{TrimBlanks(MaskControlBytes(job.format.name)), SheetCode(job),
+                      TrimBlanks(MaskControlBytes(Utf8ToCp437(job.pupil)))};
 }
 
 void AppendPageHeader(std::vector<PrintPiece>& pieces, ProblemType problem_type, int page,
@@ -48,7 +60,7 @@ void AppendPageHeader(std::vector<PrintPiece>& pieces, ProblemType problem_type,
   if (mode == PageMode::kWorksheet) {
     pieces.push_back({PieceKind::kText, "     " + label, 0});
     if (heading) {
-      right_aligned(kPupilLine);
+      right_aligned(PupilLine(heading->pupil));
     } else {
       pieces.push_back({PieceKind::kTab, "", kNameLineColumn});
       pieces.push_back({PieceKind::kText, std::string(kNameLineLength, '_'), 0});
@@ -58,6 +70,10 @@ void AppendPageHeader(std::vector<PrintPiece>& pieces, ProblemType problem_type,
     line_end();
   } else {
     pieces.push_back({PieceKind::kText, "     ANSWER SHEET  " + label, 0});
+    if (heading && !heading->pupil.empty()) {
+      // Cut to the name field's length, so that it never meets the heading.
+      right_aligned(heading->pupil.substr(0, kNameFieldLength));
+    }
     line_end();
     line_end();
   }

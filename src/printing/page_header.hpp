@@ -18,6 +18,10 @@ enum class PageMode { kWorksheet = 1, kAnswers = 2 };
 struct SheetHeading {
   std::string name;  // printable, without leading or trailing blanks; may be empty
   std::string code;
+  // A class pupil's name in the page's code page, control bytes as "?"; it
+  // fills the name field of a worksheet and ends an answer block's heading
+  // line. Empty for none.
+  std::string pupil;
 };
 
 // The heading of a job with the header option, nothing without it.

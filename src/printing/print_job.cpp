@@ -4,10 +4,21 @@
 
 namespace tally {
 
-std::string WorksheetJobTitle(const WorksheetFormat& format) {
-  const std::string title = "TALLY-PAD worksheets";
+namespace {
+
+std::string JobTitle(const std::string& title, const WorksheetFormat& format) {
   const std::string name = TrimBlanks(format.name);
   return name.empty() ? title : title + ": " + name;
+}
+
+}  // namespace
+
+std::string WorksheetJobTitle(const WorksheetFormat& format) {
+  return JobTitle("TALLY-PAD worksheets", format);
+}
+
+std::string AnswerJobTitle(const WorksheetFormat& format) {
+  return JobTitle("TALLY-PAD answer sheets", format);
 }
 
 std::optional<PrintJob> MakePrintJob(const WorksheetFormat& format, int answer_decimals,
@@ -26,7 +37,7 @@ std::optional<PrintJob> MakePrintJob(const WorksheetFormat& format, int answer_d
         return seeds.reseeds.back();
       });
   if (!problems) return std::nullopt;
-  return PrintJob{format, answer_decimals, page_count, std::move(*problems), std::move(seeds), {}};
+  return PrintJob{format, answer_decimals, page_count, std::move(*problems), std::move(seeds), {}, {}};
 }
 
 std::optional<PrintJob> MakeSheetJob(const WorksheetFormat& format, int answer_decimals,

@@ -33,6 +33,9 @@ struct PrintJob {
   ProblemSet problems;
   SheetSeeds seeds;
   SheetOptions options;  // what the pages show beside the problems
+  // The pupil of a class the pages are for, in UTF-8; with the header on it
+  // stands in the name field. Empty for none.
+  std::string pupil;
 };
 
 enum class PieceKind {
@@ -69,6 +72,8 @@ std::vector<PrintPiece> AnswerPieces(const PrintJob& job);
 // worksheets", then the format's name when it has one (a design that was not
 // saved has none).
 std::string WorksheetJobTitle(const WorksheetFormat& format);
+// The same for a job of answer sheets alone: "TALLY-PAD answer sheets" ...
+std::string AnswerJobTitle(const WorksheetFormat& format);
 
 // Draws the problems of a job; nothing when they cannot be drawn (see
 // GenerateProblems). The format and decimals must have passed the checks of

@@ -54,6 +54,8 @@ std::string PupilName(std::string_view line) {
     line.remove_prefix(taken);
     ++characters;
   }
+  // A cut may end the name at a blank.
+  while (!name.empty() && IsBlank(name.back())) name.pop_back();
   return name;
 }
 
@@ -102,7 +104,9 @@ std::variant<std::vector<std::string>, ClassListFault> ReadClassList(const std::
     }
     while (!bytes.empty()) {
       const std::size_t end = bytes.find('\n');
-      const std::string_view piece = bytes.substr(0, end);
+      std::string_view piece = bytes.substr(0, end);
+      // Blanks before a name do not count towards the line's limit.
+      while (line.empty() && !piece.empty() && IsBlank(piece.front())) piece.remove_prefix(1);
       if (!line_cut) {
         line.append(piece.substr(0, kLongestListLine - line.size()));
         line_cut = line.size() == kLongestListLine;

@@ -21,7 +21,7 @@ constexpr std::string_view kUsage =
     "Usage: tallypad [--help | --version]\n"
     "       tallypad --list\n"
     "       tallypad --print NAME [--pages N] [--answers D] [--sheet CODE]\n"
-    "                             [--header] [--labels]\n"
+    "                             [--header] [--labels] [--class FILE]\n"
     "Designs arithmetic practice sheets with decimal numbers and prints them.\n"
     "Run it without options in a terminal of at least 80 x 25; it is driven by the\n"
     "keyboard. Esc at the menu bar ends it, and so does Ctrl+C anywhere; Ctrl+Z\n"
@@ -43,7 +43,11 @@ constexpr std::string_view kUsage =
     "                  above it the format's name and \"Sheet CODE\"; the answer\n"
     "                  sheet shows the name and the code too\n"
     "  --labels        every problem and its answer labelled by column letter and\n"
-    "                  row number (A1, C4), in a PDF's margin: needs a PDF printer\n"
+    "                  row number (A1, C4), in a PDF's margin: needs a PDF printer\n"    "  --class FILE    a sheet of its own for every pupil FILE names, one name a\n"
+    "                  line, with the pupil's name on each page; with --answers D\n"
+    "                  the answer sheets follow as a job of their own (a second\n"
+    "                  PDF, its name ending in -keys); \"sheet CODE  NAME\" for\n"
+    "                  each pupil goes to standard error\n"
     "\n"
     "Settings read from the environment:\n"
     "  TALLYPAD_HOME        the data folder (unset: the current one); it must exist\n"
@@ -103,7 +107,7 @@ const PrintFlag* FindPrintFlag(std::string_view word) {
 // the options in any order, each once.
 std::variant<PrintRequest, Misuse> ParsePrint(std::span<const std::string_view> words) {
   const auto is_option = [](std::string_view word) {
-    return word == "--pages" || word == "--answers" || word == "--sheet" ||
+    return word == "--pages" || word == "--answers" || word == "--sheet" || word == "--class" ||
            FindPrintFlag(word) != nullptr;
   };
   // A name may begin with "-", but not be one of the options: then it was left out.
@@ -123,16 +127,20 @@ std::variant<PrintRequest, Misuse> ParsePrint(std::span<const std::string_view> 
     }
     const bool pages = option == "--pages";
     const bool sheet = option == "--sheet";
-    const bool given = pages   ? request.pages.has_value()
-                       : sheet ? request.sheet.has_value()
-                               : request.answer_decimals.has_value();
+    const bool class_list = option == "--class";
+    const bool given = pages        ? request.pages.has_value()
+                       : sheet      ? request.sheet.has_value()
+                       : class_list ? request.class_file.has_value()
+                                    : request.answer_decimals.has_value();
     if (given) return Misuse{std::string(option) + " is given twice"};
     if (++i >= words.size()) {
-      return Misuse{std::string(option) + (sheet ? " needs a sheet code" : " needs a number")};
+      return Misuse{std::string(option) + (sheet        ? " needs a sheet code"
+                                           : class_list ? " needs a file of names"
+                                                        : " needs a number")};
     }
     const std::string_view value = words[i];
-    if (sheet) {
-      request.sheet = std::string(value);
+    if (sheet || class_list) {
+      (sheet ? request.sheet : request.class_file) = std::string(value);
       continue;
     }
     const std::optional<long> number = WholeNumber(value);
@@ -141,6 +149,8 @@ std::variant<PrintRequest, Misuse> ParsePrint(std::span<const std::string_view> 
     }
     (pages ? request.pages : request.answer_decimals) = *number;
   }
+  // A class draws new sheets; a code is one sheet drawn before.
+  if (request.class_file && request.sheet) return Misuse{"--class cannot go with --sheet"};
   return request;
 }
 
@@ -194,7 +204,7 @@ int RunCommandLine(std::span<const std::string_view> words, CommandLineSetup& se
     case CommandOption::kMisuse:
       return Misused(setup, {misuse});
     case CommandOption::kPrint:
-      return PrintSavedFormat(print, setup);
+      return print.class_file ? PrintClass(print, setup) : PrintSavedFormat(print, setup);
     case CommandOption::kHelp:
       return WriteAll(setup, kUsage);
     case CommandOption::kVersion:

@@ -16,6 +16,7 @@
 #include "printing/problem_random.hpp"
 #include "printing/sheet_code.hpp"
 #include "program/saved_records.hpp"
+#include "program/print_steps.hpp"
 #include "program/seed_record.hpp"
 
 namespace tally {
@@ -69,10 +70,7 @@ std::uint16_t AwaitOtherReseed(CommandLineSetup& setup, std::uint16_t value) {
   return now;
 }
 
-struct FreshSeeds {
-  std::uint32_t start_state = kProblemRandomStart;
-  std::uint16_t first_reseed = 0;
-};
+}  // namespace
 
 // The generator keeps only a coarse part of the time (a 16th of a second in
 // the evening), so runs made one after another often begin within one tick.
@@ -105,20 +103,11 @@ FreshSeeds ClaimFreshSeeds(CommandLineSetup& setup) {
   return fresh;
 }
 
+namespace {
+
 // The signal that the printer's wake reports, or 0.
 int EndingSignal(const Printer& printer) {
   return printer.wake.ending_signal != nullptr ? printer.wake.ending_signal() : 0;
-}
-
-int Refuse(CommandLineSetup& setup, std::string_view why) {
-  setup.err << "tallypad: " << why << "\n";
-  return kExitFailed;
-}
-
-// A sheet code that does not fit is the caller's to mend, like an option.
-int Misfit(CommandLineSetup& setup, std::string_view why) {
-  setup.err << "tallypad: " << why << "\n";
-  return kExitMisuse;
 }
 
 // The printer as TALLYPAD_PRINTER named it, for a refusal that the setting
@@ -131,7 +120,18 @@ std::string PrinterSettingNote(const Printer& printer) {
 
 }  // namespace
 
-int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
+int Refuse(CommandLineSetup& setup, std::string_view why) {
+  setup.err << "tallypad: " << why << "\n";
+  return kExitFailed;
+}
+
+// A sheet code that does not fit is the caller's to mend, like an option.
+int Misfit(CommandLineSetup& setup, std::string_view why) {
+  setup.err << "tallypad: " << why << "\n";
+  return kExitMisuse;
+}
+
+std::variant<PrintPlan, int> PlanPrint(const PrintRequest& request, CommandLineSetup& setup) {
   // A paper setting that cannot be used is the caller's to mend, like an option.
   if (const auto refusal = PaperRefusal(setup.printer)) {
     setup.err << "tallypad: " << *refusal << "\n";
@@ -171,6 +171,53 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
       return Refuse(setup, "--answers: " + *fault);
     }
   }
+  return PrintPlan{std::move(*format), name, pages, answer_decimals, options};
+}
+
+SentJob SendWholeJob(CommandLineSetup& setup, Printer& printer, std::string_view what,
+                     const std::function<int(Printer&)>& send) {
+  if (int signal = EndingSignal(printer)) return {kExitSignalled + signal, {}};
+  const RawFileMark mark = MarkRawFile(printer);
+  int condition = 0;
+  int signal = 0;
+  try {
+    condition = send(printer);
+  } catch (const EndSignal& end) {
+    signal = end.signal;
+  }
+  // One that came while nothing waited for it stops the run all the same.
+  if (signal == 0) signal = EndingSignal(printer);
+  if (signal != 0) {
+    const std::string made = MadeFile(printer);
+    printer = Printer();  // ends a command still running
+    RestoreRawFile(mark);
+    std::error_code ignored;
+    if (!made.empty()) fs::remove(made, ignored);
+    return {kExitSignalled + signal, {}};
+  }
+  if (condition != 0) {
+    std::string why = ConditionWords(condition);
+    if (const std::string& how = CommandFailure(printer); !how.empty()) why += ": " + how;
+    const std::string said = CommandMessage(printer);
+    printer = Printer();  // closes a device or a command; a PDF's text goes with it
+    RestoreRawFile(mark);
+    Refuse(setup, "cannot print " + std::string(what) + ": " + why);
+    // The command's own words come after ours, as it wrote them.
+    if (!said.empty()) setup.err << said << "\n";
+    return {kExitFailed, {}};
+  }
+  return {kExitDone, MadeFile(printer)};
+}
+
+int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
+  auto planned = PlanPrint(request, setup);
+  if (const int* status = std::get_if<int>(&planned)) return *status;
+  const PrintPlan& plan = std::get<PrintPlan>(planned);
+  const WorksheetFormat* format = &plan.format;
+  const std::string& name = plan.name;
+  const long pages = plan.pages;
+  const int answer_decimals = plan.answer_decimals;
+  const std::string cannot = "format '" + name + "' cannot be printed: ";
 
   std::optional<PrintJob> job;
   if (request.sheet) {
@@ -199,40 +246,15 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
         [&](int page) { return page == 1 ? fresh.first_reseed : ClockReseed(setup.clock); });
   }
   if (!job) return Refuse(setup, cannot + std::string(kNoProblemsFault));
-  job->options = options;
+  job->options = plan.options;
 
   Printer printer = std::move(setup.printer);
-  if (int signal = EndingSignal(printer)) return kExitSignalled + signal;
-  const RawFileMark mark = MarkRawFile(printer);
-  int condition = 0;
-  int signal = 0;
-  try {
-    condition = SendJob(printer, *job, request.answer_decimals.has_value());
-  } catch (const EndSignal& end) {
-    signal = end.signal;
-  }
-  // One that came while nothing waited for it stops the run all the same.
-  if (signal == 0) signal = EndingSignal(printer);
-  if (signal != 0) {
-    const std::string made = MadeFile(printer);
-    printer = Printer();  // ends a command still running
-    RestoreRawFile(mark);
-    std::error_code ignored;
-    if (!made.empty()) fs::remove(made, ignored);
-    return kExitSignalled + signal;
-  }
-  if (condition != 0) {
-    std::string why = ConditionWords(condition);
-    if (const std::string& how = CommandFailure(printer); !how.empty()) why += ": " + how;
-    const std::string said = CommandMessage(printer);
-    printer = Printer();  // closes a device or a command; a PDF's text goes with it
-    RestoreRawFile(mark);
-    Refuse(setup, "cannot print '" + name + "': " + why);
-    // The command's own words come after ours, as it wrote them.
-    if (!said.empty()) setup.err << said << "\n";
-    return kExitFailed;
-  }
-  const std::string made = MadeFile(printer);
+  const SentJob sent =
+      SendWholeJob(setup, printer, "'" + name + "'", [&](Printer& to) {
+        return SendJob(to, *job, request.answer_decimals.has_value());
+      });
+  if (sent.status != kExitDone) return sent.status;
+  const std::string& made = sent.made;
   if (!made.empty()) {
     setup.out << made << "\n" << std::flush;
     if (!setup.out) {

@@ -18,6 +18,7 @@ struct PrintRequest {
   std::optional<long> answer_decimals;  // none: no answer sheet
   std::optional<std::string> sheet;     // a sheet code to print again
   SheetOptions options;                 // --header, --labels: beside the setup's
+  std::optional<std::string> class_file;  // --class: a sheet for every pupil it names
 };
 
 // Prints the first record of that name, writes the path of the PDF file it
@@ -35,5 +36,16 @@ struct PrintRequest {
 // of waiting for the clock. Only without a record to go by, or after the 256,
 // does a run wait, a fraction of a second at most, for the clock to move on.
 int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup);
+
+// --print NAME --class FILE: every pupil of the class list their own sheet,
+// one after another in one job, with the header on and the pupil's name on
+// each page; then, with --answers, every pupil's answer sheet in a second job
+// (for a PDF folder a second file, named as the first with "-keys"). Each
+// pupil's pages are drawn from seeds of their own, and a page that would be
+// the same as another pupil's is drawn again, so that no two pupils have a
+// page alike. "sheet CODE  NAME" goes to setup.err for every pupil, in order,
+// and the path of each PDF made to setup.out. When the worksheets went and
+// the answer sheets failed, the worksheets stay and the run fails.
+int PrintClass(const PrintRequest& request, CommandLineSetup& setup);
 
 }  // namespace tally

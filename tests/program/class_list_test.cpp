@@ -42,6 +42,9 @@ TEST(ClassListTest, NamesAreTrimmedCleanedAndKeptInOrder) {
       {"control bytes and C1 controls", "A\x1b[2Jb\xC2\x9B" "c\n", {"A?[2Jb?c"}},
       {"a long line is one name, cut", long_line + "\nBo\n",
        {std::string(kLongestPupilName, 'x'), "Bo"}},
+      {"a cut that ends at a blank", std::string(kLongestPupilName - 1, 'x') + " yz\n",
+       {std::string(kLongestPupilName - 1, 'x')}},
+      {"many blanks before a name", std::string(1000, ' ') + "Ann\n", {"Ann"}},
       {"a cut inside a character", std::string(kLongestPupilName - 1, 'x') + "\xC3\xAB\xC3\xAB\n",
        {std::string(kLongestPupilName - 1, 'x') + "\xC3\xAB"}},
   };

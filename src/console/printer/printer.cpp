@@ -649,9 +649,11 @@ int StartJob(Printer& printer, std::string_view title) {
     printer.job_bytes.clear();
     printer.job_notes.clear();
     printer.job_start = printer.clock->Read();
-    printer.job_name = JobName(printer.job_start);
+    printer.job_name =
+        printer.next_job_name.empty() ? JobName(printer.job_start) : printer.next_job_name;
     printer.column = 1;
   }
+  printer.next_job_name.clear();
   printer.in_job = true;
   return 0;
 }

@@ -121,6 +121,9 @@ struct Printer {
   bool end_failed = false;            // a PDF or device job waiting for EndJob to be tried again
   int column = 1;                     // where the next printable byte lands
   std::string job_name;               // the PDF's name before any -2: from the job's start
+  // The next PDF job's name in place of one from its start; cleared as that
+  // job begins. A class's answer sheets go by their worksheets' name this way.
+  std::string next_job_name;
   std::string job_title;              // as BeginJob was given it; empty for none
   ClockReading job_start;             // a PDF job's: its name and its dates
   std::string job_bytes;              // a PDF job's stream so far
