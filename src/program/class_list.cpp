@@ -17,7 +17,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Bytes of a line that are looked at; the rest of a longer one is dropped.
 constexpr std::size_t kLongestListLine = 4 * kLongestPupilName;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string Quoted(const std::string& path) { return "'" + MaskControlBytes(path) + "'"; }
 
@@ -81,6 +81,8 @@ std::variant<std::vector<std::string>, ClassListFault> ReadClassList(const std::
   bool line_cut = false;  // the rest of an overlong line is being dropped
   bool at_start = true;
   const auto end_line = [&] {
+    // The CR of a CR LF end; one past the limit was never kept.
+    if (!line_cut && line.ends_with('\r')) line.pop_back();
     std::string name = PupilName(line);
     if (!name.empty()) names.push_back(std::move(name));
     line.clear();

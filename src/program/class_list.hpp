@@ -28,7 +28,9 @@ struct ClassListFault {
 // a piece at a time, so that a huge one is never held whole.
 std::variant<std::vector<std::string>, ClassListFault> ReadClassList(const std::string& path);
 
-// A line of a class list as the name it gives; empty for a line of blanks.
+// A line of a class list, without its line end (LF, or CR LF), as the name
+// it gives: blanks and tabs around it trimmed, cut to kLongestPupilName
+// characters; empty for a line of blanks.
 std::string PupilName(std::string_view line);
 
 }  // namespace tally

@@ -42,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> expected;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
-    std::string name = tally::PupilName(text.substr(0, end));
+    std::string_view line = text.substr(0, end);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    std::string name = tally::PupilName(line);
     if (!name.empty()) expected.push_back(std::move(name));
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);

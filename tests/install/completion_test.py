@@ -32,17 +32,18 @@ CASES = [
      ["Tom's (easy)", "Times"]),
     ("a name no format has", ["tallypad", "--print", "Nobody"], []),
     ("the options after a name", ["tallypad", "--print", r"Weekly\ sums", ""],
-     ["--pages", "--answers", "--sheet", "--header", "--labels"]),
+     ["--pages", "--answers", "--sheet", "--header", "--labels", "--class"]),
     ("an option given once is not offered again",
      ["tallypad", "--print", "Times", "--pages", "2", "--"],
-     ["--answers", "--sheet", "--header", "--labels"]),
+     ["--answers", "--sheet", "--header", "--labels", "--class"]),
     ("the options after a flag, the flag not again",
      ["tallypad", "--print", "Times", "--labels", ""],
-     ["--pages", "--answers", "--sheet", "--header"]),
+     ["--pages", "--answers", "--sheet", "--header", "--class"]),
     ("a flag begun", ["tallypad", "--print", "Times", "--sheet", "AB12", "--h"], ["--header"]),
     ("the page counts", ["tallypad", "--print", "Times", "--pages", ""], ["1", "2", "3", "4", "5"]),
     ("no guess at the answer decimals", ["tallypad", "--print", "Times", "--answers", ""], []),
     ("no guess at a sheet code", ["tallypad", "--print", "Times", "--sheet", ""], []),
+    ("a class list's file name", ["tallypad", "--print", "Times", "--class", "pu"], ["pupils.txt"]),
     ("nothing after --list", ["tallypad", "--list", ""], []),
     ("nothing as a second option", ["tallypad", "--help", "--"], []),
 ]
@@ -78,6 +79,8 @@ def main():
         os.symlink(binary, os.path.join(bin_dir, "tallypad"))
         with open(os.path.join(home, "TLYPAD3.DAT"), "w", newline="") as f:
             f.write(FORMATS)
+        with open(os.path.join(elsewhere, "pupils.txt"), "w") as f:
+            f.write("Ann\n")
         env = {"PATH": f"{bin_dir}:/usr/bin:/bin", "HOME": top, "TALLYPAD_HOME": home,
                "LC_ALL": "C"}
         failed = False

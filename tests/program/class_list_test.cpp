@@ -39,6 +39,7 @@ TEST(ClassListTest, NamesAreTrimmedCleanedAndKeptInOrder) {
       {"empty and blank lines skipped", "\n\nAnn\n \t \r\n\nBo\n\n", {"Ann", "Bo"}},
       {"letters past ASCII kept", "Zo\xC3\xAB \xC3\x9Cnal\n", {"Zo\xC3\xAB \xC3\x9Cnal"}},
       {"bytes that are not UTF-8", "Ann\xFF\xC3 Lee\n", {"Ann?? Lee"}},
+      {"a CR inside a line", "Ann\rLee\r\n", {"Ann?Lee"}},
       {"control bytes and C1 controls", "A\x1b[2Jb\xC2\x9B" "c\n", {"A?[2Jb?c"}},
       {"a long line is one name, cut", long_line + "\nBo\n",
        {std::string(kLongestPupilName, 'x'), "Bo"}},
