@@ -4,6 +4,7 @@
 
 #include <array>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "console/text/cp437.hpp"
@@ -64,11 +65,13 @@ struct PageText {
 // at the next line. Only sheets with something visible become pages: a PDF
 // has no paper to feed, so blank sheets (after the last text, or a run of
 // form feeds) cost neither a page nor memory, and the pages hold no more
-// than the job's text.
-std::vector<PageText> LayOutPages(std::string_view bytes, std::span<const MarginNote> notes) {
-  std::vector<PageText> pages;
+// than the job's text. Each page is handed to take_page as soon as the text
+// has gone past it, so that a long job is never laid out whole.
+template <typename TakePage>
+void LayOutPages(std::string_view bytes, std::span<const MarginNote> notes, TakePage take_page) {
+  std::optional<PageText> page;  // the one the text is on now, or the last
   size_t sheet = 0;
-  size_t last_page_sheet = 0;  // the sheet of pages.back()
+  size_t page_sheet = 0;  // the sheet of page
   int line = 0;
   int col = 0;
   std::vector<ColumnHead> heads;  // the set standing now
@@ -82,11 +85,12 @@ std::vector<PageText> LayOutPages(std::string_view bytes, std::span<const Margin
     }
   };
   auto this_page = [&]() -> PageText& {
-    if (pages.empty() || last_page_sheet != sheet) {
-      pages.emplace_back().heads = heads;
-      last_page_sheet = sheet;
+    if (!page || page_sheet != sheet) {
+      if (page) take_page(*page);
+      page.emplace().heads = heads;
+      page_sheet = sheet;
     }
-    return pages.back();
+    return *page;
   };
   auto take_notes = [&](std::size_t at) {
     for (; next_note < notes.size() && notes[next_note].at <= at; ++next_note) {
@@ -98,7 +102,7 @@ std::vector<PageText> LayOutPages(std::string_view bytes, std::span<const Margin
       if (heads.empty() || note.at != heads_at) heads.clear();
       heads_at = note.at;
       heads.push_back(std::get<ColumnHead>(note.what));
-      if (!pages.empty() && last_page_sheet == sheet) pages.back().heads = heads;
+      if (page && page_sheet == sheet) page->heads = heads;
     }
   };
   for (std::size_t at = 0; at < bytes.size(); ++at) {
@@ -126,7 +130,7 @@ std::vector<PageText> LayOutPages(std::string_view bytes, std::span<const Margin
     }
   }
   take_notes(bytes.size());
-  return pages;
+  if (page) take_page(*page);
 }
 
 // A label's text as the built-in Helvetica shows it.
@@ -228,9 +232,6 @@ bool GridFits(double width, double height) {
 
 std::optional<std::string> RenderPdf(std::string_view job_bytes, const PaperSize& paper,
                                      const PdfInfo& info, std::span<const MarginNote> notes) {
-  std::vector<PageText> pages = LayOutPages(job_bytes, notes);
-  if (pages.empty()) return std::string();
-
   const double width = paper.width;
   const double height = paper.height;
   const double left = (width - kGridWidth) / 2;
@@ -248,10 +249,16 @@ std::optional<std::string> RenderPdf(std::string_view job_bytes, const PaperSize
     label_font = HPDF_GetFont(pdf.doc, "Helvetica", "WinAnsiEncoding");
     if (!label_font) return std::nullopt;
   }
-  for (const PageText& sheet : pages) {
+  int page_count = 0;
+  bool failed = false;
+  LayOutPages(job_bytes, notes, [&](const PageText& sheet) {
     const auto& lines = sheet.lines;
-    HPDF_Page page = HPDF_AddPage(pdf.doc);
-    if (!page) return std::nullopt;
+    HPDF_Page page = failed ? nullptr : HPDF_AddPage(pdf.doc);
+    if (!page) {
+      failed = true;
+      return;
+    }
+    ++page_count;
     HPDF_Page_SetWidth(page, width);
     HPDF_Page_SetHeight(page, height);
     HPDF_Page_BeginText(page);
@@ -276,7 +283,9 @@ std::optional<std::string> RenderPdf(std::string_view job_bytes, const PaperSize
       }
     }
     HPDF_Page_EndText(page);
-  }
+  });
+  if (failed) return std::nullopt;
+  if (page_count == 0) return std::string();
   if (HPDF_SaveToStream(pdf.doc) != HPDF_OK) return std::nullopt;
 
   std::string out;
