@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Ends the real program's --print with SIGTERM and with SIGINT while it waits
-for a print command that never reads its job: the command ends with it, in
-its own process group too, nothing is written, and the exit status is
-128 + the signal."""
+for a print command that never reads its job, for one sheet and for a class's
+sheets: the command ends with it, in its own process group too, nothing is
+written, and the exit status is 128 + the signal."""
 import os
 import shutil
 import signal
@@ -66,17 +66,22 @@ def as_from_a_terminal():
         signal.signal(signum, signal.SIG_DFL)
 
 
-def ended_by(name, signum):
+def ended_by(name, signum, class_list=False):
     folder = tempfile.mkdtemp(prefix="tally-print-signal-")
     group = None
     program = None
     try:
         with open(os.path.join(folder, "TLYPAD3.DAT"), "w", newline="") as f:
             f.write(FORMATS)
+        words = ["--print", "Weekly sums", "--pages", "5", "--answers", "2"]
+        if class_list:
+            with open(os.path.join(folder, "class.txt"), "w") as f:
+                f.write("Ann\nBo\nCy\n")
+            words += ["--class", "class.txt"]
         env = {k: v for k, v in os.environ.items() if not k.startswith("TALLYPAD_")}
         env["TALLYPAD_PRINTER"] = "|exec sleep 100000"
         program = subprocess.Popen(
-            [BIN, "--print", "Weekly sums", "--pages", "5", "--answers", "2"], cwd=folder,
+            [BIN, *words], cwd=folder,
             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
             text=True, preexec_fn=as_from_a_terminal)
         command = wait_for(
@@ -96,7 +101,8 @@ def ended_by(name, signum):
         check(processes(2, group) == [], f"{name}: nothing of the command's group is left")
         # The data file, its lock and the record of the seeds used are the
         # program's own; nothing of the job may stay.
-        left = sorted(set(os.listdir(folder)) - {"TLYPAD3.DAT", "TLYPAD3.LCK", "TLYPAD3.SED"})
+        left = sorted(set(os.listdir(folder)) -
+                      {"TLYPAD3.DAT", "TLYPAD3.LCK", "TLYPAD3.SED", "class.txt"})
         check(left == [], f"{name}: no file of the job left behind (got {left})")
     finally:
         if program is not None and program.poll() is None:
@@ -113,6 +119,7 @@ def ended_by(name, signum):
 def main():
     ended_by("SIGTERM", signal.SIGTERM)
     ended_by("SIGINT", signal.SIGINT)
+    ended_by("a class's job, SIGTERM", signal.SIGTERM, class_list=True)
 
 
 if __name__ == "__main__":
