@@ -144,8 +144,7 @@ std::string Utf8ToCp437(std::string_view utf8) {
 std::string MaskControlBytes(std::string_view text) {
   std::string shown(text);
   for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) c = '?';
+    if (IsControlByte(static_cast<unsigned char>(c))) c = '?';
   }
   return shown;
 }

@@ -52,6 +52,9 @@ bool IsUtf8Codeset(std::string_view codeset);
 // character and for bytes that are not UTF-8.
 std::string Utf8ToCp437(std::string_view utf8);
 
+// A byte that a terminal or a printer obeys rather than shows: 0-31 and 127.
+constexpr bool IsControlByte(unsigned char byte) { return byte < 32 || byte == 127; }
+
 // The text with every control byte (0-31 and 127) as "?": a printer or a
 // terminal would obey such a byte (a form feed moves the paper) instead of
 // showing it.
