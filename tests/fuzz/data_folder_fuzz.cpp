@@ -30,14 +30,14 @@ constexpr const char* kDrive = "TALLYPAD_DRIVE_A";
 
 // The folder each run starts from, beside a folder "data" and a file "plain".
 const std::string& StartFolder() {
-  static const std::string start = [] {
+  static const std::string kStart = [] {
     const fs::path folder = tally::fuzzing::FuzzFolder().path();
     fs::create_directory(folder / "start");
     fs::create_directory(folder / "data");
     std::ofstream(folder / "plain") << "x";
     return (folder / "start").string();
   }();
-  return start;
+  return kStart;
 }
 
 std::optional<std::string_view> Part(std::string_view input, int index) {
@@ -77,8 +77,8 @@ std::optional<std::string> NamedPath(std::string_view setting, bool printer) {
 }
 
 // What was named from the start folder is named from the data folder too.
-void CheckStillNamed(const std::optional<std::string>& before, const std::optional<std::string>& after,
-                     bool printer) {
+void CheckStillNamed(const std::optional<std::string>& before,
+                     const std::optional<std::string>& after, bool printer) {
   if (!before || before->empty()) {
     // An unset or empty printer makes its PDFs in the data folder.
     if (printer && after != "pdf:" + Here()) Fail();

@@ -65,15 +65,15 @@ void CheckAccepted(const tally::PaperSize& paper) {
 // left out leaves its variable unset (or the file empty).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static tally::FakeClock clock;
-  static const std::string folder = tally::fuzzing::FuzzFolder().string();
-  static const std::string file = folder + "/papersize";
+  static const std::string kFolder = tally::fuzzing::FuzzFolder().string();
+  static const std::string kFile = kFolder + "/papersize";
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::optional<std::string_view> own = Part(input, 0);
   SetOrUnset("TALLYPAD_PAPER", own);
   SetOrUnset("PAPERSIZE", Part(input, 1));
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << Part(input, 2).value_or("");
-  setenv("PAPERCONF", file.c_str(), 1);
-  setenv("TALLYPAD_PRINTER", ("pdf:" + folder).c_str(), 1);
+  std::ofstream(kFile, std::ios::binary | std::ios::trunc) << Part(input, 2).value_or("");
+  setenv("PAPERCONF", kFile.c_str(), 1);
+  setenv("TALLYPAD_PRINTER", ("pdf:" + kFolder).c_str(), 1);
 
   const tally::Printer printer = tally::PrinterFromEnvironment(clock);
   const std::string name = own && !own->empty() ? std::string(*own) : tally::SystemPaperName();

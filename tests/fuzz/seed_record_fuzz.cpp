@@ -26,19 +26,19 @@ std::string FileBytes(const std::string& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static tally::Files files;
-  static const std::string path = [] {
+  static const std::string kPath = [] {
     files.drives.current_dir = tally::fuzzing::FuzzFolder().string();
     return files.drives.current_dir + "/" + std::string(tally::kSeedRecordName);
   }();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  std::ofstream(kPath, std::ios::binary | std::ios::trunc) << bytes;
 
   const std::optional<tally::SeedRecord> read = tally::ReadSeedRecord(files);
   if (read) {
-    if (!tally::WriteSeedRecord(files, *read) || FileBytes(path) != bytes) Fail();
+    if (!tally::WriteSeedRecord(files, *read) || FileBytes(kPath) != bytes) Fail();
     // Written over a longer file, the record is all the file holds.
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes << bytes;
-    if (!tally::WriteSeedRecord(files, *read) || FileBytes(path) != bytes) Fail();
+    std::ofstream(kPath, std::ios::binary | std::ios::trunc) << bytes << bytes;
+    if (!tally::WriteSeedRecord(files, *read) || FileBytes(kPath) != bytes) Fail();
   }
   // The input's first three bytes as a record: written, it reads back the same.
   if (size >= 3) {

@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t pages = 1 + data[0] % tally::kMostSheetPages;
   seeds.start = data[1];
   for (std::size_t page = 0; page < pages; ++page) {
-    seeds.reseeds.push_back(static_cast<std::uint16_t>(data[2 + 2 * page] << 8 | data[3 + 2 * page]));
+    seeds.reseeds.push_back(
+        static_cast<std::uint16_t>(data[2 + 2 * page] << 8 | data[3 + 2 * page]));
   }
   const std::string_view rest(reinterpret_cast<const char*>(data + kHead), size - kHead);
   const std::size_t nul = rest.find('\0');

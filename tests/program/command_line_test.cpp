@@ -489,9 +489,10 @@ TEST_F(CommandLineTest, SheetCodeOfAMenuJobPrintsItAgain) {
 // A code that does not fit is refused like a misused option, before anything
 // is printed.
 TEST_F(CommandLineTest, SheetCodeThatDoesNotFitIsAMisuse) {
-  WriteFile(cur / "TLYPAD3.DAT",
-            kFourFormats +
-                "\"Odd\x1b[2J\",\"Addition\",5,4,2,0,3,2,0,\"10\",\"99\",\"100\",\"999\",\"\",\"\"\r\n");
+  WriteFile(
+      cur / "TLYPAD3.DAT",
+      kFourFormats +
+          "\"Odd\x1b[2J\",\"Addition\",5,4,2,0,3,2,0,\"10\",\"99\",\"100\",\"999\",\"\",\"\"\r\n");
   const Result made = Run({"--print", "Times", "--pages", "3"});
   ASSERT_EQ(made.status, kExitDone) << made.err;
   fs::remove(raw);
@@ -618,7 +619,7 @@ const ErrorCase kErrorCases[] = {
     // in UTF-8 too, as "?".
     {"UnknownOptionEchoedMasked", {"--bo\x1b[2J"}, 2,
      "tallypad: unknown option '--bo?[2J' (try --help)\n"},
-    {"ArgumentEchoedMasked", {"--help", "x\xc2\x9b" "2J\xc2\x85"}, 2,
+    {"ArgumentEchoedMasked", {"--help", "x\302\2332J\302\205"}, 2,
      "tallypad: unexpected argument 'x?2J?' (try --help)\n"},
     {"PagesValueEchoedMasked", {"--print", "Times", "--pages", "2\x07\r"}, 2,
      "tallypad: --pages: '2?" "?' is not a whole number (try --help)\n"},

@@ -84,7 +84,7 @@ TEST(DataFolder, AFolderThatCannotBeEnteredIsEchoedMasked) {
   const EchoCase cases[] = {
       {"EscapeSequence", missing + "\x1b[2J",
        "tallypad: TALLYPAD_HOME '" + missing + "?[2J': no such folder\n"},
-      {"C1InUtf8", missing + "\xc2\x9b" "2J\n",
+      {"C1InUtf8", missing + "\302\2332J\n",
        "tallypad: TALLYPAD_HOME '" + missing + "?2J?': no such folder\n"},
   };
   for (const EchoCase& c : cases) {

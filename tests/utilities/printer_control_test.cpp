@@ -250,11 +250,13 @@ const SendCase kSendCases[] = {
     {"LinesAfterTheThirteenthAreNotRead", 1, TwentyLines(), {"M", "L"}, Bytes({1})},
     {"OtherKeysSendNothing", 1, std::nullopt, {"Z", "1", "Right", "Down", "Left"}, ""},
     // A control byte before a name is not its letter: the first printable one is.
-    {"NulLedNameIsChosenByItsFirstPrintable", 1, std::string("T\r\n\0Cut,7\r\n", 12), {"C"},
+    {"NulLedNameIsChosenByItsFirstPrintable",
+     1,
+     std::string("T\r\n") + '\0' + "Cut,7\r\n",
+     {"C"},
      Bytes({7})},
     {"EscLedNameIsChosenByItsFirstPrintable", 1, "T\r\n\033Cut,7\r\n", {"C"}, Bytes({7})},
-    {"ControlBytesOnlyNameHasNoLetter", 1, "T\r\n\001\002,5\r\nB,6\r\n", {"\001", "B"},
-     Bytes({6})},
+    {"ControlBytesOnlyNameHasNoLetter", 1, "T\r\n\001\002,5\r\nB,6\r\n", {"\001", "B"}, Bytes({6})},
 };
 
 class SendTest : public ::testing::TestWithParam<SendCase> {};

@@ -218,7 +218,7 @@ TEST(Cp437Test, C1ControlsInUtf8AreMaskedAndOtherLettersKept) {
     std::string shown;
   };
   const Case cases[] = {
-      {"Csi", "a\xc2\x9b" "2Jb", "a?2Jb"},
+      {"Csi", "a\302\2332Jb", "a?2Jb"},
       {"FirstAndLast", "\xc2\x80\xc2\x9f", "??"},
       {"NoBreakSpaceKept", "\xc2\xa0", "\xc2\xa0"},
       {"LetterKept", "caf\xc3\xa9", "caf\xc3\xa9"},
