@@ -18,12 +18,15 @@
 
 #include "console/text/cp437.hpp"
 #include "fuzz_folder.hpp"
+#include "fuzz_parts.hpp"
 #include "program/data_folder.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using tally::fuzzing::Fail;
+using tally::fuzzing::Part;
+using tally::fuzzing::SetOrUnset;
 
 constexpr const char* kPrinter = "TALLYPAD_PRINTER";
 constexpr const char* kDrive = "TALLYPAD_DRIVE_A";
@@ -40,26 +43,9 @@ const std::string& StartFolder() {
   return kStart;
 }
 
-std::optional<std::string_view> Part(std::string_view input, int index) {
-  for (int i = 0; i < index; ++i) {
-    const std::size_t nul = input.find('\0');
-    if (nul == std::string_view::npos) return std::nullopt;
-    input.remove_prefix(nul + 1);
-  }
-  return input.substr(0, input.find('\0'));
-}
-
 std::optional<std::string> Get(const char* variable) {
   const char* value = getenv(variable);
   return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-void SetOrUnset(const char* variable, const std::optional<std::string>& value) {
-  if (value) {
-    setenv(variable, value->c_str(), 1);
-  } else {
-    unsetenv(variable);
-  }
 }
 
 std::string Here() {
@@ -110,12 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::optional<std::string_view> home = Part(input, 0);
   setenv(tally::kDataFolderVariable, std::string(home.value_or("")).c_str(), 1);
-  const auto part = [&](int index) {
-    const auto value = Part(input, index);
-    return value ? std::optional<std::string>(*value) : std::nullopt;
-  };
-  SetOrUnset(kPrinter, part(1));
-  SetOrUnset(kDrive, part(2));
+  SetOrUnset(kPrinter, Part(input, 1));
+  SetOrUnset(kDrive, Part(input, 2));
   const std::optional<std::string> printer = Get(kPrinter);
   const std::optional<std::string> drive = Get(kDrive);
 

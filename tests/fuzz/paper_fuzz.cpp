@@ -17,10 +17,13 @@
 #include "console/printer/printer.hpp"
 #include "console/text/cp437.hpp"
 #include "fuzz_folder.hpp"
+#include "fuzz_parts.hpp"
 
 namespace {
 
 using tally::fuzzing::Fail;
+using tally::fuzzing::Part;
+using tally::fuzzing::SetOrUnset;
 
 bool Same(const tally::PaperSize& a, const tally::PaperSize& b) {
   return a.name == b.name && a.width == b.width && a.height == b.height;
@@ -32,24 +35,6 @@ std::string Upper(std::string_view text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return upper;
-}
-
-// One of the input's parts, parted by NULs; none when there are fewer.
-std::optional<std::string_view> Part(std::string_view input, int index) {
-  for (int i = 0; i < index; ++i) {
-    const std::size_t nul = input.find('\0');
-    if (nul == std::string_view::npos) return std::nullopt;
-    input.remove_prefix(nul + 1);
-  }
-  return input.substr(0, index < 2 ? input.find('\0') : input.npos);
-}
-
-void SetOrUnset(const char* variable, std::optional<std::string_view> value) {
-  if (value) {
-    setenv(variable, std::string(*value).c_str(), 1);
-  } else {
-    unsetenv(variable);
-  }
 }
 
 void CheckAccepted(const tally::PaperSize& paper) {
@@ -71,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<std::string_view> own = Part(input, 0);
   SetOrUnset("TALLYPAD_PAPER", own);
   SetOrUnset("PAPERSIZE", Part(input, 1));
-  std::ofstream(kFile, std::ios::binary | std::ios::trunc) << Part(input, 2).value_or("");
+  std::ofstream(kFile, std::ios::binary | std::ios::trunc) << Part(input, 2, true).value_or("");
   setenv("PAPERCONF", kFile.c_str(), 1);
   setenv("TALLYPAD_PRINTER", ("pdf:" + kFolder).c_str(), 1);
 
