@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "console/text/cp437.hpp"
 #include "printing/format_fault.hpp"
 #include "printing/job_sender.hpp"
 #include "printing/print_job.hpp"
@@ -56,7 +57,8 @@ int PrintClass(const PrintRequest& request, CommandLineSetup& setup) {
   if (const int* status = std::get_if<int>(&planned)) return *status;
   PrintPlan& plan = std::get<PrintPlan>(planned);
   plan.options.header = true;  // the pupil's name stands in the header
-  const std::string cannot = "format '" + plan.name + "' cannot be printed";
+  const std::string quoted = QuotedWord(plan.name);
+  const std::string cannot = "format " + quoted + " cannot be printed";
 
   // Every page of every pupil from a reseed value of its own, counting on
   // from the run's fresh seeds; a page alike another pupil's is drawn again.
@@ -94,7 +96,6 @@ int PrintClass(const PrintRequest& request, CommandLineSetup& setup) {
   }
 
   Printer printer = std::move(setup.printer);
-  const std::string quoted = "'" + plan.name + "'";
   const SentJob sheets = SendWholeJob(setup, printer, quoted, [&](Printer& to) {
     return SendJobsAsOne(to, jobs, JobSheets::kWorksheets, WorksheetJobTitle(plan.format));
   });

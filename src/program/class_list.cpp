@@ -19,8 +19,6 @@ constexpr std::size_t kLongestListLine = 4 * kLongestPupilName;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string Quoted(const std::string& path) { return "'" + MaskControlBytes(path) + "'"; }
-
 // Closes the descriptor on every way out.
 struct Descriptor {
   int fd = -1;
@@ -61,7 +59,7 @@ std::string PupilName(std::string_view line) {
 
 std::variant<std::vector<std::string>, ClassListFault> ReadClassList(const std::string& path) {
   const auto fail = [&](const std::string& why) {
-    return ClassListFault{false, "cannot read class list " + Quoted(path) + ": " + why};
+    return ClassListFault{false, "cannot read class list " + QuotedWord(path) + ": " + why};
   };
   Descriptor file;
   // Without O_NONBLOCK a FIFO would hold the open until someone wrote to it.
@@ -73,7 +71,7 @@ std::variant<std::vector<std::string>, ClassListFault> ReadClassList(const std::
   if (!S_ISREG(st.st_mode)) return fail("not a regular file");
 
   const auto too_many = [&] {
-    return ClassListFault{true, "class list " + Quoted(path) + " has more than " +
+    return ClassListFault{true, "class list " + QuotedWord(path) + " has more than " +
                                     std::to_string(kMostPupils) + " names"};
   };
   std::vector<std::string> names;
@@ -122,7 +120,7 @@ std::variant<std::vector<std::string>, ClassListFault> ReadClassList(const std::
   end_line();
   if (names.size() > kMostPupils) return too_many();
   if (names.empty()) {
-    return ClassListFault{true, "class list " + Quoted(path) + " has no names"};
+    return ClassListFault{true, "class list " + QuotedWord(path) + " has no names"};
   }
   return names;
 }
