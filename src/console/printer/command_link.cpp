@@ -348,13 +348,29 @@ int FinishCommand(PrinterLink& link, const PrinterWake& wake, CommandReport& rep
   return WIFEXITED(link.status) && WEXITSTATUS(link.status) == 0 ? 0 : kPrinterFault;
 }
 
+void CloseLink(PrinterLink& link) {
+  CloseFd(link.fd);
+  if (link.child > 0) {
+    CommandReport ignored;
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(link.wait_limit_ms);
+    if (AwaitCommand(link, 0, deadline, {}, ignored) == CommandWait::kTimedOut) {
+      EndCommand(link);
+    }
+  }
+  CloseFd(link.input_copy);
+  CloseFd(link.error_fd);
+  CloseFd(link.exit_fd);
+  ReleaseSigpipe(link);
+}
+
+// Only a link that CloseLink did not close has anything left to do here, and
+// nothing that lets a link go may wait: a command still running is ended at
+// once, whatever it started with it.
 PrinterLink::~PrinterLink() {
   CloseFd(fd);
   if (child > 0) {
-    CommandReport ignored;
-    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(wait_limit_ms);
-    if (AwaitCommand(*this, 0, deadline, {}, ignored) == CommandWait::kTimedOut) {
-      EndCommand(*this);
+    kill(-child, SIGKILL);
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
   }
   CloseFd(input_copy);

@@ -21,14 +21,18 @@ bool IsPdf(const Printer& printer) {
          printer.target == PrinterTarget::kPdfCommand;
 }
 
-void DropFailedJob(Printer& printer) {
-  if (!printer.end_failed) return;
-  printer.end_failed = false;
+// Lets the job go, whatever became of it: nothing is left to end or retry.
+void ForgetJob(Printer& printer) {
+  printer.link.reset();
   printer.in_job = false;
+  printer.end_failed = false;
   printer.job_bytes.clear();
   printer.job_notes.clear();
   printer.job_title.clear();
-  printer.link.reset();
+}
+
+void DropFailedJob(Printer& printer) {
+  if (printer.end_failed) ForgetJob(printer);
 }
 
 int StartJob(Printer& printer, std::string_view title) {
@@ -215,13 +219,13 @@ int EndJob(Printer& printer) {
     }
     link.fd = -1;
   }
-  printer.link.reset();
-  printer.in_job = false;
-  printer.end_failed = false;
-  printer.job_bytes.clear();
-  printer.job_notes.clear();
-  printer.job_title.clear();
+  ForgetJob(printer);
   return condition;
+}
+
+void CloseJob(Printer& printer) {
+  if (printer.link) CloseLink(*printer.link);
+  ForgetJob(printer);
 }
 
 int PrinterWrite(Printer& printer, std::string_view bytes) {

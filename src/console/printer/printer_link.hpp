@@ -54,7 +54,7 @@ struct PrinterLink {
   bool ended_by_us = false;   // ended for its time limit or an ending signal
   bool failure_told = false;  // a write already failed because it stopped taking bytes
 
-  ~PrinterLink();
+  ~PrinterLink();  // never waits: a command still running is ended (CloseLink waits)
 };
 
 // Running a print command (command_link.cpp).
@@ -79,6 +79,10 @@ int StartCommand(const std::string& command, std::string_view title, int wait_li
 // failed when it did not exit 0, or left part of its job unread, unless a
 // write already said so.
 int FinishCommand(PrinterLink& link, const PrinterWake& wake, CommandReport& report);
+// Closes the device, or ends the command's input and waits for the command
+// within its time limit, ending it past that; an ending signal does not cut
+// the wait short, and how the command ended is not asked.
+void CloseLink(PrinterLink& link);
 
 // The raw device or file, and the bytes of a raw job on their way (raw_link.cpp).
 
