@@ -25,7 +25,7 @@ def settings_in(help_text):
     """Each setting --help describes, the ends of a range such as
     TALLYPAD_DRIVE_A..H spelt out, and every TALLYPAD_ word it uses."""
     names = set(re.findall(r"\bTALLYPAD_[A-Z_]+", help_text))
-    section = help_text.partition("Settings read from the environment:\n")[2]
+    section = help_text.partition("\nSettings:")[2].partition("\n")[2]
     for line in section.splitlines():
         if not line.startswith("  "):
             break
