@@ -15,6 +15,8 @@ namespace tally {
 namespace {
 
 constexpr int kChannel = 1;
+// What may stand around a key and a value.
+constexpr std::string_view kBlanks = " \t";
 
 std::string Quoted(std::string_view text) { return "'" + MaskControlBytes(text) + "'"; }
 
@@ -49,11 +51,11 @@ class LineParse {
  public:
   // False once a line is refused.
   bool Take(std::string_view text, int line) {
-    const std::string trimmed = TrimBlanks(text);
+    const std::string trimmed = TrimBlanks(text, kBlanks);
     if (trimmed.empty() || trimmed.starts_with('#')) return true;
     const std::size_t equals = trimmed.find('=');
     const std::string key =
-        equals == std::string::npos ? "" : TrimBlanks(std::string_view(trimmed).substr(0, equals));
+        equals == std::string::npos ? "" : TrimBlanks(std::string_view(trimmed).substr(0, equals), kBlanks);
     if (key.empty()) return Refuse(line, "not a line of key = value");
     const SettingRow* row = FindSettingWord(key);
     if (row == nullptr) return Refuse(line, "unknown key " + Quoted(key) + " (the keys are " + KeyList() + ")");
@@ -63,7 +65,7 @@ class LineParse {
                                 std::to_string(entry.line) + ")");
       }
     }
-    std::string value = TrimBlanks(std::string_view(trimmed).substr(equals + 1));
+    std::string value = TrimBlanks(std::string_view(trimmed).substr(equals + 1), kBlanks);
     if (auto fault = FormFault(*row, value)) return Refuse(line, *fault);
     entries_.push_back({row->key, std::move(value), line});
     return true;
