@@ -346,6 +346,26 @@ TEST_F(SettingsTest, UsesOfTheFileNameItsLine) {
   EXPECT_EQ(SheetOptionsOf(*settings), (SheetOptions{.labels = true}));
 }
 
+// A refusal that the printer setting decides names where it was set.
+TEST_F(SettingsTest, APrinterRefusalNamesTheFilesLine) {
+  WriteConfig("\nprinter = out.prn\n");
+  std::string err;
+  const std::optional<Settings> settings = Read({}, err);
+  ASSERT_TRUE(settings.has_value()) << err;
+  Files files;
+  files.drives.current_dir = root.string();
+  FakeClock clock;
+  std::ostringstream out;
+  std::ostringstream err_out;
+  CommandLineSetup setup{files, PrinterFrom(*settings, clock), clock, out, err_out};
+  setup.settings = *settings;
+  const std::string_view words[] = {"--print", "Times", "--labels"};
+  EXPECT_EQ(RunCommandLine(words, setup), kExitMisuse);
+  EXPECT_EQ(err_out.str(), Placed("tallypad: labels need a PDF printer, not a raw one (printer is "
+                                  "'~/out.prn' in FILE:2)\n"));
+  EXPECT_FALSE(fs::exists(Home() / "out.prn"));
+}
+
 // A home the file names that is not there is refused with the file's line.
 TEST_F(SettingsTest, AMissingDataFolderNamesWhereItWasNamed) {
   WriteConfig("\nhome = ~/none\n");
