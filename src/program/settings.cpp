@@ -88,6 +88,12 @@ std::string BaseFolder(const EnvironmentLookup& lookup, const char* variable,
 
 std::string Shown(const Settings& settings, const SettingRow& row) {
   const Setting& setting = settings[row.key];
+  // A variable's Esc delay out of range is not used, and says so.
+  if (row.kind == SettingKind::kEscDelay && !setting.value.empty() &&
+      !ParseEscDelay(setting.value)) {
+    return std::string(row.default_words) + " ('" + MaskControlBytes(setting.value) +
+           "' is ignored)";
+  }
   if (!setting.value.empty()) return MaskControlBytes(setting.value);
   if (row.key == SettingKey::kPaper) {
     const std::string system = PaperName("");

@@ -304,12 +304,16 @@ TEST_F(SettingsTest, SettingsOptionTellsEachValueAndItsOrigin) {
                               "drive-g  = no drive  (default)\n"
                               "drive-h  = no drive  (default)\n"
                               "escdelay = 30  (FILE:4)\n"));
-  // A default home tells where a start from the desktop keeps the data.
-  const std::optional<Settings> plain = Read({{"XDG_DATA_HOME", "/data"}}, err);
+  // A default home tells where a start from the desktop keeps the data; an
+  // Esc delay that is not used says so.
+  const std::optional<Settings> plain =
+      Read({{"XDG_DATA_HOME", "/data"}, {"ESCDELAY", "-5"}}, err);
   ASSERT_TRUE(plain.has_value()) << err;
-  EXPECT_TRUE(SettingsReport(*plain).starts_with(
+  const std::string report = SettingsReport(*plain);
+  EXPECT_TRUE(report.starts_with(
       "home     = the folder it is started in; from the desktop /data/tallypad  (default)\n"))
-      << SettingsReport(*plain);
+      << report;
+  EXPECT_TRUE(report.ends_with("escdelay = 100 ('-5' is ignored)  (ESCDELAY)\n")) << report;
 }
 
 // What the settings give the parts that use them: a paper the file names is
