@@ -56,7 +56,7 @@ std::string Reason(int error) {
 // The home setting for a message: "TALLYPAD_HOME 'x'", "FILE:3: home 'x'".
 std::string HomeNamed(const Settings& settings) {
   const Setting& home = settings[SettingKey::kHome];
-  const std::string value = "'" + MaskControlBytes(home.value) + "'";
+  const std::string value = QuotedWord(home.value);
   const std::string origin = SettingOrigin(settings, SettingKey::kHome);
   if (home.source == SettingSource::kFile) {
     return origin + ": " + std::string(RowOf(SettingKey::kHome).word) + " " + value;
@@ -98,8 +98,8 @@ bool UseDesktopDataFolder(Settings& settings, std::ostream& err) {
     return false;
   }
   if (const int error = MakeFolders(settings.desktop_folder); error != 0) {
-    err << "tallypad: cannot make the data folder '" << MaskControlBytes(settings.desktop_folder)
-        << "': " << Reason(error) << "\n";
+    err << "tallypad: cannot make the data folder " << QuotedWord(settings.desktop_folder) << ": "
+        << Reason(error) << "\n";
     return false;
   }
   home.value = settings.desktop_folder;
@@ -115,7 +115,8 @@ bool EnterDataFolder(Settings& settings, std::ostream& err) {
     return false;
   }
   if (chdir(home.c_str()) != 0) {
-    err << "tallypad: " << HomeNamed(settings) << ": " << Reason(errno) << "\n";
+    const int error = errno;
+    err << "tallypad: " << HomeNamed(settings) << ": " << Reason(error) << "\n";
     return false;
   }
   SettingsForDataFolder(settings, start_folder, CurrentFolder());

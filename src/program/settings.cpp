@@ -91,8 +91,7 @@ std::string Shown(const Settings& settings, const SettingRow& row) {
   // A variable's Esc delay out of range is not used, and says so.
   if (row.kind == SettingKind::kEscDelay && !setting.value.empty() &&
       !ParseEscDelay(setting.value)) {
-    return std::string(row.default_words) + " ('" + MaskControlBytes(setting.value) +
-           "' is ignored)";
+    return std::string(row.default_words) + " (" + QuotedWord(setting.value) + " is ignored)";
   }
   if (!setting.value.empty()) return MaskControlBytes(setting.value);
   if (row.key == SettingKey::kPaper) {
@@ -178,8 +177,8 @@ std::optional<Settings> ReadSettings(const EnvironmentLookup& lookup, std::ostre
   const Setting& sheet = settings[SettingKey::kSheet];
   const auto words = ReadSheetOptions(sheet.value);
   if (const auto* unknown = std::get_if<std::string>(&words)) {
-    err << "tallypad: " << SettingOrigin(settings, SettingKey::kSheet) << ": unknown word '"
-        << MaskControlBytes(*unknown) << "' (the words are " << SheetOptionWords() << ")\n";
+    err << "tallypad: " << SettingOrigin(settings, SettingKey::kSheet) << ": unknown word "
+        << QuotedWord(*unknown) << " (the words are " << SheetOptionWords() << ")\n";
     return std::nullopt;
   }
   return settings;

@@ -18,8 +18,6 @@ constexpr int kChannel = 1;
 // What may stand around a key and a value.
 constexpr std::string_view kBlanks = " \t";
 
-std::string Quoted(std::string_view text) { return "'" + MaskControlBytes(text) + "'"; }
-
 std::string KeyList() {
   std::string keys;
   for (const SettingRow& row : SettingRows()) {
@@ -35,12 +33,12 @@ std::optional<std::string> FormFault(const SettingRow& row, std::string_view val
   if (row.kind == SettingKind::kSheet) {
     const auto read = ReadSheetOptions(value);
     if (const auto* unknown = std::get_if<std::string>(&read)) {
-      return std::string(row.word) + ": unknown word " + Quoted(*unknown) + " (the words are " +
+      return std::string(row.word) + ": unknown word " + QuotedWord(*unknown) + " (the words are " +
              SheetOptionWords() + ")";
     }
   }
   if (row.kind == SettingKind::kEscDelay && !value.empty() && !ParseEscDelay(value)) {
-    return std::string(row.word) + " " + Quoted(value) + " is not a whole number from 0 to " +
+    return std::string(row.word) + " " + QuotedWord(value) + " is not a whole number from 0 to " +
            std::to_string(kMaxEscDelayMs);
   }
   return std::nullopt;
@@ -58,10 +56,10 @@ class LineParse {
         equals == std::string::npos ? "" : TrimBlanks(std::string_view(trimmed).substr(0, equals), kBlanks);
     if (key.empty()) return Refuse(line, "not a line of key = value");
     const SettingRow* row = FindSettingWord(key);
-    if (row == nullptr) return Refuse(line, "unknown key " + Quoted(key) + " (the keys are " + KeyList() + ")");
+    if (row == nullptr) return Refuse(line, "unknown key " + QuotedWord(key) + " (the keys are " + KeyList() + ")");
     for (const SettingsFileEntry& entry : entries_) {
       if (entry.key == row->key) {
-        return Refuse(line, Quoted(key) + " given again (first on line " +
+        return Refuse(line, QuotedWord(key) + " given again (first on line " +
                                 std::to_string(entry.line) + ")");
       }
     }

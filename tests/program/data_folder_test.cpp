@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "program/settings.hpp"
+#include "support/temp_dir.hpp"
 
 namespace tally {
 namespace {
@@ -72,6 +74,32 @@ TEST_P(SettingsForDataFolderTest, RelativePathsKeepTheirMeaning) {
 
 INSTANTIATE_TEST_SUITE_P(DataFolder, SettingsForDataFolderTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A folder that cannot be entered is named as it was set, but what a
+// terminal would obey in it shows as "?". Nothing is entered, so the test's
+// own folder stays the current one.
+TEST(DataFolder, AFolderThatCannotBeEnteredIsEchoedMasked) {
+  const testing::TempDir dir{"tally-home"};
+  struct EchoCase {
+    const char* name;
+    std::string home;
+    std::string err;
+  };
+  const std::string missing = dir.string() + "/gone";
+  const EchoCase cases[] = {
+      {"EscapeSequence", missing + "\x1b[2J",
+       "tallypad: TALLYPAD_HOME '" + missing + "?[2J': no such folder\n"},
+      {"C1InUtf8", missing + "\302\2332J\n",
+       "tallypad: TALLYPAD_HOME '" + missing + "?2J?': no such folder\n"},
+  };
+  for (const EchoCase& c : cases) {
+    Settings settings;
+    settings[SettingKey::kHome] = {c.home, SettingSource::kEnvironment, 0};
+    std::ostringstream err;
+    EXPECT_FALSE(EnterDataFolder(settings, err)) << c.name;
+    EXPECT_EQ(err.str(), c.err) << c.name;
+  }
+}
 
 }  // namespace
 }  // namespace tally
