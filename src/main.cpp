@@ -31,9 +31,9 @@ int main(int argc, char** argv) {
   const tally::CommandOption option =
       menus ? tally::CommandOption::kDesktop : tally::ParseCommandLine(words, print, misuse);
   // --help, --version and a misuse of the options read no file.
-  if (!menus && (option == tally::CommandOption::kHelp ||
-                 option == tally::CommandOption::kVersion ||
-                 option == tally::CommandOption::kMisuse)) {
+  if (!menus &&
+      (option == tally::CommandOption::kHelp || option == tally::CommandOption::kVersion ||
+       option == tally::CommandOption::kMisuse)) {
     return tally::CommandLineMain(words, tally::Settings{});
   }
   // The one place the environment is read. A settings file or a setting that

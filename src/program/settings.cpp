@@ -76,8 +76,8 @@ std::string PasswordHome() {
 
 // A base folder of the XDG kind: the variable when it holds an absolute path,
 // else fallback under the home folder ("" when there is no home either).
-std::string BaseFolder(const EnvironmentLookup& lookup, const char* variable,
-                       std::string_view home, std::string_view fallback) {
+std::string BaseFolder(const EnvironmentLookup& lookup, const char* variable, std::string_view home,
+                       std::string_view fallback) {
   const char* set = lookup(variable);
   if (set != nullptr && set[0] == '/') return set;
   if (home.empty()) return "";
@@ -144,7 +144,8 @@ std::optional<Settings> ReadSettings(const EnvironmentLookup& lookup, std::ostre
   Settings settings;
   settings.home_folder = HomeFolder(lookup);
   settings.file = SettingsFilePath(lookup, settings.home_folder);
-  const std::string data_base = BaseFolder(lookup, "XDG_DATA_HOME", settings.home_folder, ".local/share");
+  const std::string data_base =
+      BaseFolder(lookup, "XDG_DATA_HOME", settings.home_folder, ".local/share");
   if (!data_base.empty()) settings.desktop_folder = data_base + "/tallypad";
 
   std::vector<SettingsFileEntry> entries;
@@ -219,7 +220,8 @@ int EscDelayOf(const Settings& settings) {
 
 Printer PrinterFrom(const Settings& settings, Clock& clock) {
   const Setting& paper = settings[SettingKey::kPaper];
-  Printer printer = MakePrinter(settings[SettingKey::kPrinter].value, PaperName(paper.value), clock);
+  Printer printer =
+      MakePrinter(settings[SettingKey::kPrinter].value, PaperName(paper.value), clock);
   if (paper.source == SettingSource::kFile && !paper.value.empty()) {
     printer.paper_origin = SettingOrigin(settings, SettingKey::kPaper);
   }

@@ -52,11 +52,13 @@ class LineParse {
     const std::string trimmed = TrimBlanks(text, kBlanks);
     if (trimmed.empty() || trimmed.starts_with('#')) return true;
     const std::size_t equals = trimmed.find('=');
-    const std::string key =
-        equals == std::string::npos ? "" : TrimBlanks(std::string_view(trimmed).substr(0, equals), kBlanks);
+    const std::string key = equals == std::string::npos
+                                ? ""
+                                : TrimBlanks(std::string_view(trimmed).substr(0, equals), kBlanks);
     if (key.empty()) return Refuse(line, "not a line of key = value");
     const SettingRow* row = FindSettingWord(key);
-    if (row == nullptr) return Refuse(line, "unknown key " + QuotedWord(key) + " (the keys are " + KeyList() + ")");
+    if (row == nullptr)
+      return Refuse(line, "unknown key " + QuotedWord(key) + " (the keys are " + KeyList() + ")");
     for (const SettingsFileEntry& entry : entries_) {
       if (entry.key == row->key) {
         return Refuse(line, QuotedWord(key) + " given again (first on line " +
@@ -123,8 +125,8 @@ SettingsFileRead ReadSettingsFile(std::string_view folder, std::string_view name
       break;
     }
     if (static_cast<std::size_t>(FilePosition(files, kChannel) - 1) > kMostSettingsFileBytes) {
-      parse.Refuse(number, "the file goes on past " + std::to_string(kMostSettingsFileBytes) +
-                               " bytes");
+      parse.Refuse(number,
+                   "the file goes on past " + std::to_string(kMostSettingsFileBytes) + " bytes");
       break;
     }
     if (!parse.Take(line, number)) break;

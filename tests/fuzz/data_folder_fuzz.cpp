@@ -23,10 +23,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tally::fuzzing::Fail;
-using tally::fuzzing::Part;
 using tally::SettingKey;
 using tally::SettingSource;
+using tally::fuzzing::Fail;
+using tally::fuzzing::Part;
 
 // The folder each run starts from, beside a folder "data" and a file "plain".
 const std::string& StartFolder() {

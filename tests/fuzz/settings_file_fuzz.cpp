@@ -36,8 +36,8 @@ int MostLines(std::string_view bytes) {
 }
 
 bool Trimmed(std::string_view value) {
-  return value.empty() || (value.front() != ' ' && value.front() != '\t' &&
-                           value.back() != ' ' && value.back() != '\t');
+  return value.empty() || (value.front() != ' ' && value.front() != '\t' && value.back() != ' ' &&
+                           value.back() != '\t');
 }
 
 }  // namespace

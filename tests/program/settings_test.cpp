@@ -61,8 +61,8 @@ class SettingsTest : public ::testing::Test {
 
   // "~" for the home folder, "FILE" for the settings file's path.
   std::string Placed(std::string text) const {
-    for (const auto& [mark, path] : {std::pair{"FILE", ConfigFile().string()},
-                                     std::pair{"~", Home().string()}}) {
+    for (const auto& [mark, path] :
+         {std::pair{"FILE", ConfigFile().string()}, std::pair{"~", Home().string()}}) {
       for (std::size_t at = text.find(mark); at != std::string::npos;
            at = text.find(mark, at + path.size())) {
         text.replace(at, std::string_view(mark).size(), path);
@@ -120,10 +120,16 @@ TEST_F(SettingsTest, TheFileGivesEachKeyAndAVariableThatIsSetWins) {
         {SettingKey::kPrinter, "~/out.prn", "2"},
         {SettingKey::kDriveC, "~/../c", "3"}}},
       {"a relative PDF folder too",
-       "printer = pdf:out\n", {}, {{SettingKey::kPrinter, "pdf:~/out", "1"}}},
-      {"a command is left as it is", "printer = pdf:|cat > x.pdf\n", {},
+       "printer = pdf:out\n",
+       {},
+       {{SettingKey::kPrinter, "pdf:~/out", "1"}}},
+      {"a command is left as it is",
+       "printer = pdf:|cat > x.pdf\n",
+       {},
        {{SettingKey::kPrinter, "pdf:|cat > x.pdf", "1"}}},
-      {"an empty value is the default, from the file", "sheet =\nescdelay =   \n", {},
+      {"an empty value is the default, from the file",
+       "sheet =\nescdelay =   \n",
+       {},
        {{SettingKey::kSheet, "", "1"}, {SettingKey::kEscDelay, "", "2"}}},
       {"a variable wins over the file",
        "printer = |lp\npaper = a4\n",
@@ -134,16 +140,23 @@ TEST_F(SettingsTest, TheFileGivesEachKeyAndAVariableThatIsSetWins) {
        "paper = a4\nhome = /srv\n",
        {{"TALLYPAD_PAPER", ""}, {"TALLYPAD_HOME", ""}},
        {{SettingKey::kPaper, "", "TALLYPAD_PAPER"}, {SettingKey::kHome, "", "TALLYPAD_HOME"}}},
-      {"~/ in a variable, relative paths of a variable kept for the start folder", "",
-       {{"TALLYPAD_PRINTER", "pdf:~/pdfs"}, {"TALLYPAD_DRIVE_A", "~/stick"},
-        {"TALLYPAD_DRIVE_B", "stick"}, {"ESCDELAY", "50"}},
+      {"~/ in a variable, relative paths of a variable kept for the start folder",
+       "",
+       {{"TALLYPAD_PRINTER", "pdf:~/pdfs"},
+        {"TALLYPAD_DRIVE_A", "~/stick"},
+        {"TALLYPAD_DRIVE_B", "stick"},
+        {"ESCDELAY", "50"}},
        {{SettingKey::kPrinter, "pdf:~/pdfs", "TALLYPAD_PRINTER"},
         {SettingKey::kDriveA, "~/stick", "TALLYPAD_DRIVE_A"},
         {SettingKey::kDriveB, "stick", "TALLYPAD_DRIVE_B"},
         {SettingKey::kEscDelay, "50", "ESCDELAY"}}},
-      {"a variable's Esc delay out of range is kept, to be ignored", "escdelay = 20\n",
-       {{"ESCDELAY", "-5"}}, {{SettingKey::kEscDelay, "-5", "ESCDELAY"}}},
-      {"what neither gives is the default", "paper = a4\n", {},
+      {"a variable's Esc delay out of range is kept, to be ignored",
+       "escdelay = 20\n",
+       {{"ESCDELAY", "-5"}},
+       {{SettingKey::kEscDelay, "-5", "ESCDELAY"}}},
+      {"what neither gives is the default",
+       "paper = a4\n",
+       {},
        {{SettingKey::kHome, "", "default"}, {SettingKey::kPrinter, "", "default"}}},
   };
   for (const Case& c : cases) {
@@ -196,12 +209,14 @@ TEST_F(SettingsTest, AWrongLineIsRefusedByItsNumber) {
        "FILE:1: escdelay '-1' is not a whole number from 0 to 10000\n"},
       {"the first wrong line is the one named", "nonsense\nalso nonsense\n",
        "FILE:1: not a line of key = value\n"},
-      {"a wrong line is refused even where a variable wins", "sheet = bold\n",
+      {"a wrong line is refused even where a variable wins",
+       "sheet = bold\n",
        "FILE:1: sheet: unknown word 'bold' (the words are header, labels)\n",
        {{"TALLYPAD_SHEET", "header"}}},
       {"a file past its limit", std::string(20000, '#') + "\n",
        "FILE:1: the file goes on past 16384 bytes\n"},
-      {"an unknown word of the sheet variable", "",
+      {"an unknown word of the sheet variable",
+       "",
        "TALLYPAD_SHEET: unknown word 'bold' (the words are header, labels)\n",
        {{"TALLYPAD_SHEET", "bold"}}},
   };
@@ -255,8 +270,7 @@ TEST_F(SettingsTest, TheFileIsFoundThroughXdgConfigHome) {
       {"unset", std::nullopt, ConfigFile().string(), "a4"},
       {"empty", "", ConfigFile().string(), "a4"},
       {"relative, so ignored", "own", ConfigFile().string(), "a4"},
-      {"a folder of its own", own.string(), (own / "tallypad" / "tallypad.conf").string(),
-       "legal"},
+      {"a folder of its own", own.string(), (own / "tallypad" / "tallypad.conf").string(), "legal"},
       {"a folder that is not there", (root.path() / "none").string(),
        (root.path() / "none" / "tallypad" / "tallypad.conf").string(), ""},
   };
@@ -278,8 +292,7 @@ TEST_F(SettingsTest, SettingsOptionTellsEachValueAndItsOrigin) {
   WriteConfig("# mine\npaper = a4\nprinter = pdf:~/pdfs\nescdelay = 30\n");
   std::string err;
   const std::optional<Settings> settings =
-      Read({{"TALLYPAD_HOME", "/srv/sheets"}, {"TALLYPAD_DRIVE_A", ""},
-            {"XDG_DATA_HOME", "/data"}},
+      Read({{"TALLYPAD_HOME", "/srv/sheets"}, {"TALLYPAD_DRIVE_A", ""}, {"XDG_DATA_HOME", "/data"}},
            err);
   ASSERT_TRUE(settings.has_value()) << err;
   Files files;
@@ -306,8 +319,7 @@ TEST_F(SettingsTest, SettingsOptionTellsEachValueAndItsOrigin) {
                               "escdelay = 30  (FILE:4)\n"));
   // A default home tells where a start from the desktop keeps the data; an
   // Esc delay that is not used says so.
-  const std::optional<Settings> plain =
-      Read({{"XDG_DATA_HOME", "/data"}, {"ESCDELAY", "-5"}}, err);
+  const std::optional<Settings> plain = Read({{"XDG_DATA_HOME", "/data"}, {"ESCDELAY", "-5"}}, err);
   ASSERT_TRUE(plain.has_value()) << err;
   const std::string report = SettingsReport(*plain);
   EXPECT_TRUE(report.starts_with(
@@ -321,7 +333,8 @@ TEST_F(SettingsTest, SettingsOptionTellsEachValueAndItsOrigin) {
 // delay and the sheet options are the file's.
 TEST_F(SettingsTest, UsesOfTheFileNameItsLine) {
   fs::create_directories(Home() / "stick");
-  WriteConfig("paper = tabloidish\ndrive-a = stick\ndrive-b = gone\nescdelay = 7\nsheet = labels\n");
+  WriteConfig(
+      "paper = tabloidish\ndrive-a = stick\ndrive-b = gone\nescdelay = 7\nsheet = labels\n");
   std::string err;
   const std::optional<Settings> settings = Read({}, err);
   ASSERT_TRUE(settings.has_value()) << err;
@@ -329,8 +342,9 @@ TEST_F(SettingsTest, UsesOfTheFileNameItsLine) {
   const Printer printer = PrinterFrom(*settings, clock);
   EXPECT_EQ(PaperRefusal(printer).value_or("").substr(0, 60),
             (ConfigFile().string() + ":1: paper 'tabloidish' not accepted: use ").substr(0, 60));
-  EXPECT_TRUE(PaperRefusal(printer, 70).value_or("").starts_with(
-      "tallypad.conf:1: paper 'tabloidish' not accepted: use letter, "))
+  EXPECT_TRUE(PaperRefusal(printer, 70)
+                  .value_or("")
+                  .starts_with("tallypad.conf:1: paper 'tabloidish' not accepted: use letter, "))
       << PaperRefusal(printer, 70).value_or("");
   // A paper a variable names is refused in the words it always was.
   std::string env_err;
@@ -397,12 +411,18 @@ TEST_F(SettingsTest, ADesktopStartMakesTheXdgDataFolder) {
   };
   const fs::path data = root.path() / "xdg" / "data";
   const Case cases[] = {
-      {"XDG_DATA_HOME, its parents made", {{"XDG_DATA_HOME", data.string()}},
-       (data / "tallypad").string(), root.path() / "xdg"},
-      {"XDG_DATA_HOME empty: ~/.local/share", {{"XDG_DATA_HOME", ""}},
-       (Home() / ".local" / "share" / "tallypad").string(), Home() / ".local"},
-      {"a home setting wins", {{"TALLYPAD_HOME", "/srv"}, {"XDG_DATA_HOME", data.string()}},
-       "/srv", fs::path()},
+      {"XDG_DATA_HOME, its parents made",
+       {{"XDG_DATA_HOME", data.string()}},
+       (data / "tallypad").string(),
+       root.path() / "xdg"},
+      {"XDG_DATA_HOME empty: ~/.local/share",
+       {{"XDG_DATA_HOME", ""}},
+       (Home() / ".local" / "share" / "tallypad").string(),
+       Home() / ".local"},
+      {"a home setting wins",
+       {{"TALLYPAD_HOME", "/srv"}, {"XDG_DATA_HOME", data.string()}},
+       "/srv",
+       fs::path()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
