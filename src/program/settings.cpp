@@ -199,7 +199,9 @@ std::string SettingOrigin(const Settings& settings, SettingKey key) {
 }
 
 std::string SettingsReport(const Settings& settings) {
-  std::string report;
+  std::string report =
+      "settings file: " +
+      (settings.file.empty() ? "none (no home folder)" : MaskControlBytes(settings.file)) + "\n";
   for (const SettingRow& row : kRows) {
     std::string key(row.word);
     key.resize(std::max<std::size_t>(key.size(), 8), ' ');

@@ -103,8 +103,8 @@ std::optional<Settings> ReadSettings(const EnvironmentLookup& lookup, std::ostre
 // variable's name, or the file's path and line ("/h/.config/…/tallypad.conf:3").
 std::string SettingOrigin(const Settings& settings, SettingKey key);
 
-// The report of --settings: one line for each setting, its value (its default
-// in words when it has none) and its origin.
+// The report of --settings: the settings file's path, then one line for each
+// setting, its value (its default in words when it has none) and its origin.
 std::string SettingsReport(const Settings& settings);
 
 // "~/" at the start, alone or after "pdf:", made the home folder. A command

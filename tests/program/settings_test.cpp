@@ -304,7 +304,8 @@ TEST_F(SettingsTest, SettingsOptionTellsEachValueAndItsOrigin) {
   const std::string_view words[] = {"--settings"};
   EXPECT_EQ(RunCommandLine(words, setup), kExitDone);
   EXPECT_EQ(err_out.str(), "");
-  EXPECT_EQ(out.str(), Placed("home     = /srv/sheets  (TALLYPAD_HOME)\n"
+  EXPECT_EQ(out.str(), Placed("settings file: FILE\n"
+                              "home     = /srv/sheets  (TALLYPAD_HOME)\n"
                               "printer  = pdf:~/pdfs  (FILE:3)\n"
                               "paper    = a4  (FILE:2)\n"
                               "sheet    = no header, no labels  (default)\n"
@@ -322,8 +323,10 @@ TEST_F(SettingsTest, SettingsOptionTellsEachValueAndItsOrigin) {
   const std::optional<Settings> plain = Read({{"XDG_DATA_HOME", "/data"}, {"ESCDELAY", "-5"}}, err);
   ASSERT_TRUE(plain.has_value()) << err;
   const std::string report = SettingsReport(*plain);
-  EXPECT_TRUE(report.starts_with(
-      "home     = the folder it is started in; from the desktop /data/tallypad  (default)\n"))
+  EXPECT_NE(
+      report.find("\nhome     = the folder it is started in; from the desktop /data/tallypad  "
+                  "(default)\n"),
+      std::string::npos)
       << report;
   EXPECT_TRUE(report.ends_with("escdelay = 100 ('-5' is ignored)  (ESCDELAY)\n")) << report;
 }
