@@ -86,10 +86,11 @@ class LineParse {
   std::optional<SettingsFileRefusal> refusal_;
 };
 
-// What stands in the file's place when it cannot be opened, in words.
+// What stands in the file's place when it cannot be opened, in words. A link
+// is followed, as the open followed it; stat opens nothing, so waits for nothing.
 std::string OpenFault(const std::string& path, int condition) {
   struct stat st {};
-  if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "a folder, not a file";
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "a folder, not a file";
   return "cannot be read: " + ConditionWords(condition);
 }
 

@@ -230,13 +230,25 @@ TEST_F(SettingsTest, AWrongLineIsRefusedByItsNumber) {
 }
 
 // What stands where the file should be: nothing, a folder or a FIFO (read
-// without a wait), or a file this user may not read.
+// without a wait), a link to either kind, or a file this user may not read.
 TEST_F(SettingsTest, OnlyAMissingFileIsNoFile) {
   std::string err;
   EXPECT_TRUE(Read({}, err).has_value()) << "no .config folder: " << err;
   fs::create_directories(ConfigFile());
   EXPECT_EQ(Read({}, err), std::nullopt);
   EXPECT_EQ(err, "tallypad: " + ConfigFile().string() + ": a folder, not a file\n");
+  fs::remove(ConfigFile());
+  // A link is followed, to a folder as to a file.
+  fs::create_directories(root.path() / "elsewhere");
+  fs::create_directory_symlink(root.path() / "elsewhere", ConfigFile());
+  EXPECT_EQ(Read({}, err), std::nullopt);
+  EXPECT_EQ(err, "tallypad: " + ConfigFile().string() + ": a folder, not a file\n");
+  fs::remove(ConfigFile());
+  std::ofstream(root.path() / "linked.conf") << "paper = a4\n";
+  fs::create_symlink(root.path() / "linked.conf", ConfigFile());
+  const std::optional<Settings> linked = Read({}, err);
+  ASSERT_TRUE(linked.has_value()) << err;
+  EXPECT_EQ((*linked)[SettingKey::kPaper].value, "a4");
   fs::remove(ConfigFile());
   {
     const testing::IdleFifo fifo(ConfigFile());
