@@ -121,12 +121,18 @@ int Misfit(CommandLineSetup& setup, std::string_view why) {
   return kExitMisuse;
 }
 
-// The printer as TALLYPAD_PRINTER named it, for a refusal that the setting
-// decides: " (TALLYPAD_PRINTER is '|lp')".
-std::string PrinterSettingNote(const Printer& printer) {
+// The printer as its setting named it, for a refusal that the setting
+// decides: " (TALLYPAD_PRINTER is '|lp')", " (printer is '|lp' in FILE:3)".
+std::string PrinterSettingNote(const CommandLineSetup& setup) {
+  const Printer& printer = setup.printer;
   const std::string setting =
       (printer.target == PrinterTarget::kRawCommand ? "|" : "") + printer.where;
-  return " (TALLYPAD_PRINTER is " + QuotedWord(setting) + ")";
+  const std::string named = " is " + QuotedWord(setting);
+  if (setup.settings[SettingKey::kPrinter].source == SettingSource::kFile) {
+    return " (" + std::string(RowOf(SettingKey::kPrinter).word) + named + " in " +
+           SettingOrigin(setup.settings, SettingKey::kPrinter) + ")";
+  }
+  return " (" + std::string(RowOf(SettingKey::kPrinter).variable) + named + ")";
 }
 
 }  // namespace
@@ -141,7 +147,7 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
                              setup.sheet_options.labels || request.options.labels};
   // Labels on a printer without a margin for them: the caller's to mend too.
   if (const auto refusal = SheetOptionsRefusal(setup.printer, options)) {
-    return Misfit(setup, *refusal + PrinterSettingNote(setup.printer));
+    return Misfit(setup, *refusal + PrinterSettingNote(setup));
   }
   const long pages = request.pages.value_or(1);
   if (pages < 1 || pages > kMostPages) {
