@@ -110,12 +110,18 @@ int EndingSignal(const Printer& printer) {
   return printer.wake.ending_signal != nullptr ? printer.wake.ending_signal() : 0;
 }
 
-// The printer as TALLYPAD_PRINTER named it, for a refusal that the setting
-// decides: " (TALLYPAD_PRINTER is '|lp')".
-std::string PrinterSettingNote(const Printer& printer) {
+// The printer as its setting named it, for a refusal that the setting
+// decides: " (TALLYPAD_PRINTER is '|lp')", " (printer is '|lp' in FILE:3)".
+std::string PrinterSettingNote(const CommandLineSetup& setup) {
+  const Printer& printer = setup.printer;
   const std::string setting =
       (printer.target == PrinterTarget::kRawCommand ? "|" : "") + printer.where;
-  return " (TALLYPAD_PRINTER is " + QuotedWord(setting) + ")";
+  const std::string named = " is " + QuotedWord(setting);
+  if (setup.settings[SettingKey::kPrinter].source == SettingSource::kFile) {
+    return " (" + std::string(RowOf(SettingKey::kPrinter).word) + named + " in " +
+           SettingOrigin(setup.settings, SettingKey::kPrinter) + ")";
+  }
+  return " (" + std::string(RowOf(SettingKey::kPrinter).variable) + named + ")";
 }
 
 }  // namespace
@@ -141,7 +147,7 @@ std::variant<PrintPlan, int> PlanPrint(const PrintRequest& request, CommandLineS
                              setup.sheet_options.labels || request.options.labels};
   // Labels on a printer without a margin for them: the caller's to mend too.
   if (const auto refusal = SheetOptionsRefusal(setup.printer, options)) {
-    return Misfit(setup, *refusal + PrinterSettingNote(setup.printer));
+    return Misfit(setup, *refusal + PrinterSettingNote(setup));
   }
   const long pages = request.pages.value_or(1);
   if (pages < 1 || pages > kMostPages) {
@@ -191,7 +197,7 @@ SentJob SendWholeJob(CommandLineSetup& setup, Printer& printer, std::string_view
   if (signal == 0) signal = EndingSignal(printer);
   if (signal != 0) {
     const std::string made = MadeFile(printer);
-    printer = Printer();  // ends a command still running
+    CloseJob(printer);  // waits for a command still running
     RestoreRawFile(mark);
     std::error_code ignored;
     if (!made.empty()) fs::remove(made, ignored);
@@ -201,7 +207,7 @@ SentJob SendWholeJob(CommandLineSetup& setup, Printer& printer, std::string_view
     std::string why = ConditionWords(condition);
     if (const std::string& how = CommandFailure(printer); !how.empty()) why += ": " + how;
     const std::string said = CommandMessage(printer);
-    printer = Printer();  // closes a device or a command; a PDF's text goes with it
+    CloseJob(printer);  // closes a device or a command; a PDF's text goes with it
     RestoreRawFile(mark);
     Refuse(setup, "cannot print " + std::string(what) + ": " + why);
     // The command's own words come after ours, as it wrote them.

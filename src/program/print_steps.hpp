@@ -53,7 +53,7 @@ struct SentJob {
 // the job (a raw file as it was, no PDF, a command ended), says on setup.err
 // "cannot print " + what + ": " and why, followed by the command's own last
 // line, and gives kExitFailed; an ending signal drops it the same way without
-// a word and gives kExitSignalled + the signal. The printer is then spent.
+// a word and gives kExitSignalled + the signal.
 SentJob SendWholeJob(CommandLineSetup& setup, Printer& printer, std::string_view what,
                      const std::function<int(Printer&)>& send);
 
