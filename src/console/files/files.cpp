@@ -574,12 +574,20 @@ off_t FirstEndMark(int fd, off_t size) {
   return size;
 }
 
-int EndLastLineOf(int fd) {
+// A mark with bytes after it: they are not the program's to cut.
+bool MarkedInside(off_t mark, off_t size) { return mark + 1 < size; }
+
+int EndLastLineOf(int fd, bool& marked_inside) {
+  marked_inside = false;
   struct stat st {};
   if (fstat(fd, &st) != 0) return ConditionFromErrno(errno);
   if (!S_ISREG(st.st_mode)) return 0;
   const off_t end = FirstEndMark(fd, st.st_size);
   if (end < 0) return ConditionFromErrno(errno);
+  if (MarkedInside(end, st.st_size)) {
+    marked_inside = true;
+    return 0;
+  }
   if (end < st.st_size && ftruncate(fd, end) != 0) return ConditionFromErrno(errno);
   if (end == 0) return 0;
   char last = 0;
@@ -669,7 +677,8 @@ void RemoveStaleScratchFiles(const Files& files, std::string_view beside, std::s
   closedir(dir);
 }
 
-int EndLastLine(Files& files, std::string_view name) {
+int EndLastLine(Files& files, std::string_view name, bool& marked_inside) {
+  marked_inside = false;
   if (int fault = Injected(files, FileOp::kWrite)) return fault;
   std::string path;
   if (int condition = ResolveFileName(files.drives, name, path)) return condition;
@@ -678,9 +687,35 @@ int EndLastLine(Files& files, std::string_view name) {
     fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return 0;
-  const int condition = EndLastLineOf(fd);
+  const int condition = EndLastLineOf(fd, marked_inside);
   close(fd);
   return condition;
+}
+
+int CopyPastEndMark(Files& files, int from, int to) {
+  if (int fault = Injected(files, FileOp::kWrite)) return fault;
+  Channel* in;
+  Channel* out;
+  if (int condition = CheckReadable(files, from, in)) return condition;
+  if (int condition = CheckWritable(files, to, out)) return condition;
+  struct stat st {};
+  if (fstat(in->fd, &st) != 0) return ConditionFromErrno(errno);
+  if (!S_ISREG(st.st_mode)) return 0;
+  off_t at = FirstEndMark(in->fd, st.st_size);
+  if (at < 0) return ConditionFromErrno(errno);
+  if (!MarkedInside(at, st.st_size)) return 0;
+  std::string chunk(kScanChunk, '\0');
+  while (at < st.st_size) {
+    const ssize_t n = pread(in->fd, chunk.data(), chunk.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return ConditionFromErrno(errno);
+    if (n == 0) break;  // cut short meanwhile: what is there is kept
+    chunk.resize(static_cast<size_t>(n));
+    if (int condition = WriteBytes(*out, chunk)) return condition;
+    chunk.resize(kScanChunk);
+    at += n;
+  }
+  return 0;
 }
 
 }  // namespace tally
