@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <variant>
 
 #include "console/backend.hpp"
+#include "console/conditions.hpp"
 #include "console/text/cp437.hpp"
 #include "formats/data_lock.hpp"
 #include "formats/format_file.hpp"
@@ -79,15 +81,21 @@ struct FreshSeeds {
 // The record of the last run tells when that happened; the run then starts
 // the generator from the next state instead of waiting for the next tick.
 // A run that has no record to go by waits for the tick to change, as one
-// that cannot leave its own does, so that neither repeats a sheet. Under the
-// data file's lock, so that two runs at once take turns.
-FreshSeeds ClaimFreshSeeds(CommandLineSetup& setup) {
-  FreshSeeds fresh{kProblemRandomStart, ClockReseed(setup.clock)};
-  if (setup.seed_wait.count() <= 0) return fresh;
+// that cannot leave its own does, so that neither repeats a sheet. All of it
+// under the data file's lock, the clock read once the lock is had, so that
+// runs at once take turns and each sees the tick of the run before it; a run
+// that cannot have the lock draws nothing, as nothing would keep it apart
+// from the others (the words why instead).
+std::variant<FreshSeeds, std::string> ClaimFreshSeeds(CommandLineSetup& setup) {
+  if (setup.seed_wait.count() <= 0) return FreshSeeds{kProblemRandomStart, ClockReseed(setup.clock)};
   FileLock lock;
-  const bool locked = LockFile(setup.files, kLockFileName, kLockWaitMs, lock) == 0;
-  const std::optional<SeedRecord> last =
-      locked ? ReadSeedRecord(setup.files) : std::optional<SeedRecord>();
+  if (const int condition = LockFile(setup.files, kLockFileName, kLockWaitMs, lock)) {
+    const std::string lock_file(kLockFileName);
+    if (condition == kFileAlreadyOpen) return lock_file + " is held by another copy of the program";
+    return "cannot lock " + lock_file + ": " + ConditionWords(condition);
+  }
+  FreshSeeds fresh{kProblemRandomStart, ClockReseed(setup.clock)};
+  const std::optional<SeedRecord> last = ReadSeedRecord(setup.files);
   if (!last) {
     fresh.first_reseed = AwaitOtherReseed(setup, fresh.first_reseed);
   } else if (last->reseed == fresh.first_reseed) {
@@ -98,7 +106,7 @@ FreshSeeds ClaimFreshSeeds(CommandLineSetup& setup) {
     }
   }
   const SeedRecord now{fresh.first_reseed, static_cast<std::uint8_t>(fresh.start_state & 0xFF)};
-  if (!locked || !WriteSeedRecord(setup.files, now)) {
+  if (!WriteSeedRecord(setup.files, now)) {
     // The next run cannot learn of this one: it must begin on another tick.
     AwaitOtherReseed(setup, fresh.first_reseed);
   }
@@ -192,7 +200,11 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
   } else {
     // As a fresh run of the menus, unless the run before began in the same
     // tick: every page reseeded from the clock as it begins.
-    const FreshSeeds fresh = ClaimFreshSeeds(setup);
+    const auto claimed = ClaimFreshSeeds(setup);
+    if (const auto* why = std::get_if<std::string>(&claimed)) {
+      return Refuse(setup, "cannot print '" + name + "': " + *why);
+    }
+    const FreshSeeds& fresh = std::get<FreshSeeds>(claimed);
     std::uint32_t random_state = fresh.start_state;
     job = MakePrintJob(
         *format, answer_decimals, static_cast<int>(pages), random_state,

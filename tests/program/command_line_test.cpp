@@ -430,6 +430,23 @@ TEST_F(CommandLineTest, ASeedRecordThatCannotBeUsedMeansWaiting) {
   }
 }
 
+// Without the data file's lock nothing keeps a run apart from others at once:
+// it draws nothing and says why. A link in the lock's place is not followed.
+TEST_F(CommandLineTest, ARunThatCannotHaveTheLockPrintsNothing) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  const fs::path elsewhere = paper / "elsewhere";
+  WriteFile(elsewhere, "not ours\n");
+  fs::create_symlink(elsewhere, cur / "TLYPAD3.LCK");
+  int pauses = -1;
+  const Result r = RunApart({"--print", "Times"}, pauses);
+  EXPECT_EQ(r.status, kExitFailed);
+  EXPECT_EQ(r.err,
+            "tallypad: cannot print 'Times': cannot lock TLYPAD3.LCK: not a regular file\n");
+  EXPECT_FALSE(fs::exists(raw));
+  EXPECT_EQ(ReadFile(elsewhere), "not ours\n");
+  EXPECT_FALSE(ReadSeedRecord(files).has_value());
+}
+
 // --sheet --------------------------------------------------------------------
 
 // A run's code on the error stream prints the same bytes again later, the
