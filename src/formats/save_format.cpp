@@ -53,8 +53,7 @@ void StoreFormat(Context& ctx, const std::string& name, const WorksheetFormat& f
   // A file written by other means may end inside a line or at an end-of-file
   // mark; the record must be a line of its own that reads see.
   bool marked_inside = false;
-  if (!GuardedStep(ctx, kSet,
-                   [&] { return EndLastLine(files, kFormatFileName, marked_inside); })) {
+  if (!GuardedStep(ctx, kSet, [&] { return EndLastLine(files, kFormatFileName, marked_inside); })) {
     return;
   }
   if (marked_inside) {

@@ -87,7 +87,9 @@ struct FreshSeeds {
 // that cannot have the lock draws nothing, as nothing would keep it apart
 // from the others (the words why instead).
 std::variant<FreshSeeds, std::string> ClaimFreshSeeds(CommandLineSetup& setup) {
-  if (setup.seed_wait.count() <= 0) return FreshSeeds{kProblemRandomStart, ClockReseed(setup.clock)};
+  if (setup.seed_wait.count() <= 0) {
+    return FreshSeeds{kProblemRandomStart, ClockReseed(setup.clock)};
+  }
   FileLock lock;
   if (const int condition = LockFile(setup.files, kLockFileName, kLockWaitMs, lock)) {
     const std::string lock_file(kLockFileName);

@@ -174,8 +174,9 @@ INSTANTIATE_TEST_SUITE_P(Rewrites, RewriteSafetyTest, ::testing::ValuesIn(kRewri
 // gets past it, and every change writes its records before it and keeps it
 // and every byte after it as they were. A saved format goes before it, where
 // it is listed.
-const std::string kPastTheMark = "\x1aName\",\"Addition\",4,5,2,0,2,1,0,\"10\",\"99\",\"10\",\"99\",\"\",\"\"\r\n" +
-                                 Rec("Last", "Division") + "\x1a\r\n";
+const std::string kPastTheMark =
+    "\x1aName\",\"Addition\",4,5,2,0,2,1,0,\"10\",\"99\",\"10\",\"99\",\"\",\"\"\r\n" +
+    Rec("Last", "Division") + "\x1a\r\n";
 const std::string kMarked = Rec("Zed", "Addition") + "\"Mid" + kPastTheMark;
 // What a rewrite makes of the part of the second record before the mark.
 const std::string kMidRead = Line("Mid", "", 0, 0, 0, 0, 0, 0, 0, {});
@@ -196,9 +197,16 @@ const std::vector<EndMarkCase> kEndMarkCases = {
      TensLine("Zed") + kMidRead},
     {"Replace", [](Context& c) { ReplaceFormat(c, "Mid", TensFormat()); }, "y\r",
      Rec("Zed", "Addition") + TensLine("Mid")},
-    {"Rename", [](Context& c) { RenameFormat(c, {"Zed", 0, "Zed"}); }, "A\ry\r",
-     Rec("A", "Addition") + kMidRead},
-    {"Delete", [](Context& c) { DeleteFormat(c, {"Zed", 0, "Zed"}); }, "yy\r", kMidRead},
+    {"Rename",
+     [](Context& c) {
+       RenameFormat(c, {"Zed", 0, "Zed"});
+     },
+     "A\ry\r", Rec("A", "Addition") + kMidRead},
+    {"Delete",
+     [](Context& c) {
+       DeleteFormat(c, {"Zed", 0, "Zed"});
+     },
+     "yy\r", kMidRead},
     {"SortByName", SortByName, "NY", kMidRead + Rec("Zed", "Addition")},
 };
 

@@ -224,8 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
         // follows it stay after it.
         OpenEndCase{"BytesAfterAnEndMark", kOldLine + "\x1a\r\nstray",
                     kOldLine + kNewLine + "\x1a\r\nstray", "\x1a\r\nstray"},
-        OpenEndCase{"LineEndedByALineFeedAlone", kOldUnended + "\n",
-                    kOldUnended + "\n" + kNewLine, ""}),
+        OpenEndCase{"LineEndedByALineFeedAlone", kOldUnended + "\n", kOldUnended + "\n" + kNewLine,
+                    ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -440,8 +440,7 @@ TEST_F(CommandLineTest, ARunThatCannotHaveTheLockPrintsNothing) {
   int pauses = -1;
   const Result r = RunApart({"--print", "Times"}, pauses);
   EXPECT_EQ(r.status, kExitFailed);
-  EXPECT_EQ(r.err,
-            "tallypad: cannot print 'Times': cannot lock TLYPAD3.LCK: not a regular file\n");
+  EXPECT_EQ(r.err, "tallypad: cannot print 'Times': cannot lock TLYPAD3.LCK: not a regular file\n");
   EXPECT_FALSE(fs::exists(raw));
   EXPECT_EQ(ReadFile(elsewhere), "not ours\n");
   EXPECT_FALSE(ReadSeedRecord(files).has_value());

@@ -141,19 +141,21 @@ const std::string kLong(70'000, 'x');
 // A mark with anything after it is left with what follows it.
 INSTANTIATE_TEST_SUITE_P(
     Ends, EndLastLineTest,
-    ::testing::Values(EndCase{"Empty", "", ""}, EndCase{"Ended", "a\r\n", "a\r\n"},
-                      EndCase{"EndedByLineFeed", "a\n", "a\n"},
-                      EndCase{"EndedByCarriageReturn", "a\r", "a\r"},
-                      EndCase{"Unended", "a", "a\r\n"},
-                      EndCase{"MarkAfterLineEnd", "a\r\n\x1a", "a\r\n"},
-                      EndCase{"MarkInsideTheLastLine", "a\x1a", "a\r\n"},
-                      EndCase{"MarkAlone", "\x1a", ""},
-                      EndCase{"Marks", "a\r\n\x1a\x1a", "a\r\n\x1a\x1a", true},
-                      EndCase{"BytesAfterTheMark", "a\r\n\x1a\r\nb\r\n", "a\r\n\x1a\r\nb\r\n", true},
-                      EndCase{"MarkInsideALine", "a\x1a" "b", "a\x1a" "b", true},
-                      EndCase{"MarkPastTheFirstReadChunk", kLong + "\x1a" + kLong,
-                              kLong + "\x1a" + kLong, true},
-                      EndCase{"LastMarkPastTheFirstReadChunk", kLong + "\x1a", kLong + "\r\n"}),
+    ::testing::Values(
+        EndCase{"Empty", "", ""}, EndCase{"Ended", "a\r\n", "a\r\n"},
+        EndCase{"EndedByLineFeed", "a\n", "a\n"}, EndCase{"EndedByCarriageReturn", "a\r", "a\r"},
+        EndCase{"Unended", "a", "a\r\n"}, EndCase{"MarkAfterLineEnd", "a\r\n\x1a", "a\r\n"},
+        EndCase{"MarkInsideTheLastLine", "a\x1a", "a\r\n"}, EndCase{"MarkAlone", "\x1a", ""},
+        EndCase{"Marks", "a\r\n\x1a\x1a", "a\r\n\x1a\x1a", true},
+        EndCase{"BytesAfterTheMark", "a\r\n\x1a\r\nb\r\n", "a\r\n\x1a\r\nb\r\n", true},
+        EndCase{"MarkInsideALine",
+                "a\x1a"
+                "b",
+                "a\x1a"
+                "b",
+                true},
+        EndCase{"MarkPastTheFirstReadChunk", kLong + "\x1a" + kLong, kLong + "\x1a" + kLong, true},
+        EndCase{"LastMarkPastTheFirstReadChunk", kLong + "\x1a", kLong + "\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the program did not make is not followed, blocked on or created.
