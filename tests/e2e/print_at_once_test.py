@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Many `tallypad --print` runs at once on one data folder: every run that
-prints draws its own sheet, whether the runs start together, wait behind a
+"""Many `tallypad --print` runs at once on one data folder: no page that one
+run prints repeats the problems of a page of another, whether the runs start together, wait behind a
 lock another program holds for a while, or find it held past their wait (and
 then refuse, saying why, rather than print a sheet another run prints)."""
 import fcntl
@@ -13,6 +13,20 @@ import threading
 import time
 
 FORMAT = '"Times","Multiplication",4,5,3,0,2,2,1,"100","999","10","99","",""\r\n'
+PAGES = 3
+LINES_A_PAGE = 66
+
+
+def problems(job):
+    """The problems of each page of a raw job: its lines but the first that
+    holds anything, which numbers the page."""
+    lines = job.decode("ascii").split("\r\n")
+    pages = []
+    for page in range(PAGES):
+        text = lines[page * LINES_A_PAGE:(page + 1) * LINES_A_PAGE]
+        label = next(i for i, line in enumerate(text) if line.strip())
+        pages.append(tuple(text[:label] + text[label + 1:]))
+    return pages
 
 
 def check(condition, what):
@@ -35,7 +49,8 @@ def print_at_once(binary, folder, count, spread=0.0):
     runs = []
     for n in range(count):
         raw = os.path.join(folder, f"run{n}.prn")
-        runs.append((subprocess.Popen([binary, "--print", "Times"], cwd=folder,
+        runs.append((subprocess.Popen([binary, "--print", "Times", "--pages", str(PAGES)],
+                                      cwd=folder,
                                       env={**settings, "TALLYPAD_PRINTER": raw},
                                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                       stderr=subprocess.PIPE, text=True), raw))
@@ -71,9 +86,9 @@ def case(binary, folder, name, count, hold=None, spread=0.0, refused=False):
         return
     check(all(status == 0 and job for status, _, job in results),
           f"{name}: every run prints ({[(s, e) for s, e, _ in results if s != 0][:3]})")
-    jobs = [job for _, _, job in results]
-    check(len(set(jobs)) == count,
-          f"{name}: {count} different sheets (got {len(set(jobs))})")
+    pages = [page for _, _, job in results for page in problems(job)]
+    check(len(set(pages)) == count * PAGES,
+          f"{name}: {count * PAGES} pages of different problems (got {len(set(pages))})")
 
 
 def main():
