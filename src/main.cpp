@@ -11,6 +11,7 @@
 #include "console/console.hpp"
 #include "console/terminal/restore.hpp"
 #include "console/terminal/terminal.hpp"
+#include "console/text/cp437.hpp"
 #include "printing/prepare_problems.hpp"
 #include "program/command_line.hpp"
 #include "program/commands.hpp"
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
     return tally::MainMenu(ctx);
   } catch (const std::exception& e) {
     tally::RestoreTerminal();
-    std::fprintf(stderr, "tallypad: %s\n", e.what());
+    // A message may quote a setting, such as TERM, with bytes a terminal obeys.
+    std::fprintf(stderr, "tallypad: %s\n", tally::MaskControlBytes(e.what()).c_str());
     return 1;
   }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/signal_notes.hpp"
+#include "console/text/cp437.hpp"
 #include "program/list_command.hpp"
 #include "program/print_command.hpp"
 #include "program/sheet_setting.hpp"
@@ -62,11 +63,9 @@ struct Misuse {
   std::string message;
 };
 
-std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
-
 Misuse Unexpected(std::string_view word) {
-  if (word.starts_with("-")) return {"unknown option " + Quoted(word)};
-  return {"unexpected argument " + Quoted(word)};
+  if (word.starts_with("-")) return {"unknown option " + QuotedWord(word)};
+  return {"unexpected argument " + QuotedWord(word)};
 }
 
 // A whole number, optionally negative; one too large to hold counts as the
@@ -137,7 +136,7 @@ std::variant<PrintRequest, Misuse> ParsePrint(std::span<const std::string_view> 
     }
     const std::optional<long> number = WholeNumber(value);
     if (!number) {
-      return Misuse{std::string(option) + ": " + Quoted(value) + " is not a whole number"};
+      return Misuse{std::string(option) + ": " + QuotedWord(value) + " is not a whole number"};
     }
     (pages ? request.pages : request.answer_decimals) = *number;
   }
@@ -180,7 +179,7 @@ CommandOption ParseCommandLine(std::span<const std::string_view> words, PrintReq
     return CommandOption::kMisuse;
   }
   if (words.size() > 1) {
-    misuse = "unexpected argument " + Quoted(words[1]);
+    misuse = "unexpected argument " + QuotedWord(words[1]);
     return CommandOption::kMisuse;
   }
   if (first == "--help") return CommandOption::kHelp;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <ostream>
 
+#include "console/text/cp437.hpp"
+
 namespace tally {
 namespace {
 
@@ -85,7 +87,9 @@ bool EnterDataFolder(std::ostream& err) {
     return false;
   }
   if (chdir(home) != 0) {
-    err << "tallypad: " << kDataFolderVariable << " '" << home << "': " << Reason(errno) << "\n";
+    const int error = errno;
+    err << "tallypad: " << kDataFolderVariable << " " << QuotedWord(home) << ": " << Reason(error)
+        << "\n";
     return false;
   }
   const std::string data_folder = CurrentFolder();

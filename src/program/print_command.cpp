@@ -148,7 +148,7 @@ int Misfit(CommandLineSetup& setup, std::string_view why) {
 std::string PrinterSettingNote(const Printer& printer) {
   const std::string setting =
       (printer.target == PrinterTarget::kRawCommand ? "|" : "") + printer.where;
-  return " (TALLYPAD_PRINTER is '" + MaskControlBytes(setting) + "')";
+  return " (TALLYPAD_PRINTER is " + QuotedWord(setting) + ")";
 }
 
 }  // namespace
@@ -179,10 +179,12 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
     return Refuse(setup,
                   "cannot read " + std::string(kFormatFileName) + ": " + ConditionWords(read));
   }
+  // The name as the messages give it back.
+  const std::string quoted = QuotedWord(name);
   if (!format) {
-    return Refuse(setup, "no format named '" + name + "' in " + std::string(kFormatFileName));
+    return Refuse(setup, "no format named " + quoted + " in " + std::string(kFormatFileName));
   }
-  const std::string cannot = "format '" + name + "' cannot be printed: ";
+  const std::string cannot = "format " + quoted + " cannot be printed: ";
   if (auto fault = FormatFault(*format)) return Refuse(setup, cannot + *fault);
   // Without an answer sheet the decimals go unused; 1 is within every limit.
   int answer_decimals = 1;
@@ -196,13 +198,13 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
 
   std::optional<PrintJob> job;
   if (request.sheet) {
-    const std::string code = "--sheet: '" + MaskControlBytes(*request.sheet) + "' ";
+    const std::string code = "--sheet: " + QuotedWord(*request.sheet) + " ";
     const auto read = ReadSheetCode(*format, *request.sheet);
     if (const auto* fault = std::get_if<SheetCodeFault>(&read)) {
       return Misfit(setup, code + (*fault == SheetCodeFault::kMalformed
                                        ? "is not a sheet code"
-                                       : "is not a sheet of format '" + name +
-                                             "' (mistyped, or of another design)"));
+                                       : "is not a sheet of format " + quoted +
+                                             " (mistyped, or of another design)"));
     }
     const SheetSeeds& seeds = std::get<SheetSeeds>(read);
     const long sheet_pages = static_cast<long>(seeds.reseeds.size());
@@ -248,7 +250,7 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
     const std::string said = CommandMessage(printer);
     printer = Printer();  // closes a device or a command; a PDF's text goes with it
     RestoreRawFile(mark);
-    Refuse(setup, "cannot print '" + name + "': " + why);
+    Refuse(setup, "cannot print " + quoted + ": " + why);
     // The command's own words come after ours, as it wrote them.
     if (!said.empty()) setup.err << said << "\n";
     return kExitFailed;

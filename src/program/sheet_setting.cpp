@@ -14,8 +14,8 @@ std::optional<SheetOptions> ReadSheetSetting(std::ostream& err) {
   auto read = ReadSheetOptions(setting != nullptr ? setting : "");
   if (const auto* options = std::get_if<SheetOptions>(&read)) return *options;
   // The word as typed, but no control byte of it reaches the terminal.
-  err << "tallypad: " << kSheetVariable << ": unknown word '"
-      << MaskControlBytes(std::get<std::string>(read)) << "' (the words are " << SheetOptionWords()
+  err << "tallypad: " << kSheetVariable << ": unknown word "
+      << QuotedWord(std::get<std::string>(read)) << " (the words are " << SheetOptionWords()
       << ")\n";
   return std::nullopt;
 }

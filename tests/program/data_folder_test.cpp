@@ -4,8 +4,12 @@
 
 #include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/scoped_env.hpp"
+#include "support/temp_dir.hpp"
 
 namespace tally {
 
@@ -65,6 +69,32 @@ TEST_P(SettingsForDataFolderTest, RelativePathsKeepTheirMeaning) {
 
 INSTANTIATE_TEST_SUITE_P(DataFolder, SettingsForDataFolderTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A folder that cannot be entered is named as it was set, but what a
+// terminal would obey in it shows as "?". Nothing is entered, so the test's
+// own folder stays the current one.
+TEST(DataFolder, AFolderThatCannotBeEnteredIsEchoedMasked) {
+  const testing::TempDir dir{"tally-home"};
+  struct EchoCase {
+    const char* name;
+    std::string home;
+    std::string err;
+  };
+  const std::string missing = dir.string() + "/gone";
+  const EchoCase cases[] = {
+      {"EscapeSequence", missing + "\x1b[2J",
+       "tallypad: TALLYPAD_HOME '" + missing + "?[2J': no such folder\n"},
+      {"C1InUtf8", missing + "\302\2332J\n",
+       "tallypad: TALLYPAD_HOME '" + missing + "?2J?': no such folder\n"},
+  };
+  for (const EchoCase& c : cases) {
+    testing::ScopedEnv env;
+    env.Set(kDataFolderVariable, c.home);
+    std::ostringstream err;
+    EXPECT_FALSE(EnterDataFolder(err)) << c.name;
+    EXPECT_EQ(err.str(), c.err) << c.name;
+  }
+}
 
 }  // namespace
 }  // namespace tally
