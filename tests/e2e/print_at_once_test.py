@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """Many `tallypad --print` runs at once on one data folder: no page that one
-run prints repeats the problems of a page of another, whether the runs start together, wait behind a
-lock another program holds for a while, or find it held past their wait (and
-then refuse, saying why, rather than print a sheet another run prints)."""
+run prints repeats the problems of a page of another, whether the runs start
+together, wait behind a lock another program holds for a while, or find it
+held past their wait (and then refuse, saying why, rather than print pages
+another run prints)."""
 import fcntl
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+
+from cli_test import check
 
 FORMAT = '"Times","Multiplication",4,5,3,0,2,2,1,"100","999","10","99","",""\r\n'
 PAGES = 3
@@ -27,12 +29,6 @@ def problems(job):
         label = next(i for i, line in enumerate(text) if line.strip())
         pages.append(tuple(text[:label] + text[label + 1:]))
     return pages
-
-
-def check(condition, what):
-    if not condition:
-        raise SystemExit(f"FAILED: {what}")
-    print(f"ok: {what}")
 
 
 def hold_lock(folder, seconds, held):
@@ -93,16 +89,13 @@ def case(binary, folder, name, count, hold=None, spread=0.0, refused=False):
 
 def main():
     binary = os.path.abspath(sys.argv[1])
-    folder = tempfile.mkdtemp(prefix="tally-at-once-")
-    try:
+    with tempfile.TemporaryDirectory(prefix="tally-at-once-") as folder:
         with open(os.path.join(folder, "TLYPAD3.DAT"), "w", newline="") as f:
             f.write(FORMAT)
         case(binary, folder, "50 runs started together", 50)
         case(binary, folder, "10 runs behind a lock held for 2 s", 10, hold=2, spread=0.5)
         case(binary, folder, "10 runs behind a lock held past their wait", 10, hold=4.5,
              refused=True)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 if __name__ == "__main__":
