@@ -50,7 +50,7 @@ CASES = [
 
 # Names a hand-edited data file may hold that mean something to the shell.
 HOSTILE_NAMES = ["$(touch x)", "y'$(touch x)'", "End\\", "Fun!!x", "`touch x`", 'Say "hi"',
-                 "*", "~root"]
+                 "*", "~root", "Wow!"]
 HOSTILE_FORMATS = "".join(
     (f'{name},' if '"' in name else f'"{name}",') +
     '"Addition",5,4,2,0,3,2,0,"10","99","100","999","",""\r\n' for name in HOSTILE_NAMES)
@@ -67,6 +67,7 @@ HOSTILE_CASES = [
     ("a backslash at the end unquoted", "End", ["End\\"]),
     ('history signs inside "', '"Fun', ["Fun!!x"]),
     ("history signs unquoted", "Fun", ["Fun!!x"]),
+    ('a history sign at the end inside "', '"Wo', ["Wow!"]),
     ("an escaped sign typed unquoted", r"y\'", ["y'$(touch x)'"]),
     ('an escaped sign typed inside "', r'"\$', ["$(touch x)"]),
 ]
@@ -140,9 +141,11 @@ def main():
         for name, typed, expected in HOSTILE_CASES:
             replies = complete(completion, ["tallypad", "--print", typed],
                                {**env, "TALLYPAD_HOME": hostile}, elsewhere)
-            # The shell keeps the open quote, puts the reply after it and closes it.
+            # Readline keeps the open quote and puts the reply after it; it
+            # closes the quote unless the reply ends with that quote sign.
             quote = typed[:1] if typed[:1] in ("'", '"') else ""
-            got = [evaluate(quote + reply + quote, scratch) for reply in replies]
+            got = [evaluate(quote + reply + ("" if reply.endswith(quote) else quote), scratch)
+                   for reply in replies]
             ok = sorted(got, key=str) == sorted(expected)
             print(f"{'ok' if ok else 'FAILED'}: {name}: {replies} gave {got}")
             failed |= not ok

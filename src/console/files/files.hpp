@@ -182,10 +182,10 @@ void RemoveStaleScratchFiles(const Files& files, std::string_view beside, std::s
 // reports what stops it. A write, to the fault list.
 [[nodiscard]] int EndLastLine(Files& files, std::string_view name, bool& marked_inside);
 
-// Writes to the writing channel to the bytes of the reading channel from's
-// file from its first DOS end-of-file mark on, when any follow the mark, so
-// that a rewrite of what reads see keeps what they never reach. A write, to
-// the fault list.
+// Writes to the writing channel to, after what it holds, the bytes of the
+// file open on the reading channel from, from its first DOS end-of-file mark
+// on, when any follow the mark: a rewrite of what reads see keeps what they
+// never reach. A write, to the fault list.
 [[nodiscard]] int CopyPastEndMark(Files& files, int from, int to);
 
 }  // namespace tally
