@@ -143,12 +143,18 @@ int Misfit(CommandLineSetup& setup, std::string_view why) {
   return kExitMisuse;
 }
 
-// The printer as TALLYPAD_PRINTER named it, for a refusal that the setting
-// decides: " (TALLYPAD_PRINTER is '|lp')".
-std::string PrinterSettingNote(const Printer& printer) {
+// The printer as its setting named it, for a refusal that the setting
+// decides: " (TALLYPAD_PRINTER is '|lp')", " (printer is '|lp' in FILE:3)".
+std::string PrinterSettingNote(const CommandLineSetup& setup) {
+  const Printer& printer = setup.printer;
   const std::string setting =
       (printer.target == PrinterTarget::kRawCommand ? "|" : "") + printer.where;
-  return " (TALLYPAD_PRINTER is " + QuotedWord(setting) + ")";
+  const std::string named = " is " + QuotedWord(setting);
+  if (setup.settings[SettingKey::kPrinter].source == SettingSource::kFile) {
+    return " (" + std::string(RowOf(SettingKey::kPrinter).word) + named + " in " +
+           SettingOrigin(setup.settings, SettingKey::kPrinter) + ")";
+  }
+  return " (" + std::string(RowOf(SettingKey::kPrinter).variable) + named + ")";
 }
 
 }  // namespace
@@ -163,7 +169,7 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
                              setup.sheet_options.labels || request.options.labels};
   // Labels on a printer without a margin for them: the caller's to mend too.
   if (const auto refusal = SheetOptionsRefusal(setup.printer, options)) {
-    return Misfit(setup, *refusal + PrinterSettingNote(setup.printer));
+    return Misfit(setup, *refusal + PrinterSettingNote(setup));
   }
   const long pages = request.pages.value_or(1);
   if (pages < 1 || pages > kMostPages) {
@@ -218,7 +224,7 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
     // begins, unless a page of another run began so.
     if (const auto why =
             DrawFreshJob(setup, *format, answer_decimals, static_cast<int>(pages), job)) {
-      return Refuse(setup, "cannot print '" + name + "': " + *why);
+      return Refuse(setup, "cannot print " + quoted + ": " + *why);
     }
   }
   if (!job) return Refuse(setup, cannot + std::string(kNoProblemsFault));
@@ -238,7 +244,7 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
   if (signal == 0) signal = EndingSignal(printer);
   if (signal != 0) {
     const std::string made = MadeFile(printer);
-    printer = Printer();  // ends a command still running
+    CloseJob(printer);  // waits for a command still running
     RestoreRawFile(mark);
     std::error_code ignored;
     if (!made.empty()) fs::remove(made, ignored);
@@ -248,7 +254,7 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
     std::string why = ConditionWords(condition);
     if (const std::string& how = CommandFailure(printer); !how.empty()) why += ": " + how;
     const std::string said = CommandMessage(printer);
-    printer = Printer();  // closes a device or a command; a PDF's text goes with it
+    CloseJob(printer);  // closes a device or a command; a PDF's text goes with it
     RestoreRawFile(mark);
     Refuse(setup, "cannot print " + quoted + ": " + why);
     // The command's own words come after ours, as it wrote them.

@@ -1,9 +1,8 @@
-// Any TALLYPAD_HOME with any TALLYPAD_PRINTER and TALLYPAD_DRIVE_A: either the
-// run is in the folder it names, with every setting that names a file still
-// naming it (and a second pass changing nothing), or it stays where it started
-// with its settings as they were and one line, free of the bytes a terminal
-// obeys, saying why.
-#include <stdlib.h>
+// Any home setting with any printer and drive A settings, as variables give
+// them: either the run is in the folder it names, with every setting that
+// names a file still naming it (and a second pass changing nothing), or it
+// stays where it started with its settings as they were and one line, free of
+// the bytes a terminal obeys, saying why.
 #include <unistd.h>
 
 #include <cstddef>
@@ -24,12 +23,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tally::SettingKey;
+using tally::SettingSource;
 using tally::fuzzing::Fail;
 using tally::fuzzing::Part;
-using tally::fuzzing::SetOrUnset;
-
-constexpr const char* kPrinter = "TALLYPAD_PRINTER";
-constexpr const char* kDrive = "TALLYPAD_DRIVE_A";
 
 // The folder each run starts from, beside a folder "data" and a file "plain".
 const std::string& StartFolder() {
@@ -43,9 +40,15 @@ const std::string& StartFolder() {
   return kStart;
 }
 
-std::optional<std::string> Get(const char* variable) {
-  const char* value = getenv(variable);
-  return value ? std::optional<std::string>(value) : std::nullopt;
+// A setting's value, nothing for the default.
+std::optional<std::string> Get(const tally::Settings& settings, SettingKey key) {
+  const tally::Setting& setting = settings[key];
+  if (setting.source == SettingSource::kDefault) return std::nullopt;
+  return setting.value;
+}
+
+void Set(tally::Settings& settings, SettingKey key, std::optional<std::string_view> value) {
+  if (value) settings[key] = {std::string(*value), SettingSource::kEnvironment, 0};
 }
 
 std::string Here() {
@@ -88,25 +91,29 @@ void CheckStillNamed(const std::optional<std::string>& before,
 
 }  // namespace
 
-// Input: TALLYPAD_HOME, a NUL, TALLYPAD_PRINTER, a NUL, TALLYPAD_DRIVE_A; a
-// part left out leaves its variable unset.
+// Input: the home, a NUL, the printer, a NUL, drive A; a part left out leaves
+// its setting to its default.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string& start = StartFolder();
   if (chdir(start.c_str()) != 0) Fail();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const std::optional<std::string_view> home = Part(input, 0);
-  setenv(tally::kDataFolderVariable, std::string(home.value_or("")).c_str(), 1);
-  SetOrUnset(kPrinter, Part(input, 1));
-  SetOrUnset(kDrive, Part(input, 2));
-  const std::optional<std::string> printer = Get(kPrinter);
-  const std::optional<std::string> drive = Get(kDrive);
+  const std::optional<std::string_view> home = Part(input, 0).value_or("");
+  tally::Settings settings;
+  Set(settings, SettingKey::kHome, home);
+  Set(settings, SettingKey::kPrinter, Part(input, 1));
+  Set(settings, SettingKey::kDriveA, Part(input, 2));
+  const std::optional<std::string> printer = Get(settings, SettingKey::kPrinter);
+  const std::optional<std::string> drive = Get(settings, SettingKey::kDriveA);
 
   std::ostringstream err;
-  const bool entered = tally::EnterDataFolder(err);
+  const bool entered = tally::EnterDataFolder(settings, err);
   const std::string said = err.str();
   if (entered != said.empty()) Fail();
   if (!entered || home->empty()) {
-    if (Here() != start || Get(kPrinter) != printer || Get(kDrive) != drive) Fail();
+    if (Here() != start || Get(settings, SettingKey::kPrinter) != printer ||
+        Get(settings, SettingKey::kDriveA) != drive) {
+      Fail();
+    }
   }
   if (!entered) {
     const std::string line = said.substr(0, said.size() - 1);
@@ -119,10 +126,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (home->empty()) return 0;
   std::error_code error;
   if (fs::path(Here()) != fs::canonical(fs::path(start) / *home, error) || error) Fail();
-  CheckStillNamed(printer, Get(kPrinter), true);
-  CheckStillNamed(drive, Get(kDrive), false);
+  // The printer setting's value, the default's too once it is the data folder's.
+  const std::optional<std::string> new_printer = settings[SettingKey::kPrinter].value;
+  CheckStillNamed(printer, new_printer, true);
+  CheckStillNamed(drive, Get(settings, SettingKey::kDriveA), false);
   // Once named from the data folder, the settings need no change from anywhere.
-  const auto lookup = [](const char* variable) { return getenv(variable); };
-  if (!tally::SettingsForDataFolder(lookup, "/elsewhere", Here()).empty()) Fail();
+  tally::Settings again = settings;
+  tally::SettingsForDataFolder(again, "/elsewhere", Here());
+  if (again[SettingKey::kPrinter].value != settings[SettingKey::kPrinter].value ||
+      again[SettingKey::kDriveA].value != settings[SettingKey::kDriveA].value) {
+    Fail();
+  }
   return 0;
 }

@@ -1,4 +1,4 @@
-// Any TALLYPAD_PAPER and PAPERSIZE values and any paper file (libpaper's
+// Any paper setting and PAPERSIZE value and any paper file (libpaper's
 // /etc/papersize, here through PAPERCONF): the PDF printer made from them has
 // the paper they name when it is accepted, and else refuses that name in a
 // line with no byte a terminal would obey; an accepted paper's own name reads
@@ -46,21 +46,20 @@ void CheckAccepted(const tally::PaperSize& paper) {
 
 }  // namespace
 
-// Input: TALLYPAD_PAPER, a NUL, PAPERSIZE, a NUL, the paper file; a part
-// left out leaves its variable unset (or the file empty).
+// Input: the paper setting, a NUL, PAPERSIZE, a NUL, the paper file; a part
+// left out leaves the setting empty, PAPERSIZE unset (or the file empty).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static tally::FakeClock clock;
   static const std::string kFolder = tally::fuzzing::FuzzFolder().string();
   static const std::string kFile = kFolder + "/papersize";
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::optional<std::string_view> own = Part(input, 0);
-  SetOrUnset("TALLYPAD_PAPER", own);
   SetOrUnset("PAPERSIZE", Part(input, 1));
   std::ofstream(kFile, std::ios::binary | std::ios::trunc) << Part(input, 2, true).value_or("");
   setenv("PAPERCONF", kFile.c_str(), 1);
-  setenv("TALLYPAD_PRINTER", ("pdf:" + kFolder).c_str(), 1);
 
-  const tally::Printer printer = tally::PrinterFromEnvironment(clock);
+  const tally::Printer printer =
+      tally::MakePrinter("pdf:" + kFolder, tally::PaperName(own.value_or("")), clock);
   const std::string name = own && !own->empty() ? std::string(*own) : tally::SystemPaperName();
   const std::optional<std::string> refusal = tally::PaperRefusal(printer);
   if (name.empty()) {

@@ -259,7 +259,7 @@ TEST_F(CommandLineTest, PrintNamesTheJobAfterTheFormat) {
   }
 }
 
-// A paper the PDF cannot be printed on, named by TALLYPAD_PAPER or by the
+// A paper the PDF cannot be printed on, named by the paper setting or by the
 // system, stops the run before the data file is read: status 2 and one line
 // that names the value and the papers accepted.
 TEST_F(CommandLineTest, RefusedPaperIsAMisuseNamingThePapersAccepted) {
@@ -278,10 +278,10 @@ TEST_F(CommandLineTest, RefusedPaperIsAMisuseNamingThePapersAccepted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::ScopedEnv env;
-    env.Set("TALLYPAD_PRINTER", "pdf:" + paper.string())
-        .Set("TALLYPAD_PAPER", c.tallypad_paper)
-        .Set("PAPERSIZE", c.papersize);
-    const Result r = Run({"--print", "Times"}, PrinterFromEnvironment(clock));
+    env.Set("PAPERSIZE", c.papersize);
+    const Result r = Run({"--print", "Times"},
+                         MakePrinter("pdf:" + paper.string(),
+                                     PaperName(c.tallypad_paper.value_or("")), clock));
     EXPECT_EQ(r.status, kExitMisuse);
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(r.err.starts_with("tallypad: paper '" + std::string(c.value) +
