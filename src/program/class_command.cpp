@@ -62,7 +62,11 @@ int PrintClass(const PrintRequest& request, CommandLineSetup& setup) {
 
   // Every page of every pupil from a reseed value of its own, counting on
   // from the run's fresh seeds; a page alike another pupil's is drawn again.
-  const FreshSeeds fresh = ClaimFreshSeeds(setup);
+  const auto claimed = ClaimFreshSeeds(setup);
+  if (const auto* why = std::get_if<std::string>(&claimed)) {
+    return Refuse(setup, "cannot print " + quoted + ": " + *why);
+  }
+  const FreshSeeds fresh = std::get<FreshSeeds>(claimed);
   const auto pages = static_cast<std::uint32_t>(plan.pages);
   std::uint16_t next_reseed = fresh.first_reseed;
   std::uint32_t reseeds_used = 0;

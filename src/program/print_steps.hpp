@@ -34,8 +34,10 @@ struct FreshSeeds {
   std::uint16_t first_reseed = 0;
 };
 
-// Seeds that no run just before this one began from (see PrintSavedFormat).
-FreshSeeds ClaimFreshSeeds(CommandLineSetup& setup);
+// A first page's seeds that no page of another run began from, marked as
+// taken in TLYPAD3.SED under the data file's lock; the words why not when
+// the lock cannot be had.
+std::variant<FreshSeeds, std::string> ClaimFreshSeeds(CommandLineSetup& setup);
 
 // One line on setup.err and kExitFailed, or kExitMisuse for what the caller
 // is to mend.
