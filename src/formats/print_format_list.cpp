@@ -167,7 +167,9 @@ void PrintList(Context& ctx) {
 
   ListPrinter out{ctx};
   ctx.error_abort_flag = ErrorAbortFlag::kNone;
-  out.Send([](Printer& p) { return BeginJob(p, kFormatListTitle); });
+  // Nothing waits on the printer while the list runs: it may take the list in
+  // large pieces.
+  out.Send([](Printer& p) { return BeginJob(p, kFormatListTitle, JobPace::kInBulk); });
   if (PrintHeading(out, ctx.con.clock.DateText())) {
     WorksheetFormat format;
     while (ReadNextFormat(ctx, ErrorBoxSet::kListPrintSet, 1, format) == RecordRead::kRecord) {

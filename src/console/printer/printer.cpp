@@ -64,6 +64,7 @@ struct PrinterLink {
   // is written at once: a printer that is off is found at the first piece,
   // and a retry learns at once whether it went.
   bool proven = false;
+  JobPace pace = JobPace::kLineByLine;
   // A FIFO whose reader went away raises SIGPIPE: it is held back for the
   // whole job, and one that our writes raised is taken when the link goes.
   bool holds_sigpipe = false;
@@ -504,8 +505,10 @@ int OpenRawPath(const std::string& path, std::unique_ptr<PrinterLink>& link) {
   return 0;
 }
 
-// Beyond this many bytes waiting, they go without waiting for a line end.
+// Beyond this many bytes waiting, they go without waiting for a line end; in
+// a job in bulk, only beyond the larger count.
 constexpr size_t kPendingLimit = 4096;
+constexpr size_t kBulkPendingLimit = 64 * 1024;
 
 // Writes what is pending; on a failure keeps what was not taken, and notes
 // how much of it is the current piece's (its last piece_tail bytes).
@@ -551,6 +554,10 @@ int WriteToLink(PrinterLink& link, std::string_view bytes, const PrinterWake& wa
   } else {
     DropFailedPiece(link);
     link.pending.append(bytes);
+  }
+  if (link.pace == JobPace::kInBulk) {
+    if (link.proven && link.pending.size() < kBulkPendingLimit) return 0;
+    return FlushPending(link, bytes, tail, wake, report);
   }
   const bool line_end = bytes.find_first_of("\n\f") != std::string_view::npos;
   if (link.proven && !line_end && link.pending.size() < kPendingLimit) return 0;
@@ -623,7 +630,7 @@ void DropFailedJob(Printer& printer) {
   printer.link.reset();
 }
 
-int StartJob(Printer& printer, std::string_view title) {
+int StartJob(Printer& printer, std::string_view title, JobPace pace) {
   printer.command = {};
   printer.job_title = title;
   switch (printer.target) {
@@ -652,6 +659,7 @@ int StartJob(Printer& printer, std::string_view title) {
     printer.job_name = JobName(printer.job_start);
     printer.column = 1;
   }
+  if (printer.link) printer.link->pace = pace;
   printer.in_job = true;
   return 0;
 }
@@ -672,7 +680,7 @@ int Injected(Printer& printer) {
 int ReadyForPiece(Printer& printer) {
   if (int fault = Injected(printer)) return fault;
   DropFailedJob(printer);
-  if (!printer.in_job) return StartJob(printer, {});
+  if (!printer.in_job) return StartJob(printer, {}, JobPace::kLineByLine);
   return 0;
 }
 
@@ -763,11 +771,11 @@ std::optional<std::string> PaperRefusal(const Printer& printer, std::size_t max_
   return text;
 }
 
-int BeginJob(Printer& printer, std::string_view title) {
+int BeginJob(Printer& printer, std::string_view title, JobPace pace) {
   if (int fault = Injected(printer)) return fault;
   DropFailedJob(printer);
   if (printer.in_job) return 0;  // a job opened by an earlier write goes on, untitled
-  return StartJob(printer, title);
+  return StartJob(printer, title, pace);
 }
 
 int EndJob(Printer& printer) {
