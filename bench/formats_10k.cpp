@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
     std::printf("  %-16s %8.3f s\n", m.what, Median(seconds));
   }
   long writes = 0;
-  TimeScreen(dir, data, "Y", 0, [](Context& c) { PrintFormatList(c); }, &writes);
+  TimeScreen(
+      dir, data, "Y", 0, [](Context& c) { PrintFormatList(c); }, &writes);
   const auto bytes = static_cast<double>(fs::file_size(dir / "printer.raw"));
   std::printf("  printed list: %ld write calls for %.0f bytes (%.1f KB a write)\n", writes, bytes,
               writes > 0 ? bytes / 1024.0 / static_cast<double>(writes) : 0.0);

@@ -34,8 +34,7 @@ FormatOperands Operands(const WorksheetFormat& f) {
   const bool division = f.problem_type == ProblemType::kDivision;
   add(division ? OperandRole::kDivisor : OperandRole::kTop, f.top_digits, f.dt);
   if (HasMiddle(f)) add(OperandRole::kMiddle, f.middle_digits, f.dt);
-  add(division ? OperandRole::kDividend : OperandRole::kBottom, f.bottom_digits,
-      BottomDecimals(f));
+  add(division ? OperandRole::kDividend : OperandRole::kBottom, f.bottom_digits, BottomDecimals(f));
   return operands;
 }
 

@@ -16,7 +16,8 @@ enum class OperandRole { kTop, kMiddle, kBottom, kDivisor, kDividend };
 
 struct Operand {
   OperandRole role = OperandRole::kTop;
-  std::string_view label{};  // "Top number", "Middle number", "Bottom number", "Divisor", "Dividend"
+  // "Top number", "Middle number", "Bottom number", "Divisor" or "Dividend".
+  std::string_view label{};
   int digits = 0;
   int decimals = 0;
   std::size_t range_row = 0;  // the NumberRange row (0-2) of its min_text and max_text

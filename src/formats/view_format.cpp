@@ -94,8 +94,8 @@ void DrawFormat(Screen& s, const WorksheetFormat& f) {
     const std::string suffix = Suffix(operand.decimals);
     SetColour(s, kBlack, kCyan);
     PutInside(s, screen_row++, 6,
-              " " + f.min_text[operand.range_row] + suffix + " - " +
-                  f.max_text[operand.range_row] + suffix);
+              " " + f.min_text[operand.range_row] + suffix + " - " + f.max_text[operand.range_row] +
+                  suffix);
   }
 }
 

@@ -116,7 +116,9 @@ void FillRow(const WorksheetFormat& f, Row& row) {
 using ListWidths = std::array<std::size_t, kColumns>;
 
 void Widen(ListWidths& widths, const RowWidths& row) {
-  for (std::size_t c = 0; c < kColumns; ++c) widths.at(c) = std::max(widths.at(c), row.widths.at(c));
+  for (std::size_t c = 0; c < kColumns; ++c) {
+    widths.at(c) = std::max(widths.at(c), row.widths.at(c));
+  }
 }
 
 // Two blanks between columns at least, none after the last entry; then the line end.

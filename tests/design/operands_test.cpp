@@ -69,7 +69,7 @@ TEST(OperandsTest, GivesEachOperandInProblemOrder) {
         .min_text = {"50", "10", ""},
         .max_text = {"99", "", ""}},
        {{kTop, "Top number", 2, 3, 0, 50, 99}, {kBottom, "Bottom number", 2, 3, 1, 10, 0}}},
-      {"a record edited by hand: unknown type, a middle of -1, texts read as far as they are numbers",
+      {"edited by hand: unknown type, a middle of -1, texts read as far as numbers go",
        {.unknown_type_word = "Fractions",
         .top_digits = 2,
         .middle_digits = -1,

@@ -149,7 +149,9 @@ std::size_t LineLength(std::string_view bytes) {
   std::size_t length = bytes.size();
   for (const char end : {'\n', '\r', static_cast<char>(kDosEndOfFile)}) {
     const void* found = std::memchr(bytes.data(), end, length);
-    if (found != nullptr) length = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+    if (found != nullptr) {
+      length = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+    }
   }
   return length;
 }

@@ -64,7 +64,6 @@ struct PrinterLink {
   // is written at once: a printer that is off is found at the first piece,
   // and a retry learns at once whether it went.
   bool proven = false;
-  JobPace pace = JobPace::kLineByLine;
   // A FIFO whose reader went away raises SIGPIPE: it is held back for the
   // whole job, and one that our writes raised is taken when the link goes.
   bool holds_sigpipe = false;
@@ -542,7 +541,7 @@ void DropFailedPiece(PrinterLink& link) {
   link.failed_tail = 0;
 }
 
-int WriteToLink(PrinterLink& link, std::string_view bytes, const PrinterWake& wake,
+int WriteToLink(PrinterLink& link, std::string_view bytes, JobPace pace, const PrinterWake& wake,
                 CommandReport& report) {
   // A device may block for as long as its printer is stalled: an ending
   // signal stops the job before a piece, and during one.
@@ -555,7 +554,7 @@ int WriteToLink(PrinterLink& link, std::string_view bytes, const PrinterWake& wa
     DropFailedPiece(link);
     link.pending.append(bytes);
   }
-  if (link.pace == JobPace::kInBulk) {
+  if (pace == JobPace::kInBulk) {
     if (link.proven && link.pending.size() < kBulkPendingLimit) return 0;
     return FlushPending(link, bytes, tail, wake, report);
   }
@@ -659,7 +658,7 @@ int StartJob(Printer& printer, std::string_view title, JobPace pace) {
     printer.job_name = JobName(printer.job_start);
     printer.column = 1;
   }
-  if (printer.link) printer.link->pace = pace;
+  printer.pace = pace;
   printer.in_job = true;
   return 0;
 }
@@ -686,7 +685,8 @@ int ReadyForPiece(Printer& printer) {
 
 int SendPiece(Printer& printer, std::string_view bytes) {
   if (printer.link) {
-    if (int condition = WriteToLink(*printer.link, bytes, printer.wake, printer.command)) {
+    if (int condition =
+            WriteToLink(*printer.link, bytes, printer.pace, printer.wake, printer.command)) {
       return condition;
     }
   } else {

@@ -99,6 +99,9 @@ struct PrinterWake {
 };
 
 // What the print command of the last job left to say; cleared as a job starts.
+// How soon a device or command gets the bytes of a job (see above).
+enum class JobPace : unsigned char { kLineByLine, kInBulk };
+
 struct CommandReport {
   std::string error_tail;  // the end of its standard error
   std::string failure;     // how it failed, when the failure number says too little
@@ -119,6 +122,8 @@ struct Printer {
   int command_wait_ms = kPrintCommandLimitMs;
   PrinterWake wake;
 
+  // The job's pace, from its start.
+  JobPace pace = JobPace::kLineByLine;
   bool in_job = false;
   bool end_failed = false;            // a PDF or device job waiting for EndJob to be tried again
   int column = 1;                     // where the next printable byte lands
@@ -143,9 +148,6 @@ Printer PrinterFromEnvironment(Clock& clock);
 // short, then the value); nothing for a printer that can print.
 std::optional<std::string> PaperRefusal(const Printer& printer,
                                         std::size_t max_length = std::string::npos);
-
-// How soon a device or command gets the bytes of a job (see above).
-enum class JobPace { kLineByLine, kInBulk };
 
 // title names the job (see Titles above); a job that a write opened has none,
 // and goes line by line.
