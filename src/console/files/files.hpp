@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -58,6 +59,8 @@ struct Channel {
   std::string buffer;
   size_t next = 0;
   long buffer_offset = 0;
+  // A line that runs past the read-ahead, gathered; no longer than kLongestLine.
+  std::string line;
 };
 
 // The two channels and what names lead to. Its destructor closes whatever is
@@ -115,6 +118,9 @@ int OpenFailure(const std::string& path, int error);
 // kept, and only the first kLongestLine bytes of the line are read, as no
 // line read from a file is longer.
 std::vector<std::string> SplitRecordFields(std::string_view line, std::size_t most_fields);
+// The same, as views of the line, into fields: as many as it has room for are
+// kept. The count of fields.
+std::size_t SplitRecordFields(std::string_view line, std::span<std::string_view> fields);
 // The text as it is, then CR LF.
 [[nodiscard]] int WriteLine(Files& files, int channel, std::string_view text);
 
@@ -123,6 +129,9 @@ std::vector<std::string> SplitRecordFields(std::string_view line, std::size_t mo
 // write one. A line longer than kLongestLine gives its first kLongestLine
 // bytes; the rest of it is read and dropped. At the end of the file: 62.
 [[nodiscard]] int ReadLine(Files& files, int channel, std::string& line);
+// The same as a view, into the channel's read-ahead where the line lies whole
+// in it: it holds until the next operation on the channel.
+[[nodiscard]] int ReadLineView(Files& files, int channel, std::string_view& line);
 // True at the end of the file or at a DOS end-of-file mark (character 26),
 // and for a channel that is not open for reading. False when the look ahead
 // fails, so that the read which follows reports the failure.

@@ -35,7 +35,7 @@ void DropFailedJob(Printer& printer) {
   if (printer.end_failed) ForgetJob(printer);
 }
 
-int StartJob(Printer& printer, std::string_view title) {
+int StartJob(Printer& printer, std::string_view title, JobPace pace) {
   printer.command = {};
   printer.job_title = title;
   switch (printer.target) {
@@ -66,6 +66,7 @@ int StartJob(Printer& printer, std::string_view title) {
     printer.column = 1;
   }
   printer.next_job_name.clear();
+  printer.pace = pace;
   printer.in_job = true;
   return 0;
 }
@@ -86,13 +87,14 @@ int Injected(Printer& printer) {
 int ReadyForPiece(Printer& printer) {
   if (int fault = Injected(printer)) return fault;
   DropFailedJob(printer);
-  if (!printer.in_job) return StartJob(printer, {});
+  if (!printer.in_job) return StartJob(printer, {}, JobPace::kLineByLine);
   return 0;
 }
 
 int SendPiece(Printer& printer, std::string_view bytes) {
   if (printer.link) {
-    if (int condition = WriteToLink(*printer.link, bytes, printer.wake, printer.command)) {
+    if (int condition =
+            WriteToLink(*printer.link, bytes, printer.pace, printer.wake, printer.command)) {
       return condition;
     }
   } else {
@@ -179,11 +181,11 @@ std::optional<std::string> PaperRefusal(const Printer& printer, std::size_t max_
   return text;
 }
 
-int BeginJob(Printer& printer, std::string_view title) {
+int BeginJob(Printer& printer, std::string_view title, JobPace pace) {
   if (int fault = Injected(printer)) return fault;
   DropFailedJob(printer);
   if (printer.in_job) return 0;  // a job opened by an earlier write goes on, untitled
-  return StartJob(printer, title);
+  return StartJob(printer, title, pace);
 }
 
 int EndJob(Printer& printer) {
