@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "console/text/numtext.hpp"
+#include "printing/practice_problems.hpp"
 #include "printing/problem_random.hpp"
 
 namespace tally {
@@ -15,21 +16,7 @@ constexpr std::pair<float, double> kLifts[] = {
     {0.001f, 1000},       {0.01f, 100},       {0.1f, 10},
 };
 
-struct RangeValues {
-  std::array<double, 3> min{};
-  std::array<double, 3> max{};
-};
-
-RangeValues ReadRanges(const WorksheetFormat& format) {
-  RangeValues ranges;
-  for (std::size_t k = 0; k < 3; ++k) {
-    ranges.min[k] = TextToNumber(format.min_text[k]);  // an empty text is 0
-    ranges.max[k] = TextToNumber(format.max_text[k]);
-  }
-  return ranges;
-}
-
-double DrawRow(const RangeValues& ranges, std::size_t k, std::uint32_t& state) {
+double DrawRow(const ProblemDraw& ranges, std::size_t k, std::uint32_t& state) {
   const double r = ProblemRandom(state);
   return LiftRaw(ranges.min[k] + r * (ranges.max[k] - ranges.min[k]));
 }
@@ -64,6 +51,34 @@ std::array<OperandSource, 3> OperandSources(const WorksheetFormat& f) {
   return {{{1, f.top_digits, f.dt}, {2, f.bottom_digits, bottom_decimals}, {}}};
 }
 
+ProblemDraw PrepareProblemDraw(const WorksheetFormat& format) {
+  ProblemDraw draw;
+  for (std::size_t k = 0; k < 3; ++k) {
+    draw.min[k] = TextToNumber(format.min_text[k]);  // an empty text is 0
+    draw.max[k] = TextToNumber(format.max_text[k]);
+  }
+  draw.sources = OperandSources(format);
+  draw.type = format.problem_type.value();
+  return draw;
+}
+
+std::optional<std::array<double, 3>> DrawProblem(const ProblemDraw& draw, std::uint32_t& state) {
+  std::array<double, 3> raw{};
+  for (std::size_t k = 3; k-- > 0;) raw[k] = DrawRow(draw, k, state);
+  for (int redraws = 0; BreaksOrder(draw.type, raw); ++redraws) {
+    if (redraws == kMaxRedraws) return std::nullopt;
+    raw[0] = DrawRow(draw, 0, state);
+  }
+  std::array<double, 3> operands{};
+  for (std::size_t t = 0; t < 3; ++t) {
+    const OperandSource& source = draw.sources[t];
+    if (source.range_row == 0) continue;
+    operands[t] = CutOperand(raw[static_cast<std::size_t>(source.range_row - 1)], source.digits,
+                             source.decimals);
+  }
+  return operands;
+}
+
 std::uint16_t ClockReseed(Clock& clock) {
   return ReseedValue(static_cast<float>(clock.SecondsSinceMidnight()));
 }
@@ -75,27 +90,18 @@ std::optional<ProblemSet> GenerateProblems(const WorksheetFormat& format, int pa
 }
 
 std::optional<ProblemSet> GenerateProblems(const WorksheetFormat& format, int page_count,
-                                           std::uint32_t& random_state, const PageReseed& reseed) {
+                                           std::uint32_t& random_state, const PageReseed& reseed,
+                                           const ProblemRules& rules) {
+  if (rules.Any()) return DrawPracticeProblems(format, page_count, random_state, reseed, rules);
   ProblemSet set = MakeProblemSet(format.nh, format.nv, page_count);
-  const RangeValues ranges = ReadRanges(format);
-  const std::array<OperandSource, 3> sources = OperandSources(format);
-  const ProblemType type = format.problem_type.value();
+  const ProblemDraw draw = PrepareProblemDraw(format);
   for (int page = 1; page <= page_count; ++page) {
     ReseedProblemRandomWith(random_state, reseed(page));
     for (int row = 1; row <= format.nv; ++row) {
       for (int column = 1; column <= format.nh; ++column) {
-        std::array<double, 3> raw{};
-        for (std::size_t k = 3; k-- > 0;) raw[k] = DrawRow(ranges, k, random_state);
-        for (int redraws = 0; BreaksOrder(type, raw); ++redraws) {
-          if (redraws == kMaxRedraws) return std::nullopt;
-          raw[0] = DrawRow(ranges, 0, random_state);
-        }
-        for (std::size_t t = 0; t < 3; ++t) {
-          const OperandSource& source = sources[t];
-          if (source.range_row == 0) continue;
-          set.tables[t].At(column, row, page) = CutOperand(
-              raw[static_cast<std::size_t>(source.range_row - 1)], source.digits, source.decimals);
-        }
+        const std::optional<std::array<double, 3>> operands = DrawProblem(draw, random_state);
+        if (!operands) return std::nullopt;
+        for (std::size_t t = 0; t < 3; ++t) set.tables[t].At(column, row, page) = (*operands)[t];
       }
     }
   }
