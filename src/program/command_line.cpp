@@ -21,7 +21,8 @@ constexpr std::string_view kUsage =
     "Usage: tallypad [--help | --version]\n"
     "       tallypad --list\n"
     "       tallypad --print NAME [--pages N] [--answers D] [--sheet CODE]\n"
-    "                             [--header] [--labels]\n"
+    "                             [--header] [--labels] [--title TEXT]\n"
+    "                             [--exact] [--no-carry | --carry] [--distinct]\n"
     "Designs arithmetic practice sheets with decimal numbers and prints them.\n"
     "Run it without options in a terminal of at least 80 x 25; it is driven by the\n"
     "keyboard. Esc at the menu bar ends it, and so does Ctrl+C anywhere; Ctrl+Z\n"
@@ -44,12 +45,22 @@ constexpr std::string_view kUsage =
     "                  sheet shows the name and the code too\n"
     "  --labels        every problem and its answer labelled by column letter and\n"
     "                  row number (A1, C4), in a PDF's margin: needs a PDF printer\n"
+    "  --title TEXT    the header with TEXT (1 to 40 characters) in place of the\n"
+    "                  format's name\n"
+    "  --exact         division: every quotient comes out even at D decimals (at\n"
+    "                  the format's most without --answers), the key unrounded\n"
+    "  --no-carry      addition and subtraction: no column carries or borrows\n"
+    "  --carry         addition and subtraction: every problem carries or borrows\n"
+    "  --distinct      no problem twice on one page\n"
+    "                  The sheet code keeps these four: --sheet CODE alone prints\n"
+    "                  the same problems again\n"
     "\n"
     "Settings read from the environment:\n"
     "  TALLYPAD_HOME        the data folder (unset: the current one); it must exist\n"
     "  TALLYPAD_PRINTER     where printing goes: PATH, |CMD, pdf:DIR or pdf:|CMD\n"
     "  TALLYPAD_PAPER       PDF paper: letter, a4, legal ... (unset: the system's)\n"
     "  TALLYPAD_SHEET       sheet options of every print, menus too: header labels\n"
+    "                       exact no-carry carry distinct (each where it fits)\n"
     "  TALLYPAD_DRIVE_A..H  folder of drive A: to H: (unset C: is the data folder)\n"
     "  ESCDELAY             milliseconds a lone Esc waits, 0 to 10000 (default 100)\n"
     "\n"
@@ -87,9 +98,13 @@ struct PrintFlag {
   bool SheetOptions::*option;
 };
 
-constexpr std::array<PrintFlag, 2> kPrintFlags{{
+constexpr std::array<PrintFlag, 6> kPrintFlags{{
     {"--header", &SheetOptions::header},
     {"--labels", &SheetOptions::labels},
+    {"--exact", &SheetOptions::exact},
+    {"--no-carry", &SheetOptions::no_carry},
+    {"--carry", &SheetOptions::carry},
+    {"--distinct", &SheetOptions::distinct},
 }};
 
 const PrintFlag* FindPrintFlag(std::string_view word) {
@@ -99,11 +114,11 @@ const PrintFlag* FindPrintFlag(std::string_view word) {
   return nullptr;
 }
 
-// --print NAME [--pages N] [--answers D] [--sheet CODE] [--header] [--labels],
-// the options in any order, each once.
+// --print NAME [--pages N] [--answers D] [--sheet CODE] [--title TEXT] and
+// the flags, the options in any order, each once.
 std::variant<PrintRequest, Misuse> ParsePrint(std::span<const std::string_view> words) {
   const auto is_option = [](std::string_view word) {
-    return word == "--pages" || word == "--answers" || word == "--sheet" ||
+    return word == "--pages" || word == "--answers" || word == "--sheet" || word == "--title" ||
            FindPrintFlag(word) != nullptr;
   };
   // A name may begin with "-", but not be one of the options: then it was left out.
@@ -112,6 +127,7 @@ std::variant<PrintRequest, Misuse> ParsePrint(std::span<const std::string_view> 
   if (!named) return Misuse{"--print needs the name of a saved format"};
   PrintRequest request;
   request.name = words[1];
+  bool titled = false;
   for (std::size_t i = 2; i < words.size(); ++i) {
     const std::string_view option = words[i];
     if (!is_option(option)) return Unexpected(option);
@@ -123,16 +139,30 @@ std::variant<PrintRequest, Misuse> ParsePrint(std::span<const std::string_view> 
     }
     const bool pages = option == "--pages";
     const bool sheet = option == "--sheet";
+    const bool title = option == "--title";
     const bool given = pages   ? request.pages.has_value()
                        : sheet ? request.sheet.has_value()
+                       : title ? titled
                                : request.answer_decimals.has_value();
     if (given) return Misuse{std::string(option) + " is given twice"};
     if (++i >= words.size()) {
-      return Misuse{std::string(option) + (sheet ? " needs a sheet code" : " needs a number")};
+      return Misuse{std::string(option) + (sheet   ? " needs a sheet code"
+                                           : title ? " needs a text"
+                                                   : " needs a number")};
     }
     const std::string_view value = words[i];
     if (sheet) {
       request.sheet = std::string(value);
+      continue;
+    }
+    if (title) {
+      const std::optional<std::string> shown = PageTitle(value);
+      if (!shown) {
+        return Misuse{"--title needs 1 to " + std::to_string(kMostTitle) +
+                      " characters besides blanks"};
+      }
+      request.options.title = *shown;
+      titled = true;
       continue;
     }
     const std::optional<long> number = WholeNumber(value);
@@ -140,6 +170,9 @@ std::variant<PrintRequest, Misuse> ParsePrint(std::span<const std::string_view> 
       return Misuse{std::string(option) + ": " + Quoted(value) + " is not a whole number"};
     }
     (pages ? request.pages : request.answer_decimals) = *number;
+  }
+  if (request.options.no_carry && request.options.carry) {
+    return Misuse{"--no-carry and --carry cannot both be given"};
   }
   return request;
 }

@@ -12,6 +12,7 @@
 #include "formats/format_file.hpp"
 #include "printing/format_fault.hpp"
 #include "printing/job_sender.hpp"
+#include "printing/practice_problems.hpp"
 #include "printing/print_job.hpp"
 #include "printing/problem_random.hpp"
 #include "printing/sheet_code.hpp"
@@ -121,6 +122,19 @@ int Misfit(CommandLineSetup& setup, std::string_view why) {
   return kExitMisuse;
 }
 
+// Why options given for a sheet's code ask for rules it was not drawn with,
+// or nothing.
+std::optional<std::string> RulesAgainstSheet(const SheetOptions& given, const ProblemRules& sheet) {
+  const auto without = [](std::string_view word) {
+    return "is a sheet without " + std::string(word) + ": leave --" + std::string(word) + " out";
+  };
+  if (given.exact && sheet.exact_decimals == 0) return without(kExactWord);
+  if (given.no_carry && sheet.carry != CarryRule::kNone) return without(kNoCarryWord);
+  if (given.carry && sheet.carry != CarryRule::kSome) return without(kCarryWord);
+  if (given.distinct && !sheet.distinct) return without(kDistinctWord);
+  return std::nullopt;
+}
+
 // The printer as TALLYPAD_PRINTER named it, for a refusal that the setting
 // decides: " (TALLYPAD_PRINTER is '|lp')".
 std::string PrinterSettingNote(const Printer& printer) {
@@ -137,8 +151,7 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
     setup.err << "tallypad: " << *refusal << "\n";
     return kExitMisuse;
   }
-  const SheetOptions options{setup.sheet_options.header || request.options.header,
-                             setup.sheet_options.labels || request.options.labels};
+  const SheetOptions options = JoinSheetOptions(setup.sheet_options, request.options);
   // Labels on a printer without a margin for them: the caller's to mend too.
   if (const auto refusal = SheetOptionsRefusal(setup.printer, options)) {
     return Misfit(setup, *refusal + PrinterSettingNote(setup.printer));
@@ -162,6 +175,11 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
   }
   const std::string cannot = "format '" + name + "' cannot be printed: ";
   if (auto fault = FormatFault(*format)) return Refuse(setup, cannot + *fault);
+  // An option given for the job must fit it; one of the setting that does
+  // not is left out.
+  if (auto misfit = OptionMisfit(request.options, *format->problem_type)) {
+    return Misfit(setup, *misfit);
+  }
   // Without an answer sheet the decimals go unused; 1 is within every limit.
   int answer_decimals = 1;
   if (request.answer_decimals) {
@@ -171,6 +189,12 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
       return Refuse(setup, "--answers: " + *fault);
     }
   }
+
+  // Without an answer sheet, quotients come out even at the most decimals
+  // an answer may have.
+  const int exact_decimals =
+      request.answer_decimals ? answer_decimals : AnswerDecimalLimit(*format);
+  const ProblemRules rules = RulesOf(options, *format->problem_type, exact_decimals);
 
   std::optional<PrintJob> job;
   if (request.sheet) {
@@ -188,15 +212,28 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
       return Misfit(setup, code + "is a sheet of " + std::to_string(sheet_pages) + " page" +
                                (sheet_pages == 1 ? "" : "s") + ", not " + std::to_string(pages));
     }
+    // The code's rules are the sheet's: the setting's give way to them, and
+    // an option given against them is a mistake.
+    if (auto against = RulesAgainstSheet(request.options, seeds.rules)) {
+      return Misfit(setup, code + *against);
+    }
+    const int even_at = seeds.rules.exact_decimals;
+    if (even_at != 0 && request.answer_decimals && *request.answer_decimals != even_at) {
+      return Misfit(setup, code + "has quotients even at " + std::to_string(even_at) +
+                               " decimals, not " + std::to_string(*request.answer_decimals));
+    }
+    if (auto fault = RulesFault(*format, seeds.rules)) return Refuse(setup, cannot + *fault);
     job = MakeSheetJob(*format, answer_decimals, seeds);
   } else {
     // As a fresh run of the menus, unless the run before began in the same
     // tick: every page reseeded from the clock as it begins.
+    if (auto fault = RulesFault(*format, rules)) return Refuse(setup, cannot + *fault);
     const FreshSeeds fresh = ClaimFreshSeeds(setup);
     std::uint32_t random_state = fresh.start_state;
     job = MakePrintJob(
         *format, answer_decimals, static_cast<int>(pages), random_state,
-        [&](int page) { return page == 1 ? fresh.first_reseed : ClockReseed(setup.clock); });
+        [&](int page) { return page == 1 ? fresh.first_reseed : ClockReseed(setup.clock); },
+        rules);
   }
   if (!job) return Refuse(setup, cannot + std::string(kNoProblemsFault));
   job->options = options;

@@ -10,7 +10,8 @@
 namespace tally {
 
 // The options TALLYPAD_SHEET names (none when it is unset or blank), or
-// nothing after one line on err that names the first word it does not know.
+// nothing after one line on err that names the first word it does not know,
+// or the two that cannot both hold.
 std::optional<SheetOptions> ReadSheetSetting(std::ostream& err);
 
 }  // namespace tally
