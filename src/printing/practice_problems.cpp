@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -59,20 +58,6 @@ struct Numbers {
   }
 };
 
-// The first of weights whose running total passes target; the last with any
-// weight when rounding leaves target at the very end.
-std::size_t PickWeighted(const std::vector<double>& weights, double target) {
-  double sum = 0;
-  std::size_t last = 0;
-  for (std::size_t i = 0; i < weights.size(); ++i) {
-    if (weights[i] <= 0) continue;
-    if (target < sum + weights[i]) return i;
-    sum += weights[i];
-    last = i;
-  }
-  return last;
-}
-
 // Addition and Subtraction: operands with one count of decimals, so that
 // their columns line up in units. A state holds, per operand, whether its
 // digits so far are those of its lowest (bit 2i) and its highest value (bit
@@ -82,19 +67,29 @@ constexpr unsigned kAbove = 1u << 6;
 constexpr unsigned kCarried = 1u << 7;
 constexpr unsigned kStates = 256;
 
+// One way a column may go from a state: the operands' digits, the state
+// after it, and the problems that can follow it and every way listed
+// before it.
+struct ColumnChoice {
+  Digits digits{};
+  unsigned next = 0;
+  double up_to = 0;
+};
+
 struct ColumnSpace {
   std::size_t count = 0;
   std::array<ValueSpan, 3> spans{};
   bool subtraction = false;
   CarryRule rule = CarryRule::kAny;
-  int width = 1;              // columns, the units' column 0
-  std::vector<double> memo;   // problems that can follow a column's state; -1: not yet counted
+  int width = 1;  // columns, the units' column 0
+  // By column and state, counted once per job: the ways on that lead to a
+  // problem, and whether they have been listed yet.
+  std::vector<std::vector<ColumnChoice>> choices;
+  std::vector<bool> listed;
   unsigned Start() const { return (1u << (2 * count)) - 1; }
 };
 
-int DigitAt(std::int64_t value, int column) {
-  return static_cast<int>(value / Pow10(column) % 10);
-}
+int DigitAt(std::int64_t value, int column) { return static_cast<int>(value / Pow10(column) % 10); }
 
 // Every digit the operands may have in column from state, with the state
 // after it; digits that break the order of a subtraction, or carry where
@@ -103,9 +98,18 @@ template <typename Visit>
 void ForEachColumn(const ColumnSpace& space, int column, unsigned state, Visit visit) {
   Digits low{};
   Digits high{};
+  // Whether the lowest and highest value still bound the columns to the
+  // right: not once all that is left of them is 0s, or 9s. Dropping the
+  // bound then keeps states few.
+  std::array<bool, 3> low_left{};
+  std::array<bool, 3> high_left{};
+  const std::int64_t right = Pow10(column);
   for (std::size_t i = 0; i < space.count; ++i) {
-    low[i] = (state >> (2 * i) & 1) != 0 ? DigitAt(space.spans[i].low, column) : 0;
-    high[i] = (state >> (2 * i + 1) & 1) != 0 ? DigitAt(space.spans[i].high, column) : 9;
+    const ValueSpan& span = space.spans[i];
+    low[i] = (state >> (2 * i) & 1) != 0 ? DigitAt(span.low, column) : 0;
+    high[i] = (state >> (2 * i + 1) & 1) != 0 ? DigitAt(span.high, column) : 9;
+    low_left[i] = span.low % right != 0;
+    high_left[i] = span.high % right != right - 1;
   }
   Digits d{};
   for (d[0] = low[0]; d[0] <= high[0]; ++d[0]) {
@@ -113,8 +117,12 @@ void ForEachColumn(const ColumnSpace& space, int column, unsigned state, Visit v
       for (d[2] = low[2]; d[2] <= high[2]; ++d[2]) {
         unsigned next = state & (kAbove | kCarried);
         for (std::size_t i = 0; i < space.count; ++i) {
-          if ((state >> (2 * i) & 1) != 0 && d[i] == low[i]) next |= 1u << (2 * i);
-          if ((state >> (2 * i + 1) & 1) != 0 && d[i] == high[i]) next |= 1u << (2 * i + 1);
+          if ((state >> (2 * i) & 1) != 0 && d[i] == low[i] && low_left[i]) {
+            next |= 1u << (2 * i);
+          }
+          if ((state >> (2 * i + 1) & 1) != 0 && d[i] == high[i] && high_left[i]) {
+            next |= 1u << (2 * i + 1);
+          }
         }
         bool carries = false;
         if (space.subtraction) {
@@ -136,37 +144,52 @@ void ForEachColumn(const ColumnSpace& space, int column, unsigned state, Visit v
   }
 }
 
+// The ways on from state in column, listed the first time they are asked for.
+const std::vector<ColumnChoice>& Choices(ColumnSpace& space, int column, unsigned state);
+
 double Completions(ColumnSpace& space, int column, unsigned state) {
   if (column < 0) return space.rule == CarryRule::kSome && (state & kCarried) == 0 ? 0 : 1;
-  double& known = space.memo[static_cast<std::size_t>(column) * kStates + state];
-  if (known >= 0) return known;
-  double total = 0;
-  ForEachColumn(space, column, state,
-                [&](const Digits&, unsigned next) { total += Completions(space, column - 1, next); });
-  known = total;
-  return total;
+  const std::vector<ColumnChoice>& choices = Choices(space, column, state);
+  return choices.empty() ? 0 : choices.back().up_to;
+}
+
+const std::vector<ColumnChoice>& Choices(ColumnSpace& space, int column, unsigned state) {
+  const std::size_t at = static_cast<std::size_t>(column) * kStates + state;
+  if (!space.listed[at]) {
+    std::vector<ColumnChoice> choices;
+    double total = 0;
+    ForEachColumn(space, column, state, [&](const Digits& d, unsigned next) {
+      const double following = Completions(space, column - 1, next);
+      if (following <= 0) return;
+      total += following;
+      choices.push_back({d, next, total});
+    });
+    space.choices[at] = std::move(choices);
+    space.listed[at] = true;
+  }
+  return space.choices[at];
 }
 
 // A problem built from the leftmost column on; choose picks one of the
-// column's possibilities by their weights, the problems that can follow each.
+// column's ways on, given the problems that follow each and those before it.
 template <typename Choose>
 std::array<std::int64_t, 3> WalkColumns(ColumnSpace& space, Choose choose) {
   std::array<std::int64_t, 3> units{};
   unsigned state = space.Start();
-  std::vector<std::pair<Digits, unsigned>> options;
-  std::vector<double> weights;
   for (int column = space.width - 1; column >= 0; --column) {
-    options.clear();
-    weights.clear();
-    ForEachColumn(space, column, state, [&](const Digits& d, unsigned next) {
-      options.emplace_back(d, next);
-      weights.push_back(Completions(space, column - 1, next));
-    });
-    const auto& [digits, next] = options[choose(weights)];
-    for (std::size_t i = 0; i < space.count; ++i) units[i] = units[i] * 10 + digits[i];
-    state = next;
+    const std::vector<ColumnChoice>& choices = Choices(space, column, state);
+    const ColumnChoice& chosen = choices[choose(choices)];
+    for (std::size_t i = 0; i < space.count; ++i) units[i] = units[i] * 10 + chosen.digits[i];
+    state = chosen.next;
   }
   return units;
+}
+
+// The way on that a target from 0 up to the total falls in.
+std::size_t ChoiceAt(const std::vector<ColumnChoice>& choices, double target) {
+  const auto at = std::upper_bound(choices.begin(), choices.end(), target,
+                                   [](double t, const ColumnChoice& c) { return t < c.up_to; });
+  return std::min(static_cast<std::size_t>(at - choices.begin()), choices.size() - 1);
 }
 
 // Division: per divisor, the dividends it may stand with, in units of
@@ -190,15 +213,18 @@ std::int64_t LeastDividend(const QuotientSpace& s, std::int64_t divisor) {
 }
 
 // The dividends of an even quotient are the multiples of this: b / a has at
-// most D decimals when A x 10^db divides B x 10^(dt + D), A and B in units.
+// most D decimals when A x 10^db divides B x 10^(dt + D), A and B in units;
+// that is A x 10^db without the 2s and 5s it shares with 10^(dt + D).
 std::int64_t DividendStep(const QuotientSpace& s, std::int64_t divisor) {
   if (s.exact_decimals == 0) return 1;
-  const std::int64_t scaled = divisor * s.dividend.Scale();
-  return scaled / std::gcd(scaled, Pow10(s.divisor.decimals + s.exact_decimals));
+  const int power = s.divisor.decimals + s.exact_decimals;
+  std::int64_t step = divisor * s.dividend.Scale();
+  for (int twos = 0; twos < power && step % 2 == 0; ++twos) step /= 2;
+  for (int fives = 0; fives < power && step % 5 == 0; ++fives) step /= 5;
+  return step;
 }
 
-std::int64_t FirstDividend(const QuotientSpace& s, std::int64_t divisor) {
-  const std::int64_t step = DividendStep(s, divisor);
+std::int64_t FirstDividend(const QuotientSpace& s, std::int64_t divisor, std::int64_t step) {
   return (LeastDividend(s, divisor) + step - 1) / step * step;
 }
 
@@ -228,13 +254,14 @@ Space MakeSpace(const WorksheetFormat& format, const ProblemRules& rules) {
       std::int64_t highest = 0;
       for (std::size_t i = 0; i < c.count; ++i) highest = std::max(highest, c.spans[i].high);
       while (Pow10(c.width) <= highest) ++c.width;
-      c.memo.assign(static_cast<std::size_t>(c.width) * kStates, -1.0);
+      c.choices.resize(static_cast<std::size_t>(c.width) * kStates);
+      c.listed.assign(static_cast<std::size_t>(c.width) * kStates, false);
       space.total = Completions(c, c.width - 1, c.Start());
       break;
     }
     case ProblemType::kMultiplication:
-      space.total = static_cast<double>(space.spans[0].Size()) *
-                    static_cast<double>(space.spans[1].Size());
+      space.total =
+          static_cast<double>(space.spans[0].Size()) * static_cast<double>(space.spans[1].Size());
       break;
     case ProblemType::kDivision: {
       QuotientSpace& q = space.quotients;
@@ -243,9 +270,10 @@ Space MakeSpace(const WorksheetFormat& format, const ProblemRules& rules) {
       q.exact_decimals = rules.exact_decimals;
       q.counts.reserve(static_cast<std::size_t>(q.divisor.Size()));
       for (std::int64_t a = q.divisor.low; a <= q.divisor.high; ++a) {
-        const std::int64_t first = FirstDividend(q, a);
+        const std::int64_t step = DividendStep(q, a);
+        const std::int64_t first = FirstDividend(q, a, step);
         const std::int64_t count =
-            first > q.dividend.high ? 0 : (q.dividend.high - first) / DividendStep(q, a) + 1;
+            first > q.dividend.high ? 0 : (q.dividend.high - first) / step + 1;
         q.counts.push_back(static_cast<std::uint32_t>(count));
         if (count > 0 && q.exact_decimals != 0) q.fitting.push_back(a);
         space.total += static_cast<double>(count);
@@ -268,9 +296,8 @@ Operands3 ToOperands(const Space& space, const std::array<std::int64_t, 3>& unit
 // else drawn as a job without rules draws it.
 std::optional<Operands3> DrawCandidate(Space& space, const ProblemDraw& plain, Numbers& numbers) {
   if (space.columns.rule != CarryRule::kAny) {
-    const auto units = WalkColumns(space.columns, [&](const std::vector<double>& weights) {
-      return PickWeighted(weights, numbers.Next() * std::accumulate(weights.begin(),
-                                                                    weights.end(), 0.0));
+    const auto units = WalkColumns(space.columns, [&](const std::vector<ColumnChoice>& choices) {
+      return ChoiceAt(choices, numbers.Next() * choices.back().up_to);
     });
     return ToOperands(space, units);
   }
@@ -282,8 +309,9 @@ std::optional<Operands3> DrawCandidate(Space& space, const ProblemDraw& plain, N
     };
     const std::int64_t a = q.fitting[pick(q.fitting.size())];
     const std::size_t choices = q.counts[static_cast<std::size_t>(a - q.divisor.low)];
-    const auto b = FirstDividend(q, a) +
-                   DividendStep(q, a) * static_cast<std::int64_t>(pick(choices));
+    const std::int64_t step = DividendStep(q, a);
+    const std::int64_t b =
+        FirstDividend(q, a, step) + step * static_cast<std::int64_t>(pick(choices));
     return ToOperands(space, {a, b, 0});
   }
   return DrawProblem(plain, numbers.state);
@@ -294,11 +322,9 @@ Operands3 ProblemAtRank(Space& space, double rank) {
   switch (space.type) {
     case ProblemType::kAddition:
     case ProblemType::kSubtraction: {
-      const auto units = WalkColumns(space.columns, [&](const std::vector<double>& weights) {
-        double before = 0;
-        std::size_t at = 0;
-        while (at + 1 < weights.size() && rank >= before + weights[at]) before += weights[at++];
-        rank -= before;
+      const auto units = WalkColumns(space.columns, [&](const std::vector<ColumnChoice>& choices) {
+        const std::size_t at = ChoiceAt(choices, rank);
+        if (at > 0) rank -= choices[at - 1].up_to;
         return at;
       });
       return ToOperands(space, units);
@@ -306,9 +332,9 @@ Operands3 ProblemAtRank(Space& space, double rank) {
     case ProblemType::kMultiplication: {
       const auto across = static_cast<double>(space.spans[1].Size());
       const double first = std::floor(rank / across);
-      return ToOperands(space, {space.spans[0].low + static_cast<std::int64_t>(first),
-                                space.spans[1].low + static_cast<std::int64_t>(rank - first * across),
-                                0});
+      return ToOperands(space,
+                        {space.spans[0].low + static_cast<std::int64_t>(first),
+                         space.spans[1].low + static_cast<std::int64_t>(rank - first * across), 0});
     }
     case ProblemType::kDivision:
       break;
@@ -322,8 +348,9 @@ Operands3 ProblemAtRank(Space& space, double rank) {
       std::upper_bound(q.running.begin(), q.running.end(), rank) - q.running.begin());
   const double before = at == 0 ? 0 : q.running[at - 1];
   const std::int64_t a = q.divisor.low + static_cast<std::int64_t>(at);
+  const std::int64_t step = DividendStep(q, a);
   const std::int64_t b =
-      FirstDividend(q, a) + DividendStep(q, a) * static_cast<std::int64_t>(rank - before);
+      FirstDividend(q, a, step) + step * static_cast<std::int64_t>(rank - before);
   return ToOperands(space, {a, b, 0});
 }
 
@@ -361,8 +388,8 @@ std::optional<std::string> RulesFault(const WorksheetFormat& format, const Probl
 
 std::optional<ProblemSet> DrawPracticeProblems(const WorksheetFormat& format, int page_count,
                                                std::uint32_t& random_state,
-                                               const PageReseed& reseed,
-                                               const ProblemRules& rules, DrawEffort* effort) {
+                                               const PageReseed& reseed, const ProblemRules& rules,
+                                               DrawEffort* effort) {
   Space space = MakeSpace(format, rules);
   const ProblemDraw plain = PrepareProblemDraw(format);
   const bool ranked = rules.distinct && space.total <= kRankedProblems;
