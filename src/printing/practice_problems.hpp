@@ -47,8 +47,7 @@ inline constexpr int kMostCandidates = 1000;
 // Nothing when a problem reached kMostCandidates.
 std::optional<ProblemSet> DrawPracticeProblems(const WorksheetFormat& format, int page_count,
                                                std::uint32_t& random_state,
-                                               const PageReseed& reseed,
-                                               const ProblemRules& rules,
+                                               const PageReseed& reseed, const ProblemRules& rules,
                                                DrawEffort* effort = nullptr);
 
 }  // namespace tally

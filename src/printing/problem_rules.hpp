@@ -14,9 +14,9 @@
 namespace tally {
 
 enum class CarryRule : std::uint8_t {
-  kAny,    // as they come
-  kNone,   // no column carries (Addition) or borrows (Subtraction)
-  kSome,   // every problem carries or borrows at least once
+  kAny,   // as they come
+  kNone,  // no column carries (Addition) or borrows (Subtraction)
+  kSome,  // every problem carries or borrows at least once
 };
 
 struct ProblemRules {

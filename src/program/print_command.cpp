@@ -232,8 +232,7 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
     std::uint32_t random_state = fresh.start_state;
     job = MakePrintJob(
         *format, answer_decimals, static_cast<int>(pages), random_state,
-        [&](int page) { return page == 1 ? fresh.first_reseed : ClockReseed(setup.clock); },
-        rules);
+        [&](int page) { return page == 1 ? fresh.first_reseed : ClockReseed(setup.clock); }, rules);
   }
   if (!job) return Refuse(setup, cannot + std::string(kNoProblemsFault));
   job->options = options;

@@ -192,7 +192,8 @@ TEST(SheetCodeTest, CodesWithRulesAreLongerAndCatchTypos) {
   }
   for (const Case& c : cases) {
     for (const WorksheetFormat& f : kFormats) {
-      if (CarryFits(*f.problem_type) != c.carrying || (!c.carrying && !ExactFits(*f.problem_type))) {
+      if (CarryFits(*f.problem_type) != c.carrying ||
+          (!c.carrying && !ExactFits(*f.problem_type))) {
         continue;
       }
       for (std::size_t pages : {1u, 2u, 5u}) {
