@@ -19,7 +19,8 @@ FILES = {
     "./usr/share/bash-completion/completions/tallypad": "completion/tallypad",
 }
 # The README's pictures, beside it as its links expect.
-for _picture in ("addition", "subtraction", "multiplication", "division", "division-answers"):
+for _picture in ("addition", "subtraction", "multiplication", "division", "division-answers",
+                 "division-exact", "division-exact-answers"):
     FILES[f"./usr/share/doc/tallypad/doc/pictures/{_picture}.png"] = f"doc/pictures/{_picture}.png"
 FORMAT = '"Weekly sums","Addition",5,4,2,0,3,2,0,"10","99","100","999","",""\r\n'
 
