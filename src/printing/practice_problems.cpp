@@ -391,6 +391,7 @@ std::optional<ProblemSet> DrawPracticeProblems(const WorksheetFormat& format, in
                                                const PageReseed& reseed, const ProblemRules& rules,
                                                DrawEffort* effort) {
   Space space = MakeSpace(format, rules);
+  if (space.total == 0) return std::nullopt;
   const ProblemDraw plain = PrepareProblemDraw(format);
   const bool ranked = rules.distinct && space.total <= kRankedProblems;
   ProblemSet set = MakeProblemSet(format.nh, format.nv, page_count);

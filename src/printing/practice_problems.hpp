@@ -1,11 +1,12 @@
 // Problems that keep a job's rules (problem_rules.hpp). Each operand takes
 // only the values a job without rules can give it: its digits and decimals,
 // from its range's minimum up to but not reaching its maximum, and never
-// between 0 and 0.1 (0 itself only from a range of 0 to 0). Problems that
-// must carry or not are built column by column, each column chosen in
-// proportion to the problems that can still follow it, so that no problem is
-// drawn twice over; quotients that come out even are built from a divisor
-// and a multiple of it.
+// between 0 and 0.1 (0 itself, which a draw gives once in 2^24, only from a
+// range of 0 to 0). Problems that
+// must carry or not are built column by column from the leftmost, each
+// column's digits chosen in proportion to the problems that can still follow
+// them, so that every such problem is as likely and none is drawn again;
+// quotients that come out even are a divisor and a multiple of it.
 #pragma once
 
 #include <cstdint>
@@ -38,13 +39,15 @@ struct DrawEffort {
 // so that it never draws one twice.
 inline constexpr double kRankedProblems = 4294967296.0;
 // Above that it draws again when it drew a problem it had, at most this many
-// times: with a page of at most 100 and over 2^32 problems, a repeat is rarer
-// than 1 in 4 in the most lopsided design, so the bound is never met.
+// times: among so many problems a repeat is rare, so no design that passed
+// RulesFault comes near the bound (the tests over every design need one
+// draw).
 inline constexpr int kMostCandidates = 1000;
 
 // The problems of every page under rules that passed RulesFault, each page
 // first reseeded with the value reseed gives it, as GenerateProblems does.
-// Nothing when a problem reached kMostCandidates.
+// Nothing when a problem reached kMostCandidates, or when the ranges hold no
+// problem that keeps the rules.
 std::optional<ProblemSet> DrawPracticeProblems(const WorksheetFormat& format, int page_count,
                                                std::uint32_t& random_state,
                                                const PageReseed& reseed, const ProblemRules& rules,
