@@ -2,11 +2,11 @@
 // only the values a job without rules can give it: its digits and decimals,
 // from its range's minimum up to but not reaching its maximum, and never
 // between 0 and 0.1 (0 itself, which a draw gives once in 2^24, only from a
-// range of 0 to 0). Problems that
-// must carry or not are built column by column from the leftmost, each
-// column's digits chosen in proportion to the problems that can still follow
-// them, so that every such problem is as likely and none is drawn again;
-// quotients that come out even are a divisor and a multiple of it.
+// range of 0 to 0). Problems that must carry or not are built column by
+// column from the leftmost, each column's digits chosen in proportion to the
+// problems that can still follow them, so that every such problem is as
+// likely and none is drawn again; quotients that come out even are a divisor
+// and a multiple of it.
 #pragma once
 
 #include <cstdint>
