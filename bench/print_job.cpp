@@ -69,7 +69,7 @@ struct Figures {
 };
 
 Figures Measure(int runs, const fs::path& folder, const std::string& setting,
-                SheetOptions options = {}, const WorksheetFormat& format = kBenchFormat,
+                const SheetOptions& options = {}, const WorksheetFormat& format = kBenchFormat,
                 const ProblemRules& rules = {}) {
   FakeClock clock;
   std::uint32_t state = kProblemRandomStart;

@@ -20,8 +20,8 @@ constexpr std::string_view kPupilLine = "Name ____________________  Date _______
 std::optional<SheetHeading> HeadingOf(const PrintJob& job) {
   if (!job.options.header) return std::nullopt;
   // A name's control bytes would be commands to a raw printer.
-  std::string name = job.options.title.empty() ? TrimBlanks(MaskControlBytes(job.format.name))
-                                               : MaskControlBytes(job.options.title);
+  std::string name = job.title.empty() ? TrimBlanks(MaskControlBytes(job.format.name))
+                                       : MaskControlBytes(job.title);
   return SheetHeading{std::move(name), SheetCode(job)};
 }
 

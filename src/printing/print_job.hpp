@@ -35,6 +35,9 @@ struct PrintJob {
   ProblemSet problems;
   SheetSeeds seeds;
   SheetOptions options;  // what the pages show beside the problems
+  // The header's heading in place of the format's name, in the page's
+  // characters (PageTitle); empty for the name.
+  std::string title{};
 };
 
 enum class PieceKind {

@@ -73,9 +73,9 @@ std::optional<std::string> SheetOptionsConflict(const SheetOptions& options) {
   return std::nullopt;
 }
 
-SheetOptions JoinSheetOptions(const SheetOptions& setting, const SheetOptions& given) {
+SheetOptions JoinSheetOptions(const SheetOptions& setting, const SheetOptions& given, bool titled) {
   SheetOptions joined = given;
-  joined.header = setting.header || given.header || !given.title.empty();
+  joined.header = setting.header || given.header || titled;
   joined.labels = setting.labels || given.labels;
   joined.exact = setting.exact || given.exact;
   joined.distinct = setting.distinct || given.distinct;

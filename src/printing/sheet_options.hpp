@@ -28,9 +28,6 @@ struct SheetOptions {
   bool no_carry = false;
   bool carry = false;
   bool distinct = false;
-  // The header's heading in place of the format's name, in the page's
-  // characters (PageTitle); empty for the name.
-  std::string title{};
   bool operator==(const SheetOptions&) const = default;
 };
 
@@ -47,8 +44,9 @@ std::optional<std::string> SheetOptionsConflict(const SheetOptions& options);
 
 // The options of a job: those given on the command line, and of the
 // setting's those the command line does not overrule (its no-carry or carry
-// replaces the setting's).
-SheetOptions JoinSheetOptions(const SheetOptions& setting, const SheetOptions& given);
+// replaces the setting's). A title (PageTitle) turns the header on.
+SheetOptions JoinSheetOptions(const SheetOptions& setting, const SheetOptions& given,
+                              bool titled = false);
 
 // The rules of the options that fit type, exact ones at exact_decimals; an
 // option for other types is left out.

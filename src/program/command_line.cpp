@@ -128,7 +128,6 @@ std::variant<PrintRequest, Misuse> ParsePrint(std::span<const std::string_view> 
   if (!named) return Misuse{"--print needs the name of a saved format"};
   PrintRequest request;
   request.name = words[1];
-  bool titled = false;
   for (std::size_t i = 2; i < words.size(); ++i) {
     const std::string_view option = words[i];
     if (!is_option(option)) return Unexpected(option);
@@ -143,7 +142,7 @@ std::variant<PrintRequest, Misuse> ParsePrint(std::span<const std::string_view> 
     const bool title = option == "--title";
     const bool given = pages   ? request.pages.has_value()
                        : sheet ? request.sheet.has_value()
-                       : title ? titled
+                       : title ? !request.title.empty()
                                : request.answer_decimals.has_value();
     if (given) return Misuse{std::string(option) + " is given twice"};
     if (++i >= words.size()) {
@@ -162,8 +161,7 @@ std::variant<PrintRequest, Misuse> ParsePrint(std::span<const std::string_view> 
         return Misuse{"--title needs 1 to " + std::to_string(kMostTitle) +
                       " characters besides blanks"};
       }
-      request.options.title = *shown;
-      titled = true;
+      request.title = *shown;
       continue;
     }
     const std::optional<long> number = WholeNumber(value);

@@ -151,7 +151,8 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
     setup.err << "tallypad: " << *refusal << "\n";
     return kExitMisuse;
   }
-  const SheetOptions options = JoinSheetOptions(setup.sheet_options, request.options);
+  const SheetOptions options =
+      JoinSheetOptions(setup.sheet_options, request.options, !request.title.empty());
   // Labels on a printer without a margin for them: the caller's to mend too.
   if (const auto refusal = SheetOptionsRefusal(setup.printer, options)) {
     return Misfit(setup, *refusal + PrinterSettingNote(setup.printer));
@@ -236,6 +237,7 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
   }
   if (!job) return Refuse(setup, cannot + std::string(kNoProblemsFault));
   job->options = options;
+  job->title = request.title;
 
   Printer printer = std::move(setup.printer);
   if (int signal = EndingSignal(printer)) return kExitSignalled + signal;

@@ -158,9 +158,9 @@ void CheckPrint(Words words, const tally::PrintRequest& print) {
   if (HasFlag(words, "--carry") != print.options.carry) __builtin_trap();
   if (HasFlag(words, "--distinct") != print.options.distinct) __builtin_trap();
   const std::optional<std::string_view> title = ValueOf(words, "--title");
-  if (title.has_value() == print.options.title.empty()) __builtin_trap();
-  if (title && !IsShownTitle(print.options.title)) __builtin_trap();
-  if (title && IsAscii(*title) && print.options.title != PlainTitle(*title)) __builtin_trap();
+  if (title.has_value() == print.title.empty()) __builtin_trap();
+  if (title && !IsShownTitle(print.title)) __builtin_trap();
+  if (title && IsAscii(*title) && print.title != PlainTitle(*title)) __builtin_trap();
 }
 
 }  // namespace

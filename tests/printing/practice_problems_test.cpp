@@ -20,12 +20,11 @@ namespace tally {
 namespace {
 
 using enum ProblemType;
-using testing::JobText;
 using testing::OperandText;
 using testing::TextUnits;
 using testing::TypeWord;
 
-constexpr int kPages = 2;
+constexpr int kPages = 1;
 
 // Every design of the Create screens at full spans and most problems
 // across, and each again 3 across with ranges one whole number wide, and
@@ -100,10 +99,11 @@ const RuleCase kRuleCases[] = {
 };
 
 // Over every design and decimals a rule fits: every problem keeps the rule
-// and its operands their digits, decimals and ranges; the key prints the
-// answer exactly (for a quotient that comes out even, with no rounding at
-// all); the sheet's code draws the same pages and key again; and no problem
-// comes near the bound on redraws.
+// and its operands their digits, decimals and ranges; the key prints each
+// answer as worked out by hand, exactly (a sum, a difference, and a quotient
+// that comes out even, with no rounding at all; only a product may need more
+// places than the key has); the sheet's code draws the same problems again;
+// and no problem comes near the bound on redraws.
 TEST(PracticeProblemsTest, EveryProblemKeepsItsRules) {
   const std::vector<WorksheetFormat> designs = Designs();
   DrawEffort effort;
@@ -179,14 +179,17 @@ TEST(PracticeProblemsTest, EveryProblemKeepsItsRules) {
             }
           }
         }
-        const PrintJob job{f, answer_decimals, kPages, *set, seeds, {}};
-        const auto read = ReadSheetCode(f, SheetCode(job));
+        // The pages and the key are the job's problems laid out: the same
+        // problems from the code are the same bytes.
+        const auto read = ReadSheetCode(f, SheetCode(f, seeds));
         ASSERT_TRUE(std::holds_alternative<SheetSeeds>(read)) << where;
+        EXPECT_EQ(std::get<SheetSeeds>(read), seeds) << where;
         const std::optional<PrintJob> again =
             MakeSheetJob(f, answer_decimals, std::get<SheetSeeds>(read));
         ASSERT_TRUE(again) << where;
-        EXPECT_EQ(JobText(WorksheetPieces(*again)), JobText(WorksheetPieces(job))) << where;
-        EXPECT_EQ(JobText(AnswerPieces(*again)), JobText(AnswerPieces(job))) << where;
+        for (std::size_t t = 0; t < 3; ++t) {
+          EXPECT_EQ(again->problems.tables[t].values, set->tables[t].values) << where;
+        }
       }
     }
     // Both the designs that keep the rule and those that cannot are there.

@@ -1054,11 +1054,10 @@ TEST(SheetOptionParseTest, RuleFlagsAndTheTitleAreRead) {
                                                "--title",    " Übung ", "--distinct",
                                                "--no-carry", "--pages", "2"};
   ASSERT_EQ(ParseCommandLine(words, request, misuse), CommandOption::kPrint) << misuse;
-  EXPECT_EQ(request.options, (SheetOptions{.exact = true,
-                                           .no_carry = true,
-                                           .distinct = true,
-                                           .title = "\x9A"
-                                                    "bung"}));
+  EXPECT_EQ(request.options, (SheetOptions{.exact = true, .no_carry = true, .distinct = true}));
+  EXPECT_EQ(request.title,
+            "\x9A"
+            "bung");
   EXPECT_EQ(request.pages, 2);
   // The page's accented letters as written; anything else, control bytes
   // among them, as "?".
@@ -1080,7 +1079,7 @@ TEST(SheetOptionParseTest, RuleFlagsAndTheTitleAreRead) {
     SCOPED_TRACE(c.name);
     const std::vector<std::string_view> titled = {"--print", "Times", "--title", c.title};
     ASSERT_EQ(ParseCommandLine(titled, request, misuse), CommandOption::kPrint) << misuse;
-    EXPECT_EQ(request.options.title, c.shown);
+    EXPECT_EQ(request.title, c.shown);
   }
 }
 
