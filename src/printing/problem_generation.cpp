@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "console/text/numtext.hpp"
+#include "design/operands.hpp"
 #include "printing/practice_problems.hpp"
 #include "printing/problem_random.hpp"
 
@@ -44,18 +45,22 @@ double CutOperand(double raw, int digits, int decimals) {
 }
 
 std::array<OperandSource, 3> OperandSources(const WorksheetFormat& f) {
-  const int bottom_decimals = TypeRow(f.problem_type.value()).one_decimal_count ? f.dt : f.db;
-  if (f.middle_digits > 0) {
-    return {{{1, f.top_digits, f.dt}, {2, f.middle_digits, f.dt}, {3, f.bottom_digits, f.dt}}};
+  std::array<OperandSource, 3> sources{};
+  const FormatOperands operands = Operands(f);
+  for (std::size_t t = 0; t < operands.size(); ++t) {
+    const Operand& operand = operands[t];
+    sources.at(t) = {static_cast<int>(operand.range_row) + 1, operand.digits, operand.decimals};
   }
-  return {{{1, f.top_digits, f.dt}, {2, f.bottom_digits, bottom_decimals}, {}}};
+  return sources;
 }
 
+// A row no operand uses is drawn from all the same, as 0 to 0: every problem
+// takes three draws.
 ProblemDraw PrepareProblemDraw(const WorksheetFormat& format) {
   ProblemDraw draw;
-  for (std::size_t k = 0; k < 3; ++k) {
-    draw.min[k] = TextToNumber(format.min_text[k]);  // an empty text is 0
-    draw.max[k] = TextToNumber(format.max_text[k]);
+  for (const Operand& operand : Operands(format)) {
+    draw.min.at(operand.range_row) = operand.min;
+    draw.max.at(operand.range_row) = operand.max;
   }
   draw.sources = OperandSources(format);
   draw.type = format.problem_type.value();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/text/cp437.hpp"
+#include "design/operands.hpp"
 #include "formats/format_file.hpp"
 #include "program/saved_records.hpp"
 
@@ -42,13 +43,16 @@ std::string Picture(int digits, int decimals) {
   return picture;
 }
 
-std::string Operands(const WorksheetFormat& f) {
+std::string OperandPictures(const WorksheetFormat& f) {
   const std::string between = Between(f.problem_type);
-  const bool one_count = f.problem_type && TypeRow(*f.problem_type).one_decimal_count;
-  const int bottom_decimals = one_count ? f.dt : f.db;
-  std::string text = Picture(f.top_digits, f.dt);
-  if (f.middle_digits != 0) text += between + Picture(f.middle_digits, f.dt);
-  return text + between + Picture(f.bottom_digits, bottom_decimals);
+  std::string text;
+  bool first = true;
+  for (const Operand& operand : Operands(f)) {
+    if (!first) text += between;
+    text += Picture(operand.digits, operand.decimals);
+    first = false;
+  }
+  return text;
 }
 
 std::string Ranges(const WorksheetFormat& f) {
@@ -63,7 +67,7 @@ std::string Ranges(const WorksheetFormat& f) {
 
 ListRow RowOf(const WorksheetFormat& f) {
   return {Printable(ShownName(f)), Printable(RecordTypeWord(f)),
-          std::to_string(f.nh) + " x " + std::to_string(f.nv), Operands(f), Ranges(f)};
+          std::to_string(f.nh) + " x " + std::to_string(f.nv), OperandPictures(f), Ranges(f)};
 }
 
 using ListWidths = std::array<std::size_t, kColumns>;
