@@ -135,12 +135,18 @@ std::optional<std::string> RulesAgainstSheet(const SheetOptions& given, const Pr
   return std::nullopt;
 }
 
-// The printer as TALLYPAD_PRINTER named it, for a refusal that the setting
-// decides: " (TALLYPAD_PRINTER is '|lp')".
-std::string PrinterSettingNote(const Printer& printer) {
+// The printer as its setting named it, for a refusal that the setting
+// decides: " (TALLYPAD_PRINTER is '|lp')", " (printer is '|lp' in FILE:3)".
+std::string PrinterSettingNote(const CommandLineSetup& setup) {
+  const Printer& printer = setup.printer;
   const std::string setting =
       (printer.target == PrinterTarget::kRawCommand ? "|" : "") + printer.where;
-  return " (TALLYPAD_PRINTER is '" + MaskControlBytes(setting) + "')";
+  const std::string named = " is " + QuotedWord(setting);
+  if (setup.settings[SettingKey::kPrinter].source == SettingSource::kFile) {
+    return " (" + std::string(RowOf(SettingKey::kPrinter).word) + named + " in " +
+           SettingOrigin(setup.settings, SettingKey::kPrinter) + ")";
+  }
+  return " (" + std::string(RowOf(SettingKey::kPrinter).variable) + named + ")";
 }
 
 }  // namespace
@@ -155,7 +161,7 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
       JoinSheetOptions(setup.sheet_options, request.options, !request.title.empty());
   // Labels on a printer without a margin for them: the caller's to mend too.
   if (const auto refusal = SheetOptionsRefusal(setup.printer, options)) {
-    return Misfit(setup, *refusal + PrinterSettingNote(setup.printer));
+    return Misfit(setup, *refusal + PrinterSettingNote(setup));
   }
   const long pages = request.pages.value_or(1);
   if (pages < 1 || pages > kMostPages) {
@@ -171,10 +177,12 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
     return Refuse(setup,
                   "cannot read " + std::string(kFormatFileName) + ": " + ConditionWords(read));
   }
+  // The name as the messages give it back.
+  const std::string quoted = QuotedWord(name);
   if (!format) {
-    return Refuse(setup, "no format named '" + name + "' in " + std::string(kFormatFileName));
+    return Refuse(setup, "no format named " + quoted + " in " + std::string(kFormatFileName));
   }
-  const std::string cannot = "format '" + name + "' cannot be printed: ";
+  const std::string cannot = "format " + quoted + " cannot be printed: ";
   if (auto fault = FormatFault(*format)) return Refuse(setup, cannot + *fault);
   // An option given for the job must fit it; one of the setting that does
   // not is left out.
@@ -199,13 +207,13 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
 
   std::optional<PrintJob> job;
   if (request.sheet) {
-    const std::string code = "--sheet: '" + MaskControlBytes(*request.sheet) + "' ";
+    const std::string code = "--sheet: " + QuotedWord(*request.sheet) + " ";
     const auto read = ReadSheetCode(*format, *request.sheet);
     if (const auto* fault = std::get_if<SheetCodeFault>(&read)) {
       return Misfit(setup, code + (*fault == SheetCodeFault::kMalformed
                                        ? "is not a sheet code"
-                                       : "is not a sheet of format '" + name +
-                                             "' (mistyped, or of another design)"));
+                                       : "is not a sheet of format " + quoted +
+                                             " (mistyped, or of another design)"));
     }
     const SheetSeeds& seeds = std::get<SheetSeeds>(read);
     const long sheet_pages = static_cast<long>(seeds.reseeds.size());
@@ -253,7 +261,7 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
   if (signal == 0) signal = EndingSignal(printer);
   if (signal != 0) {
     const std::string made = MadeFile(printer);
-    printer = Printer();  // ends a command still running
+    CloseJob(printer);  // waits for a command still running
     RestoreRawFile(mark);
     std::error_code ignored;
     if (!made.empty()) fs::remove(made, ignored);
@@ -263,9 +271,9 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
     std::string why = ConditionWords(condition);
     if (const std::string& how = CommandFailure(printer); !how.empty()) why += ": " + how;
     const std::string said = CommandMessage(printer);
-    printer = Printer();  // closes a device or a command; a PDF's text goes with it
+    CloseJob(printer);  // closes a device or a command; a PDF's text goes with it
     RestoreRawFile(mark);
-    Refuse(setup, "cannot print '" + name + "': " + why);
+    Refuse(setup, "cannot print " + quoted + ": " + why);
     // The command's own words come after ours, as it wrote them.
     if (!said.empty()) setup.err << said << "\n";
     return kExitFailed;

@@ -26,7 +26,9 @@
 // to end keeps its text, and a device job the bytes it could not write, so
 // that EndJob can be tried again; any other operation drops them; a command
 // job is over once EndJob returns, whatever it returns. A PDF job with nothing
-// visible in it makes no file.
+// visible in it makes no file. CloseJob ends a job without finishing it; a
+// printer that goes, or is replaced, with a job still open waits for nothing:
+// its device closes and its command is ended at once.
 //
 // Commands: the output goes to /dev/null and the standard error to us (the
 // last few KB are kept, CommandMessage), as either would land on the text
@@ -106,12 +108,15 @@ struct Printer {
   Printer();
   Printer(Printer&&) noexcept;
   Printer& operator=(Printer&&) noexcept;
-  ~Printer();  // closes the device, or ends the command's input and waits for it
+  ~Printer();  // closes the device, or ends the command at once (CloseJob waits for it)
 
   PrinterTarget target = PrinterTarget::kUnusable;
   std::string where;  // folder, path or command
   PaperSize paper = LetterPaper();
   std::string refused_paper;  // the paper name that was asked for and refused
+  // Where a paper named in a file was named ("/h/.config/tallypad/tallypad.conf:3"),
+  // for its refusal to say; empty for any other paper.
+  std::string paper_origin;
   Clock* clock = nullptr;
   std::vector<PrinterFault> faults;
   int command_wait_ms = kPrintCommandLimitMs;
@@ -133,12 +138,14 @@ struct Printer {
 // setting as in TALLYPAD_PRINTER; paper a paper's name, empty for Letter. The
 // clock names PDF files and must outlive the printer.
 Printer MakePrinter(std::string_view setting, std::string_view paper, Clock& clock);
-// Reads TALLYPAD_PRINTER, and TALLYPAD_PAPER or the system's paper.
-Printer PrinterFromEnvironment(Clock& clock);
+// The paper a PDF is made on: own (a setting) unless it is empty, else the
+// system's, else "" for Letter.
+std::string PaperName(std::string_view own);
 
 // For a PDF printer whose paper was refused, one line that names the value and
-// the papers accepted, in at most max_length characters (the list is cut
-// short, then the value); nothing for a printer that can print.
+// the papers accepted, after the paper's origin when it has one (only its
+// file's name when max_length is given), in at most max_length characters (the
+// list is cut short, then the value); nothing for a printer that can print.
 std::optional<std::string> PaperRefusal(const Printer& printer,
                                         std::size_t max_length = std::string::npos);
 
@@ -146,6 +153,11 @@ std::optional<std::string> PaperRefusal(const Printer& printer,
 [[nodiscard]] int BeginJob(Printer& printer, std::string_view title = {});
 // With no job open: 0 at once, before anything else (an injected fault too).
 [[nodiscard]] int EndJob(Printer& printer);
+// Ends the job that is open, if any, without finishing it: a PDF's text goes,
+// a device is closed, and a command's input is ended and the command waited
+// for within its time limit (and ended past it), an ending signal or not.
+// What the job's command said, its failure and MadeFile stay to be read.
+void CloseJob(Printer& printer);
 // Bytes 0-255 as they are; the line stays open.
 [[nodiscard]] int PrinterWrite(Printer& printer, std::string_view bytes);
 // Carriage return and line feed.
