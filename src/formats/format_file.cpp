@@ -143,8 +143,9 @@ bool RewriteFormatFile(Context& ctx, const std::function<bool(Context&)>& copy_r
       step([&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); }) && step([&] {
         return CreateScratchFile(files, 2, kFormatFileName, kScratchPrefix, scratch.name);
       }) &&
-      copy_records(ctx) && step([&] { return SyncFile(files, 2); }) &&
-      step([&] { return CloseFile(files, 2); }) && step([&] { return CloseFile(files, 1); }) &&
+      copy_records(ctx) && step([&] { return CopyPastEndMark(files, 1, 2); }) &&
+      step([&] { return SyncFile(files, 2); }) && step([&] { return CloseFile(files, 2); }) &&
+      step([&] { return CloseFile(files, 1); }) &&
       step([&] { return ReplaceFile(files, scratch.name, kFormatFileName); });
   // Whatever stopped the rewrite, no channel stays open; the data file was
   // not touched before the replacement.

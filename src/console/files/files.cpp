@@ -355,6 +355,32 @@ int WriteLine(Files& files, int channel, std::string_view text) {
   return WriteBytes(*c, line);
 }
 
+int CopyPastEndMark(Files& files, int from, int to) {
+  if (int fault = Injected(files, FileOp::kWrite)) return fault;
+  Channel* in;
+  Channel* out;
+  if (int condition = CheckReadable(files, from, in)) return condition;
+  if (int condition = CheckWritable(files, to, out)) return condition;
+  struct stat st {};
+  if (fstat(in->fd, &st) != 0) return ConditionFromErrno(errno);
+  if (!S_ISREG(st.st_mode)) return 0;
+  off_t at = FirstEndMark(in->fd, st.st_size);
+  if (at < 0) return ConditionFromErrno(errno);
+  if (!MarkedInside(at, st.st_size)) return 0;
+  std::string chunk(kEndMarkScanChunk, '\0');
+  while (at < st.st_size) {
+    const ssize_t n = pread(in->fd, chunk.data(), chunk.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return ConditionFromErrno(errno);
+    if (n == 0) break;  // cut short meanwhile: what is there is kept
+    chunk.resize(static_cast<size_t>(n));
+    if (int condition = WriteBytes(*out, chunk)) return condition;
+    chunk.resize(kEndMarkScanChunk);
+    at += n;
+  }
+  return 0;
+}
+
 int ReadLine(Files& files, int channel, std::string& line) {
   if (int fault = Injected(files, FileOp::kRead)) return fault;
   Channel* c;

@@ -173,11 +173,19 @@ void RemoveScratchFile(Files& files, std::string_view name);
 void RemoveStaleScratchFiles(const Files& files, std::string_view beside, std::string_view prefix);
 
 // Makes what is appended to the named file next start a line of its own: a
-// DOS end-of-file mark and whatever lies past it are cut off, as no read ever
-// gets beyond one, and a last line without its line end gets CR LF. A file
-// that is missing, not a regular file, a link, or cannot be opened for
-// reading and writing is left to the append, which reports what stops it. A
-// write, to the fault list.
-[[nodiscard]] int EndLastLine(Files& files, std::string_view name);
+// DOS end-of-file mark as the last byte is cut off, as no read ever gets
+// beyond one, and a last line without its line end gets CR LF. A file with
+// bytes after its first mark is left as it is, and marked_inside says so: an
+// append would stand where no read sees it, and what lies there is not the
+// program's to cut. A file that is missing, not a regular file, a link, or
+// cannot be opened for reading and writing is left to the append, which
+// reports what stops it. A write, to the fault list.
+[[nodiscard]] int EndLastLine(Files& files, std::string_view name, bool& marked_inside);
+
+// Writes to the writing channel to, after what it holds, the bytes of the
+// file open on the reading channel from, from its first DOS end-of-file mark
+// on, when any follow the mark: a rewrite of what reads see keeps what they
+// never reach. A write, to the fault list.
+[[nodiscard]] int CopyPastEndMark(Files& files, int from, int to);
 
 }  // namespace tally
