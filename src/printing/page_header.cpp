@@ -31,7 +31,9 @@ std::string PupilLine(const std::string& pupil) {
 std::optional<SheetHeading> HeadingOf(const PrintJob& job) {
   if (!job.options.header) return std::nullopt;
   // A name's control bytes would be commands to a raw printer.
-  return SheetHeading{TrimBlanks(MaskControlBytes(job.format.name)), SheetCode(job),
+  std::string name = job.title.empty() ? TrimBlanks(MaskControlBytes(job.format.name))
+                                       : MaskControlBytes(job.title);
+  return SheetHeading{std::move(name), SheetCode(job),
                       TrimBlanks(MaskControlBytes(Utf8ToCp437(job.pupil)))};
 }
 

@@ -11,6 +11,7 @@
 #include "console/text/cp437.hpp"
 #include "printing/format_fault.hpp"
 #include "printing/job_sender.hpp"
+#include "printing/practice_problems.hpp"
 #include "printing/print_job.hpp"
 #include "printing/sheet_code.hpp"
 #include "program/class_list.hpp"
@@ -59,6 +60,7 @@ int PrintClass(const PrintRequest& request, CommandLineSetup& setup) {
   plan.options.header = true;  // the pupil's name stands in the header
   const std::string quoted = QuotedWord(plan.name);
   const std::string cannot = "format " + quoted + " cannot be printed";
+  if (auto fault = RulesFault(plan.format, plan.rules)) return Refuse(setup, cannot + ": " + *fault);
 
   // Every page of every pupil from a reseed value of its own, counting on
   // from the run's fresh seeds; a page alike another pupil's is drawn again.
@@ -79,7 +81,7 @@ int PrintClass(const PrintRequest& request, CommandLineSetup& setup) {
         return Refuse(setup, cannot + " for a class of " + std::to_string(names.size()) +
                                  ": its ranges give too few different pages");
       }
-      SheetSeeds seeds{static_cast<std::uint8_t>(fresh.start_state & 0xFF), {}};
+      SheetSeeds seeds{static_cast<std::uint8_t>(fresh.start_state & 0xFF), {}, plan.rules};
       for (std::uint32_t page = 0; page < pages; ++page) seeds.reseeds.push_back(next_reseed++);
       reseeds_used += pages;
       std::optional<PrintJob> job = MakeSheetJob(plan.format, plan.answer_decimals, seeds);
@@ -93,6 +95,7 @@ int PrintClass(const PrintRequest& request, CommandLineSetup& setup) {
       if (alike) continue;
       pages_seen.insert(hashes.begin(), hashes.end());
       job->options = plan.options;
+      job->title = request.title;
       job->pupil = pupil;
       jobs.push_back(std::move(*job));
       break;

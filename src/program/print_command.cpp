@@ -14,11 +14,12 @@
 #include "formats/format_file.hpp"
 #include "printing/format_fault.hpp"
 #include "printing/job_sender.hpp"
+#include "printing/practice_problems.hpp"
 #include "printing/print_job.hpp"
 #include "printing/problem_random.hpp"
 #include "printing/sheet_code.hpp"
-#include "program/saved_records.hpp"
 #include "program/print_steps.hpp"
+#include "program/saved_records.hpp"
 #include "program/seed_record.hpp"
 
 namespace tally {
@@ -82,7 +83,8 @@ std::uint16_t AwaitOtherReseed(CommandLineSetup& setup, std::uint16_t value) {
 // All of it under the data file's lock, the clock read only once the lock is
 // had, so that runs at once take turns and each sees the pages of the runs
 // before it; a run that cannot have the lock draws nothing, as nothing would
-// keep it apart from the others (the words why instead).
+// keep it apart from the others (the words why instead). The problems keep
+// rules, which must have passed RulesFault.
 // The data file's lock, for the seeds; the words why not when it cannot be had.
 std::optional<std::string> LockSeeds(CommandLineSetup& setup, FileLock& lock) {
   const int condition = LockFile(setup.files, kLockFileName, kLockWaitMs, lock);
@@ -118,11 +120,11 @@ void LeavePages(CommandLineSetup& setup, const SeedRecord& drawn) {
 }
 
 std::optional<std::string> DrawFreshJob(CommandLineSetup& setup, const WorksheetFormat& format,
-                                        int answer_decimals, int pages,
+                                        int answer_decimals, int pages, const ProblemRules& rules,
                                         std::optional<PrintJob>& job) {
   std::uint32_t random_state = kProblemRandomStart;
   if (setup.seed_wait.count() <= 0) {
-    job = MakePrintJob(format, answer_decimals, pages, random_state, setup.clock);
+    job = MakePrintJob(format, answer_decimals, pages, random_state, setup.clock, rules);
     return std::nullopt;
   }
   FileLock lock;
@@ -130,44 +132,37 @@ std::optional<std::string> DrawFreshJob(CommandLineSetup& setup, const Worksheet
   SeedRecord drawn = LastPages(setup);
   // With all starts of the tick taken, the first page waits for the next tick.
   random_state |= FreeStart(setup, drawn).value_or(0);
-  job = MakePrintJob(format, answer_decimals, pages, random_state, [&](int) {
-    const std::size_t low = random_state & 0xFF;
-    const std::uint16_t now = ClockReseed(setup.clock);
-    if (now != drawn.reseed) drawn = {now, {}};
-    if (drawn.starts[low]) drawn = {AwaitOtherReseed(setup, now), {}};
-    drawn.starts[low] = true;
-    return drawn.reseed;
-  });
+  job = MakePrintJob(
+      format, answer_decimals, pages, random_state,
+      [&](int) {
+        const std::size_t low = random_state & 0xFF;
+        const std::uint16_t now = ClockReseed(setup.clock);
+        if (now != drawn.reseed) drawn = {now, {}};
+        if (drawn.starts[low]) drawn = {AwaitOtherReseed(setup, now), {}};
+        drawn.starts[low] = true;
+        return drawn.reseed;
+      },
+      rules);
   LeavePages(setup, drawn);
   return std::nullopt;
 }
 
-}  // namespace
-
-std::variant<FreshSeeds, std::string> ClaimFreshSeeds(CommandLineSetup& setup) {
-  const std::uint16_t now = ClockReseed(setup.clock);
-  if (setup.seed_wait.count() <= 0) return FreshSeeds{kProblemRandomStart, now};
-  FileLock lock;
-  if (auto why = LockSeeds(setup, lock)) return *why;
-  SeedRecord drawn = LastPages(setup);
-  std::optional<unsigned> low = FreeStart(setup, drawn);
-  const std::uint16_t tick = ClockReseed(setup.clock);
-  if (!low) {
-    drawn = {AwaitOtherReseed(setup, tick), {}};
-    low = 0;
-  } else if (tick != drawn.reseed) {
-    drawn = {tick, {}};
-  }
-  drawn.starts[*low] = true;
-  LeavePages(setup, drawn);
-  return FreshSeeds{kProblemRandomStart | *low, drawn.reseed};
-}
-
-namespace {
-
 // The signal that the printer's wake reports, or 0.
 int EndingSignal(const Printer& printer) {
   return printer.wake.ending_signal != nullptr ? printer.wake.ending_signal() : 0;
+}
+
+// Why options given for a sheet's code ask for rules it was not drawn with,
+// or nothing.
+std::optional<std::string> RulesAgainstSheet(const SheetOptions& given, const ProblemRules& sheet) {
+  const auto without = [](std::string_view word) {
+    return "is a sheet without " + std::string(word) + ": leave --" + std::string(word) + " out";
+  };
+  if (given.exact && sheet.exact_decimals == 0) return without(kExactWord);
+  if (given.no_carry && sheet.carry != CarryRule::kNone) return without(kNoCarryWord);
+  if (given.carry && sheet.carry != CarryRule::kSome) return without(kCarryWord);
+  if (given.distinct && !sheet.distinct) return without(kDistinctWord);
+  return std::nullopt;
 }
 
 // The printer as its setting named it, for a refusal that the setting
@@ -197,14 +192,33 @@ int Misfit(CommandLineSetup& setup, std::string_view why) {
   return kExitMisuse;
 }
 
+std::variant<FreshSeeds, std::string> ClaimFreshSeeds(CommandLineSetup& setup) {
+  const std::uint16_t now = ClockReseed(setup.clock);
+  if (setup.seed_wait.count() <= 0) return FreshSeeds{kProblemRandomStart, now};
+  FileLock lock;
+  if (auto why = LockSeeds(setup, lock)) return *why;
+  SeedRecord drawn = LastPages(setup);
+  std::optional<unsigned> low = FreeStart(setup, drawn);
+  const std::uint16_t tick = ClockReseed(setup.clock);
+  if (!low) {
+    drawn = {AwaitOtherReseed(setup, tick), {}};
+    low = 0;
+  } else if (tick != drawn.reseed) {
+    drawn = {tick, {}};
+  }
+  drawn.starts[*low] = true;
+  LeavePages(setup, drawn);
+  return FreshSeeds{kProblemRandomStart | *low, drawn.reseed};
+}
+
 std::variant<PrintPlan, int> PlanPrint(const PrintRequest& request, CommandLineSetup& setup) {
   // A paper setting that cannot be used is the caller's to mend, like an option.
   if (const auto refusal = PaperRefusal(setup.printer)) {
     setup.err << "tallypad: " << *refusal << "\n";
     return kExitMisuse;
   }
-  const SheetOptions options{setup.sheet_options.header || request.options.header,
-                             setup.sheet_options.labels || request.options.labels};
+  const SheetOptions options =
+      JoinSheetOptions(setup.sheet_options, request.options, !request.title.empty());
   // Labels on a printer without a margin for them: the caller's to mend too.
   if (const auto refusal = SheetOptionsRefusal(setup.printer, options)) {
     return Misfit(setup, *refusal + PrinterSettingNote(setup));
@@ -230,6 +244,11 @@ std::variant<PrintPlan, int> PlanPrint(const PrintRequest& request, CommandLineS
   }
   const std::string cannot = "format " + quoted + " cannot be printed: ";
   if (auto fault = FormatFault(*format)) return Refuse(setup, cannot + *fault);
+  // An option given for the job must fit it; one of the setting that does
+  // not is left out.
+  if (auto misfit = OptionMisfit(request.options, *format->problem_type)) {
+    return Misfit(setup, *misfit);
+  }
   // Without an answer sheet the decimals go unused; 1 is within every limit.
   int answer_decimals = 1;
   if (request.answer_decimals) {
@@ -239,7 +258,13 @@ std::variant<PrintPlan, int> PlanPrint(const PrintRequest& request, CommandLineS
       return Refuse(setup, "--answers: " + *fault);
     }
   }
-  return PrintPlan{std::move(*format), name, pages, answer_decimals, options};
+
+  // Without an answer sheet, quotients come out even at the most decimals
+  // an answer may have.
+  const int exact_decimals =
+      request.answer_decimals ? answer_decimals : AnswerDecimalLimit(*format);
+  const ProblemRules rules = RulesOf(options, *format->problem_type, exact_decimals);
+  return PrintPlan{std::move(*format), name, pages, answer_decimals, options, rules};
 }
 
 SentJob SendWholeJob(CommandLineSetup& setup, Printer& printer, std::string_view what,
@@ -282,10 +307,10 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
   if (const int* status = std::get_if<int>(&planned)) return *status;
   const PrintPlan& plan = std::get<PrintPlan>(planned);
   const WorksheetFormat* format = &plan.format;
-  const std::string& name = plan.name;
   const long pages = plan.pages;
   const int answer_decimals = plan.answer_decimals;
-  const std::string quoted = QuotedWord(name);
+  const ProblemRules& rules = plan.rules;
+  const std::string quoted = QuotedWord(plan.name);
   const std::string cannot = "format " + quoted + " cannot be printed: ";
 
   std::optional<PrintJob> job;
@@ -304,23 +329,35 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
       return Misfit(setup, code + "is a sheet of " + std::to_string(sheet_pages) + " page" +
                                (sheet_pages == 1 ? "" : "s") + ", not " + std::to_string(pages));
     }
+    // The code's rules are the sheet's: the setting's give way to them, and
+    // an option given against them is a mistake.
+    if (auto against = RulesAgainstSheet(request.options, seeds.rules)) {
+      return Misfit(setup, code + *against);
+    }
+    const int even_at = seeds.rules.exact_decimals;
+    if (even_at != 0 && request.answer_decimals && *request.answer_decimals != even_at) {
+      return Misfit(setup, code + "has quotients even at " + std::to_string(even_at) +
+                               " decimals, not " + std::to_string(*request.answer_decimals));
+    }
+    if (auto fault = RulesFault(*format, seeds.rules)) return Refuse(setup, cannot + *fault);
     job = MakeSheetJob(*format, answer_decimals, seeds);
   } else {
     // As a fresh run of the menus, every page reseeded from the clock as it
     // begins, unless a page of another run began so.
+    if (auto fault = RulesFault(*format, rules)) return Refuse(setup, cannot + *fault);
     if (const auto why =
-            DrawFreshJob(setup, *format, answer_decimals, static_cast<int>(pages), job)) {
+            DrawFreshJob(setup, *format, answer_decimals, static_cast<int>(pages), rules, job)) {
       return Refuse(setup, "cannot print " + quoted + ": " + *why);
     }
   }
   if (!job) return Refuse(setup, cannot + std::string(kNoProblemsFault));
   job->options = plan.options;
+  job->title = request.title;
 
   Printer printer = std::move(setup.printer);
-  const SentJob sent =
-      SendWholeJob(setup, printer, quoted, [&](Printer& to) {
-        return SendJob(to, *job, request.answer_decimals.has_value());
-      });
+  const SentJob sent = SendWholeJob(setup, printer, quoted, [&](Printer& to) {
+    return SendJob(to, *job, request.answer_decimals.has_value());
+  });
   if (sent.status != kExitDone) return sent.status;
   const std::string& made = sent.made;
   if (!made.empty()) {

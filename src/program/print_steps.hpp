@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "design/worksheet_format.hpp"
+#include "printing/problem_rules.hpp"
 #include "printing/sheet_options.hpp"
 #include "program/command_line.hpp"
 #include "program/print_command.hpp"
@@ -24,6 +25,7 @@ struct PrintPlan {
   long pages = 1;            // as asked for, or 1
   int answer_decimals = 1;   // 1 without an answer sheet: within every limit
   SheetOptions options;      // the request's and the setup's
+  ProblemRules rules;        // what the options ask of the problems of a new sheet
 };
 
 // The plan, or the exit status after one line on setup.err saying why not.
