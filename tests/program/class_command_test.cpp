@@ -112,15 +112,30 @@ std::string Problems(const std::vector<std::string>& lines, std::size_t first) {
 }
 
 TEST_F(ClassCommandTest, EveryPupilHasPagesOfTheirOwnWithTheirNameAndACodeThatPrintsThemAgain) {
-  for (const char* format : {"Take away", "Share"}) {
-    SCOPED_TRACE(format);
+  struct Case {
+    const char* format;
+    const char* option;  // a practice option, or nullptr
+  };
+  const Case cases[] = {
+      {"Take away", nullptr}, {"Share", nullptr},         {"Take away", "--no-carry"},
+      {"Take away", "--carry"}, {"Take away", "--distinct"}, {"Share", "--exact"},
+      {"Share", "--distinct"},
+  };
+  for (const Case& c : cases) {
+    const char* format = c.format;
+    SCOPED_TRACE(std::string(format) + " " + (c.option ? c.option : "plain"));
     fs::remove(raw);
-    const Printed run = Print({format, "--class", class_list, "--pages", "3", "--answers", "1"});
+    std::vector<std::string_view> words = {format, "--class", class_list, "--pages", "3",
+                                           "--answers", "1"};
+    if (c.option) words.push_back(c.option);
+    const Printed run = Print(words);
     ASSERT_EQ(run.status, kExitDone) << run.err;
     EXPECT_EQ(run.out, "");
     const std::vector<std::string> codes = Codes(run.err, kSaid);
     ASSERT_EQ(codes.size(), kSaid.size()) << run.err;
     EXPECT_EQ(std::set<std::string>(codes.begin(), codes.end()).size(), codes.size());
+    // A code that names its rules is one character longer than a plain one.
+    for (const std::string& code : codes) EXPECT_EQ(code.size(), c.option ? 15u : 14u) << code;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), static_cast<long>(kSaid.size()));
 
     const std::string printed = PrintedBytes();
