@@ -18,6 +18,7 @@ void EndConsole(Console& con) {
   // brought us here.
   con.printer.wake = {};
   [[maybe_unused]] int printed = EndJob(con.printer);
+  CloseJob(con.printer);  // a job that failed to end goes as it stands
   [[maybe_unused]] int closed = CloseAll(con.files);
 }
 

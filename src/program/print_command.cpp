@@ -215,7 +215,7 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
   if (signal == 0) signal = EndingSignal(printer);
   if (signal != 0) {
     const std::string made = MadeFile(printer);
-    printer = Printer();  // ends a command still running
+    CloseJob(printer);  // waits for a command still running
     RestoreRawFile(mark);
     std::error_code ignored;
     if (!made.empty()) fs::remove(made, ignored);
@@ -225,7 +225,7 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
     std::string why = ConditionWords(condition);
     if (const std::string& how = CommandFailure(printer); !how.empty()) why += ": " + how;
     const std::string said = CommandMessage(printer);
-    printer = Printer();  // closes a device or a command; a PDF's text goes with it
+    CloseJob(printer);  // closes a device or a command; a PDF's text goes with it
     RestoreRawFile(mark);
     Refuse(setup, "cannot print '" + name + "': " + why);
     // The command's own words come after ours, as it wrote them.

@@ -282,6 +282,56 @@ TEST_F(PrinterTest, CommandThatTakesNoBytesIsEndedAfterItsTimeLimit) {
   }
 }
 
+// A job given up is closed, not finished: a command has its input ended and
+// its time to take the job, an ending signal noted or not; a PDF's text goes,
+// and the next job starts clean.
+TEST_F(PrinterTest, CloseJobEndsAJobWithoutFinishingIt) {
+  const fs::path out = dir_ / "closed.prn";
+  Printer command = MakePrinter("|sleep 0.2; cat > " + Quoted(out), "", clock_);
+  command.wake = {-1, [] { return SIGTERM; }};
+  ASSERT_EQ(PrinterWrite(command, "TAKEN"), 0);
+  CloseJob(command);
+  EXPECT_FALSE(command.in_job);
+  EXPECT_EQ(ReadFile(out), "TAKEN");
+
+  Printer pdf = PdfPrinter();
+  ASSERT_EQ(PrinterWrite(pdf, "DROPPED"), 0);
+  CloseJob(pdf);
+  EXPECT_FALSE(pdf.in_job);
+  EXPECT_FALSE(fs::exists(JobPdf()));
+  ASSERT_EQ(PrinterWrite(pdf, "KEPT"), 0);
+  ASSERT_EQ(EndJob(pdf), 0);
+  EXPECT_EQ(PageText(JobPdf(), 1), "KEPT");
+}
+
+// Nothing that lets a printer go waits: a command still running when its
+// printer goes is ended at once, long before its time limit.
+TEST_F(PrinterTest, PrinterLetGoWithAJobOpenEndsItsCommandAtOnce) {
+  const fs::path pid_file = dir_ / "running.pid";
+  std::optional<Printer> printer =
+      MakePrinter("|echo $$ > " + Quoted(pid_file) + "; exec sleep 100000", "", clock_);
+  printer->command_wait_ms = 100000;
+  ASSERT_EQ(PrinterWrite(*printer, "x"), 0);
+  for (int tries = 0; tries < 500 && ReadFile(pid_file).empty(); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const pid_t pid = std::stoi(ReadFile(pid_file));
+
+  std::atomic<bool> gone{false};
+  std::thread letting_go([&] {
+    printer.reset();
+    gone = true;
+  });
+  for (int waited = 0; waited < 5000 && !gone; waited += 10) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const bool gone_at_once = gone;
+  if (!gone_at_once) kill(pid, SIGKILL);  // so that a printer that waits lets go
+  letting_go.join();
+  EXPECT_TRUE(gone_at_once) << "the printer waited for its command";
+  EXPECT_NE(kill(pid, 0), 0) << "the command is still running";
+}
+
 // What the test's timer reports through the printer's wake, as the terminal
 // reports a SIGTERM it noted.
 std::atomic<int> g_ending_signal{0};

@@ -1,16 +1,15 @@
 #include "console/files/files.hpp"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+
+#include "console/files/open_channels.hpp"
 
 namespace tally {
 namespace {
@@ -18,14 +17,14 @@ namespace {
 constexpr size_t kReadChunk = 4096;
 constexpr int kEnd = -1;     // Peek: end of the file or an end-of-file mark
 constexpr int kFailed = -2;  // Peek: the read failed, errno in the out value
-constexpr int kDosEndOfFile = 26;
+
+}  // namespace
 
 Channel* ChannelAt(Files& files, int channel) {
   if (channel < 1 || channel > kChannelCount) return nullptr;
   return &files.channels[channel - 1];
 }
 
-// 0, or the condition of an injected fault that this call should meet.
 int Injected(Files& files, FileOp op) {
   int condition = 0;
   for (InjectedFault& fault : files.faults) {
@@ -38,8 +37,6 @@ int Injected(Files& files, FileOp op) {
   return condition;
 }
 
-// Closes the channel whatever close() says: on Linux the descriptor is gone
-// either way, so the channel must not keep it.
 int Release(Channel& channel) {
   if (channel.fd < 0) return 0;
   const int result = close(channel.fd);
@@ -55,6 +52,8 @@ bool IsOpenOnAChannel(const Files& files, const struct stat& st) {
   }
   return false;
 }
+
+namespace {
 
 // A regular file opened without waiting reads and writes as usual from here.
 bool ClearNonBlocking(int fd) {
@@ -400,287 +399,12 @@ int SeekFile(Files& files, int channel, long position) {
   return 0;
 }
 
-int DeleteFile(Files& files, std::string_view name) {
-  if (int fault = Injected(files, FileOp::kDelete)) return fault;
-  std::string path;
-  if (int condition = ResolveFileName(files.drives, name, path)) return condition;
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) return ConditionFromErrno(errno);
-  if (IsOpenOnAChannel(files, st)) return kFileAlreadyOpen;
-  if (unlink(path.c_str()) != 0) return ConditionFromErrno(errno);
-  return 0;
-}
-
-// Both names of a rename resolved, with the file to move there and not open.
-static int ResolveMove(const Files& files, std::string_view from, std::string_view to,
-                       std::string& from_path, std::string& to_path) {
-  if (int condition = ResolveFileName(files.drives, from, from_path)) return condition;
-  if (int condition = ResolveFileName(files.drives, to, to_path)) return condition;
-  struct stat st {};
-  if (lstat(from_path.c_str(), &st) != 0) return ConditionFromErrno(errno);
-  if (IsOpenOnAChannel(files, st)) return kFileAlreadyOpen;
-  return 0;
-}
-
-int RenameFile(Files& files, std::string_view from, std::string_view to) {
-  if (int fault = Injected(files, FileOp::kRename)) return fault;
-  std::string from_path;
-  std::string to_path;
-  if (int condition = ResolveMove(files, from, to, from_path, to_path)) return condition;
-  struct stat st {};
-  // rename() would replace the target silently; DOS refuses.
-  if (lstat(to_path.c_str(), &st) == 0) return kFileAlreadyExists;
-  if (errno != ENOENT) return ConditionFromErrno(errno);
-  if (rename(from_path.c_str(), to_path.c_str()) != 0) return ConditionFromErrno(errno);
-  return 0;
-}
-
 int SyncFile(Files& files, int channel) {
   if (int fault = Injected(files, FileOp::kWrite)) return fault;
   Channel* c = nullptr;
   if (int condition = CheckWritable(files, channel, c)) return condition;
   if (fsync(c->fd) != 0) return ConditionFromErrno(errno);
   return 0;
-}
-
-int ReplaceFile(Files& files, std::string_view from, std::string_view to) {
-  if (int fault = Injected(files, FileOp::kRename)) return fault;
-  std::string from_path;
-  std::string to_path;
-  if (int condition = ResolveMove(files, from, to, from_path, to_path)) return condition;
-  struct stat st {};
-  if (lstat(to_path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return kDiskWriteProtected;
-    if (IsOpenOnAChannel(files, st)) return kFileAlreadyOpen;
-  }
-  if (rename(from_path.c_str(), to_path.c_str()) != 0) return ConditionFromErrno(errno);
-  const std::string::size_type slash = to_path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : to_path.substr(0, slash + 1);
-  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    // The rename has happened; a folder that cannot be synced does not undo it.
-    fsync(dir);
-    close(dir);
-  }
-  return 0;
-}
-
-bool SameFile(const Files& files, std::string_view a, std::string_view b) {
-  std::string a_path;
-  std::string b_path;
-  if (ResolveFileName(files.drives, a, a_path) != 0) return false;
-  if (ResolveFileName(files.drives, b, b_path) != 0) return false;
-  struct stat a_st {};
-  struct stat b_st {};
-  if (stat(a_path.c_str(), &a_st) != 0 || stat(b_path.c_str(), &b_st) != 0) return false;
-  return a_st.st_dev == b_st.st_dev && a_st.st_ino == b_st.st_ino;
-}
-
-namespace {
-
-constexpr std::string_view kScratchLetters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr size_t kScratchLetterCount = 6;
-// Clashes with names already there are rare; past this many the folder is
-// taken to be full of them.
-constexpr int kScratchAttempts = 100;
-constexpr size_t kScanChunk = 64 * 1024;
-
-// The drive part of a name: "A:" of "A:TLYPAD3.DAT", nothing for a bare name.
-std::string_view DriveOf(std::string_view name) {
-  return name.size() >= 2 && name[1] == ':' ? name.substr(0, 2) : std::string_view();
-}
-
-// The folder of a resolved path, with its slash.
-std::string FolderOf(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-}
-
-unsigned SystemRandom(size_t salt) {
-  unsigned value = 0;
-  if (getrandom(&value, sizeof value, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof value)) {
-    return value;
-  }
-  // No entropy yet: the clock and the process still make clashes rare, and a
-  // clash only costs another try.
-  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-  return static_cast<unsigned>(ticks) ^ (static_cast<unsigned>(getpid()) << 8) ^
-         static_cast<unsigned>(salt * 2654435761u);
-}
-
-std::string ScratchLetters(const Files& files) {
-  std::string letters;
-  for (size_t i = 0; i < kScratchLetterCount; ++i) {
-    const unsigned value = files.scratch_random ? files.scratch_random() : SystemRandom(i);
-    letters += kScratchLetters[value % kScratchLetters.size()];
-  }
-  return letters;
-}
-
-bool IsScratchName(std::string_view name, std::string_view prefix) {
-  if (name.size() != prefix.size() + kScratchLetterCount || !name.starts_with(prefix)) {
-    return false;
-  }
-  for (char c : name.substr(prefix.size())) {
-    if (kScratchLetters.find(c) == std::string_view::npos) return false;
-  }
-  return true;
-}
-
-// The new file gets the old one's owner and group where this user may give
-// them (root, or the owner; the group where the user is in it), then its
-// mode: a change of owner clears the set-id bits, so the mode comes last.
-// Failures leave the new file this user's, as a file system without owners
-// would.
-void TakeModeAndOwner(int fd, const struct stat& old) {
-  const uid_t me = geteuid();
-  const uid_t owner = me == 0 || old.st_uid == me ? old.st_uid : static_cast<uid_t>(-1);
-  (void)fchown(fd, owner, old.st_gid);
-  (void)fchmod(fd, old.st_mode & 07777);
-}
-
-// Writes all of bytes at the offset, or on a failure takes off what it wrote.
-int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n =
-        pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      if (done > 0) (void)ftruncate(fd, offset);
-      return ConditionFromErrno(error);
-    }
-    done += static_cast<size_t>(n);
-  }
-  return 0;
-}
-
-// The offset of the first DOS end-of-file mark, or the size when there is
-// none; -1 with errno when a read fails. Reads in chunks, holding none.
-off_t FirstEndMark(int fd, off_t size) {
-  char chunk[kScanChunk];
-  for (off_t at = 0; at < size;) {
-    const ssize_t n = pread(fd, chunk, sizeof chunk, at);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (n == 0) break;
-    const void* mark = memchr(chunk, kDosEndOfFile, static_cast<size_t>(n));
-    if (mark != nullptr) return at + (static_cast<const char*>(mark) - chunk);
-    at += n;
-  }
-  return size;
-}
-
-int EndLastLineOf(int fd) {
-  struct stat st {};
-  if (fstat(fd, &st) != 0) return ConditionFromErrno(errno);
-  if (!S_ISREG(st.st_mode)) return 0;
-  const off_t end = FirstEndMark(fd, st.st_size);
-  if (end < 0) return ConditionFromErrno(errno);
-  if (end < st.st_size && ftruncate(fd, end) != 0) return ConditionFromErrno(errno);
-  if (end == 0) return 0;
-  char last = 0;
-  ssize_t n;
-  do {
-    n = pread(fd, &last, 1, end - 1);
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) return ConditionFromErrno(errno);
-  // A lone CR ends a line for the reader as well.
-  if (n == 1 && (last == '\n' || last == '\r')) return 0;
-  return WriteAllAt(fd, "\r\n", end);
-}
-
-}  // namespace
-
-int CreateScratchFile(Files& files, int channel, std::string_view beside, std::string_view prefix,
-                      std::string& name) {
-  if (int fault = Injected(files, FileOp::kOpen)) return fault;
-  Channel* c = ChannelAt(files, channel);
-  if (c == nullptr) return kBadFileNumber;
-  Release(*c);
-
-  std::string beside_path;
-  if (int condition = ResolveFileName(files.drives, beside, beside_path)) return condition;
-  struct stat old {};
-  const bool like_old = lstat(beside_path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  // Never wider than the old file's mode, even before it is set exactly.
-  const mode_t create_mode = like_old ? (old.st_mode & 0777) : 0666;
-  for (int attempt = 0; attempt < kScratchAttempts; ++attempt) {
-    const std::string candidate =
-        std::string(DriveOf(beside)) + std::string(prefix) + ScratchLetters(files);
-    std::string path;
-    if (int condition = ResolveFileName(files.drives, candidate, path)) return condition;
-    int fd;
-    do {
-      fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, create_mode);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return ConditionFromErrno(errno);
-    }
-    struct stat st {};
-    if (fstat(fd, &st) != 0) {
-      const int error = errno;
-      close(fd);
-      unlink(path.c_str());
-      return ConditionFromErrno(error);
-    }
-    if (like_old) TakeModeAndOwner(fd, old);
-    c->fd = fd;
-    c->mode = FileMode::kOutput;
-    c->device = st.st_dev;
-    c->inode = st.st_ino;
-    name = candidate;
-    return 0;
-  }
-  return kFileAlreadyExists;
-}
-
-void RemoveScratchFile(Files& files, std::string_view name) {
-  std::string path;
-  if (ResolveFileName(files.drives, name, path) != 0) return;
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) return;
-  for (Channel& channel : files.channels) {
-    if (channel.fd >= 0 && channel.device == st.st_dev && channel.inode == st.st_ino) {
-      Release(channel);
-    }
-  }
-  unlink(path.c_str());
-}
-
-void RemoveStaleScratchFiles(const Files& files, std::string_view beside, std::string_view prefix) {
-  std::string beside_path;
-  if (ResolveFileName(files.drives, beside, beside_path) != 0) return;
-  DIR* dir = opendir(FolderOf(beside_path).c_str());
-  if (dir == nullptr) return;
-  const int dir_fd = dirfd(dir);
-  const uid_t me = geteuid();
-  while (const dirent* entry = readdir(dir)) {
-    if (!IsScratchName(entry->d_name, prefix)) continue;
-    struct stat st {};
-    if (fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(st.st_mode) || st.st_uid != me || IsOpenOnAChannel(files, st)) continue;
-    unlinkat(dir_fd, entry->d_name, 0);
-  }
-  closedir(dir);
-}
-
-int EndLastLine(Files& files, std::string_view name) {
-  if (int fault = Injected(files, FileOp::kWrite)) return fault;
-  std::string path;
-  if (int condition = ResolveFileName(files.drives, name, path)) return condition;
-  int fd;
-  do {
-    fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return 0;
-  const int condition = EndLastLineOf(fd);
-  close(fd);
-  return condition;
 }
 
 }  // namespace tally

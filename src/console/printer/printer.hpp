@@ -26,7 +26,9 @@
 // to end keeps its text, and a device job the bytes it could not write, so
 // that EndJob can be tried again; any other operation drops them; a command
 // job is over once EndJob returns, whatever it returns. A PDF job with nothing
-// visible in it makes no file.
+// visible in it makes no file. CloseJob ends a job without finishing it; a
+// printer that goes, or is replaced, with a job still open waits for nothing:
+// its device closes and its command is ended at once.
 //
 // Commands: the output goes to /dev/null and the standard error to us (the
 // last few KB are kept, CommandMessage), as either would land on the text
@@ -106,7 +108,7 @@ struct Printer {
   Printer();
   Printer(Printer&&) noexcept;
   Printer& operator=(Printer&&) noexcept;
-  ~Printer();  // closes the device, or ends the command's input and waits for it
+  ~Printer();  // closes the device, or ends the command at once (CloseJob waits for it)
 
   PrinterTarget target = PrinterTarget::kUnusable;
   std::string where;  // folder, path or command
@@ -146,6 +148,11 @@ std::optional<std::string> PaperRefusal(const Printer& printer,
 [[nodiscard]] int BeginJob(Printer& printer, std::string_view title = {});
 // With no job open: 0 at once, before anything else (an injected fault too).
 [[nodiscard]] int EndJob(Printer& printer);
+// Ends the job that is open, if any, without finishing it: a PDF's text goes,
+// a device is closed, and a command's input is ended and the command waited
+// for within its time limit (and ended past it), an ending signal or not.
+// What the job's command said, its failure and MadeFile stay to be read.
+void CloseJob(Printer& printer);
 // Bytes 0-255 as they are; the line stays open.
 [[nodiscard]] int PrinterWrite(Printer& printer, std::string_view bytes);
 // Carriage return and line feed.
