@@ -93,8 +93,8 @@ int ListSavedFormats(CommandLineSetup& setup) {
       setup.files, [&](const WorksheetFormat& record) { Widen(widths, RowOf(record)); },
       [&](const WorksheetFormat& record) { setup.out << LineOf(RowOf(record), widths) << "\n"; });
   if (condition != 0) {
-    setup.err << "tallypad: cannot read " << kFormatFileName << ": " << ConditionWords(condition)
-              << "\n";
+    setup.err << "tallypad: cannot read " << kFormatFileName << ": "
+              << FailureReason(condition, setup.files.last_failure) << "\n";
     return kExitFailed;
   }
   return kExitDone;

@@ -154,8 +154,8 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
     return !format;
   });
   if (read != 0) {
-    return Refuse(setup,
-                  "cannot read " + std::string(kFormatFileName) + ": " + ConditionWords(read));
+    return Refuse(setup, "cannot read " + std::string(kFormatFileName) + ": " +
+                             FailureReason(read, setup.files.last_failure));
   }
   if (!format) {
     return Refuse(setup, "no format named '" + name + "' in " + std::string(kFormatFileName));
@@ -222,7 +222,7 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
     return kExitSignalled + signal;
   }
   if (condition != 0) {
-    std::string why = ConditionWords(condition);
+    std::string why = FailureReason(condition, printer.last_failure);
     if (const std::string& how = CommandFailure(printer); !how.empty()) why += ": " + how;
     const std::string said = CommandMessage(printer);
     CloseJob(printer);  // closes a device or a command; a PDF's text goes with it
