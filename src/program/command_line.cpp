@@ -10,15 +10,16 @@
 #include <vector>
 
 #include "console/signal_notes.hpp"
+#include "console/text/cp437.hpp"
 #include "program/list_command.hpp"
 #include "program/print_command.hpp"
-#include "program/sheet_setting.hpp"
 
 namespace tally {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: tallypad [--help | --version]\n"
+    "Usage: tallypad [--desktop]\n"
+    "       tallypad --help | --version | --settings\n"
     "       tallypad --list\n"
     "       tallypad --print NAME [--pages N] [--answers D] [--sheet CODE]\n"
     "                             [--header] [--labels]\n"
@@ -26,6 +27,10 @@ constexpr std::string_view kUsage =
     "Run it without options in a terminal of at least 80 x 25; it is driven by the\n"
     "keyboard. Esc at the menu bar ends it, and so does Ctrl+C anywhere; Ctrl+Z\n"
     "suspends it. The manual page (man tallypad) describes the keys and files.\n"
+    "  --desktop       the menus as the desktop menu starts them: unless a setting\n"
+    "                  names the data folder, it is ~/.local/share/tallypad\n"
+    "                  ($XDG_DATA_HOME/tallypad), made when missing\n"
+    "  --settings      each setting, its value and where it came from\n"
     "\n"
     "Without a terminal, from the saved formats of TLYPAD3.DAT in the data folder:\n"
     "  --list          one line per format: name, type, NH x NV, the numbers' digits\n"
@@ -45,13 +50,17 @@ constexpr std::string_view kUsage =
     "  --labels        every problem and its answer labelled by column letter and\n"
     "                  row number (A1, C4), in a PDF's margin: needs a PDF printer\n"
     "\n"
-    "Settings read from the environment:\n"
-    "  TALLYPAD_HOME        the data folder (unset: the current one); it must exist\n"
-    "  TALLYPAD_PRINTER     where printing goes: PATH, |CMD, pdf:DIR or pdf:|CMD\n"
-    "  TALLYPAD_PAPER       PDF paper: letter, a4, legal ... (unset: the system's)\n"
-    "  TALLYPAD_SHEET       sheet options of every print, menus too: header labels\n"
-    "  TALLYPAD_DRIVE_A..H  folder of drive A: to H: (unset C: is the data folder)\n"
-    "  ESCDELAY             milliseconds a lone Esc waits, 0 to 10000 (default 100)\n"
+    "Settings: the variable, the key in the settings file, what it sets:\n"
+    "  TALLYPAD_HOME        home        the data folder (unset: the current one)\n"
+    "  TALLYPAD_PRINTER     printer     printing to PATH, |CMD, pdf:DIR or pdf:|CMD\n"
+    "  TALLYPAD_PAPER       paper       PDF paper: letter, a4 ... (unset: system's)\n"
+    "  TALLYPAD_SHEET       sheet       options of every print: header labels\n"
+    "  TALLYPAD_DRIVE_A..H  drive-a..h  drive folders (unset C: is the data folder)\n"
+    "  ESCDELAY             escdelay    ms a lone Esc waits, 0 to 10000 (default 100)\n"
+    "A variable that is set, even empty, wins; else the settings file\n"
+    "~/.config/tallypad/tallypad.conf ($XDG_CONFIG_HOME/tallypad/tallypad.conf)\n"
+    "gives lines of \"key = value\" and \"#\" comments. \"~/\" in a path is the home\n"
+    "folder, and a relative path in the file is taken from it.\n"
     "\n"
     "Exit status: 0 done, 1 failed (the reason on standard error), 2 options or\n"
     "settings misused.\n";
@@ -62,11 +71,9 @@ struct Misuse {
   std::string message;
 };
 
-std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
-
 Misuse Unexpected(std::string_view word) {
-  if (word.starts_with("-")) return {"unknown option " + Quoted(word)};
-  return {"unexpected argument " + Quoted(word)};
+  if (word.starts_with("-")) return {"unknown option " + QuotedWord(word)};
+  return {"unexpected argument " + QuotedWord(word)};
 }
 
 // A whole number, optionally negative; one too large to hold counts as the
@@ -137,7 +144,7 @@ std::variant<PrintRequest, Misuse> ParsePrint(std::span<const std::string_view> 
     }
     const std::optional<long> number = WholeNumber(value);
     if (!number) {
-      return Misuse{std::string(option) + ": " + Quoted(value) + " is not a whole number"};
+      return Misuse{std::string(option) + ": " + QuotedWord(value) + " is not a whole number"};
     }
     (pages ? request.pages : request.answer_decimals) = *number;
   }
@@ -155,6 +162,27 @@ int WriteAll(CommandLineSetup& setup, std::string_view text) {
 int Misused(CommandLineSetup& setup, const Misuse& misuse) {
   setup.err << "tallypad: " << misuse.message << " (try --help)\n";
   return kExitMisuse;
+}
+
+// The options that stand alone.
+struct OptionWord {
+  std::string_view word;
+  CommandOption option;
+};
+
+constexpr std::array<OptionWord, 5> kOptionWords{{
+    {"--help", CommandOption::kHelp},
+    {"--version", CommandOption::kVersion},
+    {"--settings", CommandOption::kSettings},
+    {"--desktop", CommandOption::kDesktop},
+    {"--list", CommandOption::kList},
+}};
+
+const OptionWord* FindOptionWord(std::string_view word) {
+  for (const OptionWord& option : kOptionWords) {
+    if (option.word == word) return &option;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -175,16 +203,16 @@ CommandOption ParseCommandLine(std::span<const std::string_view> words, PrintReq
     print = std::get<PrintRequest>(parsed);
     return CommandOption::kPrint;
   }
-  if (first != "--help" && first != "--version" && first != "--list") {
+  const OptionWord* option = FindOptionWord(first);
+  if (option == nullptr) {
     misuse = Unexpected(first).message;
     return CommandOption::kMisuse;
   }
   if (words.size() > 1) {
-    misuse = "unexpected argument " + Quoted(words[1]);
+    misuse = "unexpected argument " + QuotedWord(words[1]);
     return CommandOption::kMisuse;
   }
-  if (first == "--help") return CommandOption::kHelp;
-  return first == "--version" ? CommandOption::kVersion : CommandOption::kList;
+  return option->option;
 }
 
 int RunCommandLine(std::span<const std::string_view> words, CommandLineSetup& setup) {
@@ -199,6 +227,11 @@ int RunCommandLine(std::span<const std::string_view> words, CommandLineSetup& se
       return WriteAll(setup, kUsage);
     case CommandOption::kVersion:
       return WriteAll(setup, kVersion);
+    case CommandOption::kSettings:
+      return WriteAll(setup, SettingsReport(setup.settings));
+    case CommandOption::kDesktop:
+      // The menus need the terminal, which main alone starts.
+      return Misused(setup, {"--desktop starts the menus, in a terminal"});
     case CommandOption::kList:
       break;
   }
@@ -207,18 +240,14 @@ int RunCommandLine(std::span<const std::string_view> words, CommandLineSetup& se
   return WriteAll(setup, "");
 }
 
-int CommandLineMain(int argc, char** argv) {
-  const std::vector<std::string_view> words(argv + 1, argv + argc);
+int CommandLineMain(std::span<const std::string_view> words, const Settings& settings) {
   SystemClock clock;
   Files files;
-  CommandLineSetup setup{files, PrinterFromEnvironment(clock), clock, std::cout, std::cerr};
+  files.drives = DrivesOf(settings);
+  CommandLineSetup setup{files, PrinterFrom(settings, clock), clock, std::cout, std::cerr};
+  setup.sheet_options = SheetOptionsOf(settings);
+  setup.settings = settings;
   const bool printing = !words.empty() && words[0] == "--print";
-  // Only a print uses TALLYPAD_SHEET; main has refused one it cannot read.
-  if (printing) {
-    const std::optional<SheetOptions> options = ReadSheetSetting(std::cerr);
-    if (!options) return kExitMisuse;
-    setup.sheet_options = *options;
-  }
   // Only a print job waits on something outside (a command, a device), so only
   // --print needs the notes; everything else ends at a signal as it comes.
   if (printing) {

@@ -1,5 +1,5 @@
-// The options that work without a terminal: --help, --version, --list and
-// --print. Everything here writes to the streams it is given and returns the
+// The options that work without a terminal: --help, --version, --settings,
+// --list and --print; and --desktop, which names a start of the menus. Everything here writes to the streams it is given and returns the
 // exit status, so that a test can run it without a process.
 #pragma once
 
@@ -15,6 +15,7 @@
 #include "console/files/files.hpp"
 #include "console/printer/printer.hpp"
 #include "printing/sheet_options.hpp"
+#include "program/settings.hpp"
 
 namespace tally {
 
@@ -31,8 +32,10 @@ struct CommandLineSetup {
   Clock& clock;     // reseeds the problem generator for every page
   std::ostream& out;
   std::ostream& err;
-  // TALLYPAD_SHEET's options, which --header and --labels add to.
+  // The sheet setting's options, which --header and --labels add to.
   SheetOptions sheet_options{};
+  // The run's settings, as --settings tells them and messages name them.
+  Settings settings{};
   // The longest wait, where a --print must wait for the clock to give page 1
   // a reseed value that a run just before could not have had (see
   // print_command.cpp); 0 for a clock that moves only when told, which
@@ -46,7 +49,7 @@ struct CommandLineSetup {
 
 struct PrintRequest;  // program/print_command.hpp
 
-enum class CommandOption { kHelp, kVersion, kList, kPrint, kMisuse };
+enum class CommandOption { kHelp, kVersion, kSettings, kDesktop, kList, kPrint, kMisuse };
 
 // What the words ask for, read but not carried out: for kPrint the request
 // is filled in, for kMisuse the one line naming the word at fault.
@@ -56,10 +59,10 @@ CommandOption ParseCommandLine(std::span<const std::string_view> words, PrintReq
 // words are the arguments after the program's name, at least one.
 int RunCommandLine(std::span<const std::string_view> words, CommandLineSetup& setup);
 
-// RunCommandLine on argv with the system clock, the printer that
-// TALLYPAD_PRINTER names, the current directory and the standard streams.
-// For --print the ending signals are noted, so that one ends a wait for the
-// printer at once and the job is dropped rather than the program killed.
-int CommandLineMain(int argc, char** argv);
+// RunCommandLine with the system clock, the printer, drives and sheet options
+// of settings, the current directory and the standard streams. For --print
+// the ending signals are noted, so that one ends a wait for the printer at
+// once and the job is dropped rather than the program killed.
+int CommandLineMain(std::span<const std::string_view> words, const Settings& settings);
 
 }  // namespace tally

@@ -1,22 +1,22 @@
 #include "program/data_folder.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <ostream>
+#include <string>
+
+#include "console/text/cp437.hpp"
 
 #include "console/system_failure.hpp"
 
 namespace tally {
 namespace {
 
-constexpr std::string_view kPrinterVariable = "TALLYPAD_PRINTER";
 constexpr std::string_view kPdfPrefix = "pdf:";
-constexpr std::string_view kDriveVariablePrefix = "TALLYPAD_DRIVE_";
-constexpr std::string_view kDriveLetters = "ABCDEFGH";
 
 std::string FromStartFolder(std::string_view path, std::string_view start_folder) {
   if (path.empty() || path.starts_with('/')) return std::string(path);
@@ -45,46 +45,73 @@ std::string Reason(int error) {
   return words;
 }
 
-}  // namespace
-
-std::vector<SettingChange> SettingsForDataFolder(
-    const std::function<const char*(const char*)>& lookup, std::string_view start_folder,
-    std::string_view data_folder) {
-  std::vector<SettingChange> changes;
-  const std::string printer_variable(kPrinterVariable);
-  const char* printer = lookup(printer_variable.c_str());
-  const std::string printer_setting =
-      PrinterSettingFrom(printer ? printer : "", start_folder, data_folder);
-  if (printer == nullptr || printer_setting != printer) {
-    changes.push_back({printer_variable, printer_setting});
+// The home setting for a message: "TALLYPAD_HOME 'x'", "FILE:3: home 'x'".
+std::string HomeNamed(const Settings& settings) {
+  const Setting& home = settings[SettingKey::kHome];
+  const std::string value = QuotedWord(home.value);
+  const std::string origin = SettingOrigin(settings, SettingKey::kHome);
+  if (home.source == SettingSource::kFile) {
+    return origin + ": " + std::string(RowOf(SettingKey::kHome).word) + " " + value;
   }
-  for (char letter : kDriveLetters) {
-    const std::string variable = std::string(kDriveVariablePrefix) + letter;
-    const char* folder = lookup(variable.c_str());
-    if (folder == nullptr) continue;
-    const std::string absolute = FromStartFolder(folder, start_folder);
-    if (absolute != folder) changes.push_back({variable, absolute});
-  }
-  return changes;
+  if (home.source == SettingSource::kEnvironment) return origin + " " + value;
+  return "the data folder " + value;
 }
 
-bool EnterDataFolder(std::ostream& err) {
-  const char* home = std::getenv(kDataFolderVariable);
-  if (home == nullptr || *home == '\0') return true;
+// mkdir -p, each folder it makes 0700: a pupil's worksheets are nobody else's.
+int MakeFolders(const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    if (slash == std::string::npos) break;
+  }
+  struct stat st {};
+  if (stat(folder.c_str(), &st) != 0) return errno;
+  return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+
+}  // namespace
+
+void SettingsForDataFolder(Settings& settings, std::string_view start_folder,
+                           std::string_view data_folder) {
+  Setting& printer = settings[SettingKey::kPrinter];
+  printer.value = PrinterSettingFrom(printer.value, start_folder, data_folder);
+  for (const SettingRow& row : SettingRows()) {
+    if (row.key < SettingKey::kDriveA || row.key > SettingKey::kDriveH) continue;
+    Setting& drive = settings[row.key];
+    drive.value = FromStartFolder(drive.value, start_folder);
+  }
+}
+
+bool UseDesktopDataFolder(Settings& settings, std::ostream& err) {
+  Setting& home = settings[SettingKey::kHome];
+  if (!home.value.empty()) return true;
+  if (settings.desktop_folder.empty()) {
+    err << "tallypad: no home folder to keep the data folder in\n";
+    return false;
+  }
+  if (const int error = MakeFolders(settings.desktop_folder); error != 0) {
+    err << "tallypad: cannot make the data folder " << QuotedWord(settings.desktop_folder) << ": "
+        << Reason(error) << "\n";
+    return false;
+  }
+  home.value = settings.desktop_folder;
+  return true;
+}
+
+bool EnterDataFolder(Settings& settings, std::ostream& err) {
+  const std::string home = settings[SettingKey::kHome].value;
+  if (home.empty()) return true;
   const std::string start_folder = CurrentFolder();
   if (start_folder.empty()) {
     err << "tallypad: cannot tell the folder it was started from: " << Reason(errno) << "\n";
     return false;
   }
-  if (chdir(home) != 0) {
-    err << "tallypad: " << kDataFolderVariable << " '" << home << "': " << Reason(errno) << "\n";
+  if (chdir(home.c_str()) != 0) {
+    const int error = errno;
+    err << "tallypad: " << HomeNamed(settings) << ": " << Reason(error) << "\n";
     return false;
   }
-  const std::string data_folder = CurrentFolder();
-  const auto lookup = [](const char* variable) { return std::getenv(variable); };
-  for (const SettingChange& change : SettingsForDataFolder(lookup, start_folder, data_folder)) {
-    setenv(change.variable.c_str(), change.value.c_str(), 1);
-  }
+  SettingsForDataFolder(settings, start_folder, CurrentFolder());
   return true;
 }
 

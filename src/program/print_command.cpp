@@ -121,12 +121,18 @@ int Misfit(CommandLineSetup& setup, std::string_view why) {
   return kExitMisuse;
 }
 
-// The printer as TALLYPAD_PRINTER named it, for a refusal that the setting
-// decides: " (TALLYPAD_PRINTER is '|lp')".
-std::string PrinterSettingNote(const Printer& printer) {
+// The printer as its setting named it, for a refusal that the setting
+// decides: " (TALLYPAD_PRINTER is '|lp')", " (printer is '|lp' in FILE:3)".
+std::string PrinterSettingNote(const CommandLineSetup& setup) {
+  const Printer& printer = setup.printer;
   const std::string setting =
       (printer.target == PrinterTarget::kRawCommand ? "|" : "") + printer.where;
-  return " (TALLYPAD_PRINTER is '" + MaskControlBytes(setting) + "')";
+  const std::string named = " is " + QuotedWord(setting);
+  if (setup.settings[SettingKey::kPrinter].source == SettingSource::kFile) {
+    return " (" + std::string(RowOf(SettingKey::kPrinter).word) + named + " in " +
+           SettingOrigin(setup.settings, SettingKey::kPrinter) + ")";
+  }
+  return " (" + std::string(RowOf(SettingKey::kPrinter).variable) + named + ")";
 }
 
 }  // namespace
@@ -141,7 +147,7 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
                              setup.sheet_options.labels || request.options.labels};
   // Labels on a printer without a margin for them: the caller's to mend too.
   if (const auto refusal = SheetOptionsRefusal(setup.printer, options)) {
-    return Misfit(setup, *refusal + PrinterSettingNote(setup.printer));
+    return Misfit(setup, *refusal + PrinterSettingNote(setup));
   }
   const long pages = request.pages.value_or(1);
   if (pages < 1 || pages > kMostPages) {
@@ -157,10 +163,12 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
     return Refuse(setup, "cannot read " + std::string(kFormatFileName) + ": " +
                              FailureReason(read, setup.files.last_failure));
   }
+  // The name as the messages give it back.
+  const std::string quoted = QuotedWord(name);
   if (!format) {
-    return Refuse(setup, "no format named '" + name + "' in " + std::string(kFormatFileName));
+    return Refuse(setup, "no format named " + quoted + " in " + std::string(kFormatFileName));
   }
-  const std::string cannot = "format '" + name + "' cannot be printed: ";
+  const std::string cannot = "format " + quoted + " cannot be printed: ";
   if (auto fault = FormatFault(*format)) return Refuse(setup, cannot + *fault);
   // Without an answer sheet the decimals go unused; 1 is within every limit.
   int answer_decimals = 1;
@@ -174,13 +182,13 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
 
   std::optional<PrintJob> job;
   if (request.sheet) {
-    const std::string code = "--sheet: '" + MaskControlBytes(*request.sheet) + "' ";
+    const std::string code = "--sheet: " + QuotedWord(*request.sheet) + " ";
     const auto read = ReadSheetCode(*format, *request.sheet);
     if (const auto* fault = std::get_if<SheetCodeFault>(&read)) {
       return Misfit(setup, code + (*fault == SheetCodeFault::kMalformed
                                        ? "is not a sheet code"
-                                       : "is not a sheet of format '" + name +
-                                             "' (mistyped, or of another design)"));
+                                       : "is not a sheet of format " + quoted +
+                                             " (mistyped, or of another design)"));
     }
     const SheetSeeds& seeds = std::get<SheetSeeds>(read);
     const long sheet_pages = static_cast<long>(seeds.reseeds.size());
@@ -227,7 +235,7 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
     const std::string said = CommandMessage(printer);
     CloseJob(printer);  // closes a device or a command; a PDF's text goes with it
     RestoreRawFile(mark);
-    Refuse(setup, "cannot print '" + name + "': " + why);
+    Refuse(setup, "cannot print " + quoted + ": " + why);
     // The command's own words come after ours, as it wrote them.
     if (!said.empty()) setup.err << said << "\n";
     return kExitFailed;

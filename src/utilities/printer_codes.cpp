@@ -4,6 +4,7 @@
 
 #include "console/keyboard/keys.hpp"
 #include "console/text/blanks.hpp"
+#include "console/text/cp437.hpp"
 #include "console/text/numtext.hpp"
 
 namespace tally {
@@ -49,6 +50,13 @@ std::string FunctionName(std::string_view line) {
   return std::string(head.substr(0, head.find(',')));
 }
 
+std::optional<std::size_t> LetterPosition(std::string_view name) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (!IsControlByte(static_cast<unsigned char>(name[i]))) return i;
+  }
+  return std::nullopt;
+}
+
 CodeMenu BuildCodeMenu(std::vector<std::string> lines) {
   CodeMenu menu;
   if (!lines.empty() && lines[0].starts_with(kByteOrderMark))
@@ -58,9 +66,8 @@ CodeMenu BuildCodeMenu(std::vector<std::string> lines) {
   for (std::size_t i = 0; i < menu.lines.size(); ++i) {
     menu.names.push_back(FunctionName(menu.lines[i]));
     longest = std::max(longest, menu.names.back().size());
-    if (i > 0 && !menu.names.back().empty()) {
-      menu.letters.push_back({Key{menu.names.back()[0]}.Upper().ch, i});
-    }
+    const std::optional<std::size_t> at = LetterPosition(menu.names.back());
+    if (i > 0 && at) menu.letters.push_back({Key{menu.names.back()[*at]}.Upper().ch, i});
   }
   if (!menu.lines.empty()) menu.title = menu.lines[0].substr(0, kCodeNameLength);
   menu.width = static_cast<int>(longest) + 4;

@@ -28,7 +28,12 @@ const PrinterCodeDefaults& PrinterCodeDefaultsFor(int file_number);
 // The part of the line's first 15 characters before the first comma.
 std::string FunctionName(std::string_view line);
 
-// A function's key: its first letter in upper case, and its line (0 the title).
+// Where a name's letter stands: at its first printable character, since a
+// control byte before it (a NUL, an Esc) shows as a glyph but is no key to
+// type; none for a name without one.
+std::optional<std::size_t> LetterPosition(std::string_view name);
+
+// A function's key: its letter in upper case, and its line (0 the title).
 struct SelectionLetter {
   char letter;
   std::size_t line;
@@ -39,7 +44,7 @@ struct CodeMenu {
   std::vector<std::string> names;        // FunctionName of each line
   std::string title;                     // the first line cut to 15 characters
   int width = 0;                         // the longest name, the title's included, plus 4
-  std::vector<SelectionLetter> letters;  // in line order; a line with no name has none
+  std::vector<SelectionLetter> letters;  // in line order; a name with no letter has none
 };
 
 // A byte-order mark an editor put before the first line is dropped.

@@ -97,11 +97,16 @@ void DrawFunctions(Screen& s, const CodeMenu& menu) {
   for (std::size_t k = 1; k < menu.names.size(); ++k) {
     const std::string& name = menu.names[k];
     if (name.empty()) continue;
+    const std::size_t at = LetterPosition(name).value_or(name.size());
     Locate(s, kTop + static_cast<int>(k), kNameColumn);
-    SetColour(s, kRed, kCyan);
-    Print(s, name.substr(0, 1));
     SetColour(s, kBlack, kCyan);
-    Print(s, name.substr(1));
+    Print(s, name.substr(0, at));
+    if (at < name.size()) {
+      SetColour(s, kRed, kCyan);
+      Print(s, name.substr(at, 1));
+      SetColour(s, kBlack, kCyan);
+      Print(s, name.substr(at + 1));
+    }
   }
 }
 
@@ -154,9 +159,8 @@ void RunCodeMenu(Context& ctx, const CodeMenu& menu) {
       return is_leaving(key) || ChosenFunction(menu, key).has_value();
     };
     const Key key = PollForKey(ctx.con, is_menu_key, {.upper_case = true});
-    // Esc leaves even when a function's name starts with that character.
-    const std::optional<std::size_t> chosen =
-        is_leaving(key) ? std::nullopt : ChosenFunction(menu, key);
+    // No letter is a control byte, so Esc is never one.
+    const std::optional<std::size_t> chosen = ChosenFunction(menu, key);
     ShowWaitingForPrinter(s);
     if (!chosen) return;
     RunFunction(ctx, menu, *chosen);

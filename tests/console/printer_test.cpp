@@ -869,7 +869,7 @@ TEST_F(PrinterTest, FormFeedStartsTheNextPageAtItsFirstLineAndColumn) {
   EXPECT_NEAR(three.y_min, one.y_min, 0.01);
 }
 
-// TALLYPAD_PAPER names the paper; unset or empty, the system's paper does
+// The paper setting names the paper; empty, the system's paper does
 // (libpaper reads PAPERSIZE, then the file PAPERCONF names, which stands in
 // for /etc/papersize here); when neither names one, Letter.
 TEST_F(PrinterTest, PaperIsOursThenTheSystemsThenLetter) {
@@ -900,12 +900,10 @@ TEST_F(PrinterTest, PaperIsOursThenTheSystemsThenLetter) {
     fs::remove(paper_file);
     if (c.paper_file) WriteFile(paper_file, *c.paper_file);
     testing::ScopedEnv env;
-    env.Set("TALLYPAD_PRINTER", "pdf:" + dir_.string())
-        .Set("TALLYPAD_PAPER", c.tallypad_paper)
-        .Set("PAPERSIZE", c.papersize)
-        .Set("PAPERCONF", paper_file.string());
+    env.Set("PAPERSIZE", c.papersize).Set("PAPERCONF", paper_file.string());
     clock_.SetTime("11:00:0" + std::to_string(job++));
-    Printer printer = PrinterFromEnvironment(clock_);
+    Printer printer =
+        MakePrinter("pdf:" + dir_.string(), PaperName(c.tallypad_paper.value_or("")), clock_);
     ASSERT_EQ(PrinterWrite(printer, "X"), 0);
     ASSERT_EQ(EndJob(printer), 0);
     const fs::path pdf = dir_ / ("TALLYPAD-2026-12-20-11000" + std::to_string(job - 1) + ".pdf");

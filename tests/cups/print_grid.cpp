@@ -1,12 +1,15 @@
-// Prints a two-page job through the printer that TALLYPAD_PRINTER and
-// TALLYPAD_PAPER choose. Page 1 fills all 66 lines of 80 columns; page 2 has
+// Prints a two-page job through the printer that the printer and paper
+// settings choose. Page 1 fills all 66 lines of 80 columns; page 2 has
 // text on lines 1, 2, 33, 65 and 66 only. Every line with text has a "#" in
 // columns 1 and 80, so a sheet that cuts an edge loses a mark.
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "console/clock.hpp"
 #include "console/printer/printer.hpp"
+#include "program/settings.hpp"
 
 namespace {
 
@@ -36,7 +39,10 @@ int Check(int condition, const char* what) {
 
 int main() {
   tally::SystemClock clock;
-  tally::Printer printer = tally::PrinterFromEnvironment(clock);
+  const auto settings = tally::ReadSettings(
+      [](const char* variable) -> const char* { return std::getenv(variable); }, std::cerr);
+  if (!settings) return 2;
+  tally::Printer printer = tally::PrinterFrom(*settings, clock);
   if (Check(tally::BeginJob(printer), "BeginJob")) return 1;
   for (int page = 1; page <= 2; ++page) {
     for (int line = 1; line <= kPageLines; ++line) {

@@ -24,6 +24,11 @@ def check(condition, what):
     print(f"ok: {what}")
 
 
+def creation_date(pdf):
+    found = re.search(rb"/CreationDate \(([^)]*)\)", pdf)
+    return found.group(1) if found else None
+
+
 def run(binary, folder, *args, env=None):
     settings = {k: v for k, v in os.environ.items() if not k.startswith("TALLYPAD_")}
     # The system's paper named, so that the machine's own choice does not count.
@@ -86,21 +91,31 @@ def main():
                   refused.stderr.count("\n") == 1 and not os.path.exists(raw),
                   f"a sheet code that does not fit is refused with status 2: {why}")
 
-        made = run(binary, folder, "--print", "Times", "--pages", "5", "--answers", "3")
+        # A PDF carries the second it was made in: both are made again when the
+        # clock went on to the next second between them (a busy machine).
+        for _ in range(3):
+            made = run(binary, folder, "--print", "Times", "--pages", "5", "--answers", "3")
+            pdf = os.path.join(folder, made.stdout.strip())
+            remade = run(binary, folder, "--print", "Times", "--sheet", made.stderr.split()[1],
+                         "--answers", "3")
+            copy = os.path.join(folder, remade.stdout.strip())
+            with open(pdf, "rb") as f:
+                first = f.read()
+            with open(copy, "rb") as f:
+                second = f.read()
+            if creation_date(first) == creation_date(second):
+                break
+            os.remove(pdf)
+            os.remove(copy)
         check(made.returncode == 0 and
               re.fullmatch(r"sheet [0-9A-HJKMNP-TV-Z]{20}\n", made.stderr) is not None,
               "--print to the default PDF succeeds and writes its sheet code")
-        pdf = os.path.join(folder, made.stdout.strip())
         check(made.stdout.count("\n") == 1 and re.search(r"TALLYPAD-\d{4}-\d\d-\d\d-\d{6}\.pdf$",
                                                          made.stdout.strip()) is not None,
               "the PDF's path on standard output")
         check(os.path.isfile(pdf), "the PDF is where the path says")
-        remade = run(binary, folder, "--print", "Times", "--sheet", made.stderr.split()[1],
-                     "--answers", "3")
-        copy = os.path.join(folder, remade.stdout.strip())
-        with open(pdf, "rb") as first, open(copy, "rb") as second:
-            check(remade.returncode == 0 and copy != pdf and first.read() == second.read(),
-                  "--sheet makes the same PDF byte for byte")
+        check(remade.returncode == 0 and copy != pdf and first == second,
+              "--sheet makes the same PDF byte for byte")
         os.remove(copy)
         # The same design to a raw file, for the shape of its pages.
         raw5 = os.path.join(folder, "five.prn")

@@ -122,6 +122,9 @@ def main():
     text = run_refused("empty TERM", {"TERM": ""})
     if "(TERM not set)" not in text:
         raise SystemExit("FAILED: an empty TERM is named as not set")
+    text = run_refused("TERM with an escape", {"TERM": "dumb\x1b[2J"})
+    if "type dumb?[2J" not in text:
+        raise SystemExit("FAILED: a TERM's control bytes are masked in the message")
     print("ok: refused types are named")
     pty_closed()
 

@@ -66,8 +66,9 @@ bool IsWellFormedPrint(Words words) {
 bool IsWellFormed(Words words) {
   if (words.empty()) return false;
   if (words[0] == "--print") return IsWellFormedPrint(words);
-  return words.size() == 1 &&
-         (words[0] == "--help" || words[0] == "--version" || words[0] == "--list");
+  return words.size() == 1 && (words[0] == "--help" || words[0] == "--version" ||
+                               words[0] == "--settings" || words[0] == "--desktop" ||
+                               words[0] == "--list");
 }
 
 // The value given after an option, if it is there, in well-formed words.
@@ -130,6 +131,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case tally::CommandOption::kVersion:
       if (words[0] != "--version") __builtin_trap();
+      break;
+    case tally::CommandOption::kSettings:
+      if (words[0] != "--settings") __builtin_trap();
+      break;
+    case tally::CommandOption::kDesktop:
+      if (words[0] != "--desktop") __builtin_trap();
       break;
     case tally::CommandOption::kList:
       if (words[0] != "--list") __builtin_trap();

@@ -1,5 +1,5 @@
 // A printer-code file edited by hand: any bytes read as its lines, every
-// function chosen by its letter, and its codes sent to a raw printer.
+// function chosen by the letter it shows, and its codes sent to a raw printer.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "console/clock.hpp"
 #include "console/printer/printer.hpp"
+#include "console/text/cp437.hpp"
 #include "utilities/printer_codes.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -26,8 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const tally::CodeMenu menu = tally::BuildCodeMenu(std::move(lines));
   for (const tally::SelectionLetter& letter : menu.letters) {
+    // Every letter shown is a key that chooses a line of that letter.
     const auto chosen = tally::ChosenFunction(menu, tally::Key{letter.letter});
-    if (!chosen || *chosen >= menu.lines.size()) __builtin_trap();
+    if (!chosen || *chosen >= menu.lines.size() || *chosen > letter.line) __builtin_trap();
+    const std::string& name = menu.names[*chosen];
+    const auto at = tally::LetterPosition(name);
+    if (!at || tally::Key{name[*at]}.Upper().ch != letter.letter ||
+        tally::IsControlByte(static_cast<unsigned char>(letter.letter))) {
+      __builtin_trap();
+    }
     const tally::FunctionCodes codes = tally::CodesOfFunction(menu.lines[*chosen]);
     if (!codes.bad_piece) (void)tally::PrinterWrite(printer, codes.bytes);
   }

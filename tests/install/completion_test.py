@@ -21,8 +21,10 @@ FORMATS = (
 # name, the words of the line up to the cursor (the last is being completed), COMPREPLY
 CASES = [
     ("every option after the program", ["tallypad", ""],
-     ["--help", "--version", "--list", "--print"]),
+     ["--help", "--version", "--settings", "--desktop", "--list", "--print"]),
     ("an option begun", ["tallypad", "--v"], ["--version"]),
+    ("the settings begun", ["tallypad", "--s"], ["--settings"]),
+    ("the desktop start begun", ["tallypad", "--d"], ["--desktop"]),
     ("every name after --print, blanks and signs escaped", ["tallypad", "--print", ""],
      [r"Weekly\ sums", r"Weekly\ sums\ \ two", r"Mix\ \ up\ \ 2\ x\ 3", r"Tom\'s\ \(easy\)",
       "Times"]),
@@ -44,6 +46,7 @@ CASES = [
     ("no guess at the answer decimals", ["tallypad", "--print", "Times", "--answers", ""], []),
     ("no guess at a sheet code", ["tallypad", "--print", "Times", "--sheet", ""], []),
     ("nothing after --list", ["tallypad", "--list", ""], []),
+    ("nothing after --settings", ["tallypad", "--settings", ""], []),
     ("nothing as a second option", ["tallypad", "--help", "--"], []),
 ]
 

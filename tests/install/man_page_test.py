@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The manual page: groff reads it without a warning, it has the sections a
 manual page of a program has, it is of the program's version, and it names
-what --help names (every option, every setting) and no option --help does
-not; the README names them too.
+what --help names (every option, every setting and its key in the settings
+file) and no option --help does not; the README names them too.
 
 Usage: man_page_test.py TALLYPAD PAGE README"""
 import re
@@ -25,7 +25,7 @@ def settings_in(help_text):
     """Each setting --help describes, the ends of a range such as
     TALLYPAD_DRIVE_A..H spelt out, and every TALLYPAD_ word it uses."""
     names = set(re.findall(r"\bTALLYPAD_[A-Z_]+", help_text))
-    section = help_text.partition("Settings read from the environment:\n")[2]
+    section = help_text.partition("\nSettings:")[2].partition("\n")[2]
     for line in section.splitlines():
         if not line.startswith("  "):
             break
@@ -35,6 +35,21 @@ def settings_in(help_text):
         if dots:
             names.add(first[:-len(last)] + last)
     return names
+
+
+def keys_in(help_text):
+    """The settings file's key of each setting --help describes, the ends of a
+    range such as drive-a..h spelt out."""
+    keys = set()
+    section = help_text.partition("\nSettings:")[2].partition("\n")[2]
+    for line in section.splitlines():
+        if not line.startswith("  "):
+            break
+        first, dots, last = line.split()[1].partition("..")
+        keys.add(first)
+        if dots:
+            keys.add(first[:-len(last)] + last)
+    return keys
 
 
 def main():
@@ -67,9 +82,15 @@ def main():
     missing = sorted(s for s in settings if not re.search(rf"\b{s}\b", shown))
     check(not missing, f"every setting of --help in the page: missing {missing}")
 
+    keys = keys_in(help_text)
+    check({"home", "printer", "drive-a", "drive-h", "escdelay"} <= keys,
+          f"the settings file's keys of --help read: {sorted(keys)}")
+    missing = sorted(k for k in keys if not re.search(rf"(?<![\w-]){k}(?![\w-])", shown))
+    check(not missing, f"every key of the settings file in the page: missing {missing}")
+
     with open(readme) as f:
         readme_text = f.read()
-    missing = sorted(w for w in help_options | settings if w not in readme_text)
+    missing = sorted(w for w in help_options | settings | keys if w not in readme_text)
     check(not missing, f"every option and setting of --help in the README: missing {missing}")
 
 

@@ -258,7 +258,7 @@ TEST_F(CommandLineTest, PrintNamesTheJobAfterTheFormat) {
   }
 }
 
-// A paper the PDF cannot be printed on, named by TALLYPAD_PAPER or by the
+// A paper the PDF cannot be printed on, named by the paper setting or by the
 // system, stops the run before the data file is read: status 2 and one line
 // that names the value and the papers accepted.
 TEST_F(CommandLineTest, RefusedPaperIsAMisuseNamingThePapersAccepted) {
@@ -277,10 +277,10 @@ TEST_F(CommandLineTest, RefusedPaperIsAMisuseNamingThePapersAccepted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::ScopedEnv env;
-    env.Set("TALLYPAD_PRINTER", "pdf:" + paper.string())
-        .Set("TALLYPAD_PAPER", c.tallypad_paper)
-        .Set("PAPERSIZE", c.papersize);
-    const Result r = Run({"--print", "Times"}, PrinterFromEnvironment(clock));
+    env.Set("PAPERSIZE", c.papersize);
+    const Result r = Run({"--print", "Times"},
+                         MakePrinter("pdf:" + paper.string(),
+                                     PaperName(c.tallypad_paper.value_or("")), clock));
     EXPECT_EQ(r.status, kExitMisuse);
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(r.err.starts_with("tallypad: paper '" + std::string(c.value) +
@@ -490,7 +490,10 @@ TEST_F(CommandLineTest, SheetCodeOfAMenuJobPrintsItAgain) {
 // A code that does not fit is refused like a misused option, before anything
 // is printed.
 TEST_F(CommandLineTest, SheetCodeThatDoesNotFitIsAMisuse) {
-  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  WriteFile(
+      cur / "TLYPAD3.DAT",
+      kFourFormats +
+          "\"Odd\x1b[2J\",\"Addition\",5,4,2,0,3,2,0,\"10\",\"99\",\"100\",\"999\",\"\",\"\"\r\n");
   const Result made = Run({"--print", "Times", "--pages", "3"});
   ASSERT_EQ(made.status, kExitDone) << made.err;
   fs::remove(raw);
@@ -518,6 +521,10 @@ TEST_F(CommandLineTest, SheetCodeThatDoesNotFitIsAMisuse) {
        {"--print", "Weekly sums", "--sheet", code},
        "tallypad: --sheet: '" + code +
            "' is not a sheet of format 'Weekly sums' (mistyped, or of another design)\n"},
+      {"control bytes echoed masked",
+       {"--print", "Odd\x1b[2J", "--sheet", code},
+       "tallypad: --sheet: '" + code +
+           "' is not a sheet of format 'Odd?[2J' (mistyped, or of another design)\n"},
       {"other pages",
        {"--print", "Times", "--sheet", code, "--pages", "1"},
        "tallypad: --sheet: '" + code + "' is a sheet of 3 pages, not 1\n"},
@@ -608,6 +615,23 @@ const ErrorCase kErrorCases[] = {
      "tallypad: cannot print 'Times': printer fault\n", Target::kRaw, 400},
     {"FaultPartWayToPdf", {"--print", "Times", "--pages", "3", "--answers", "2"}, 1,
      "tallypad: cannot print 'Times': printer fault\n", Target::kPdf, 400},
+    // A word echoed back reaches the terminal with its control bytes, C1 ones
+    // in UTF-8 too, as "?".
+    {"UnknownOptionEchoedMasked", {"--bo\x1b[2J"}, 2,
+     "tallypad: unknown option '--bo?[2J' (try --help)\n"},
+    {"ArgumentEchoedMasked", {"--help", "x\302\2332J\302\205"}, 2,
+     "tallypad: unexpected argument 'x?2J?' (try --help)\n"},
+    {"PagesValueEchoedMasked", {"--print", "Times", "--pages", "2\x07\r"}, 2,
+     "tallypad: --pages: '2?" "?' is not a whole number (try --help)\n"},
+    {"MissingNameEchoedMasked", {"--print", "\x1b]2;T\x07"}, 1,
+     "tallypad: no format named '?]2;T?' in TLYPAD3.DAT\n"},
+    {"UnprintableNameEchoedMasked", {"--print", "esc\x1b[2J"}, 1,
+     "tallypad: format 'esc?[2J' cannot be printed: problems across must be 3 to 7\n",
+     Target::kRaw, 0,
+     "\"esc\x1b[2J\",\"Addition\",8,4,2,0,3,2,0,\"10\",\"99\",\"100\",\"999\",\"\",\"\"\r\n"},
+    {"FailedPrintNameEchoedMasked", {"--print", "T\x9b\x1b[1m"}, 1,
+     "tallypad: cannot print 'T\x9b?[1m': out of paper\n", Target::kFullDevice, 0,
+     "\"T\x9b\x1b[1m\",\"Multiplication\",4,5,3,0,2,2,1,\"100\",\"999\",\"10\",\"99\",\"\",\"\"\r\n"},
 };
 // clang-format on
 

@@ -3,52 +3,64 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <ostream>
+#include <sstream>
 #include <string>
-#include <vector>
+
+#include "program/settings.hpp"
+#include "support/temp_dir.hpp"
 
 namespace tally {
-
-void PrintTo(const SettingChange& change, std::ostream* out) {
-  *out << change.variable << "=" << change.value;
-}
-
 namespace {
+
+using Values = std::map<SettingKey, std::string>;
 
 struct Case {
   const char* name;
-  std::map<std::string, std::string> environment;
-  std::vector<SettingChange> expected;
+  Values set;  // by a variable
+  Values expected;
   const char* start_folder = "/start";
+  SettingSource source = SettingSource::kEnvironment;
 };
 
 const Case kCases[] = {
-    {"AnUnsetPrinterMakesItsPdfsInTheDataFolder", {}, {{"TALLYPAD_PRINTER", "pdf:/data"}}},
-    {"AnEmptyPrinterIsUnset", {{"TALLYPAD_PRINTER", ""}}, {{"TALLYPAD_PRINTER", "pdf:/data"}}},
+    {"AnUnsetPrinterMakesItsPdfsInTheDataFolder",
+     {},
+     {{SettingKey::kPrinter, "pdf:/data"}},
+     "/start",
+     SettingSource::kDefault},
+    {"AnEmptyPrinterIsUnset", {{SettingKey::kPrinter, ""}}, {{SettingKey::kPrinter, "pdf:/data"}}},
     {"ABarePdfFolderIsTheDefault",
-     {{"TALLYPAD_PRINTER", "pdf:"}},
-     {{"TALLYPAD_PRINTER", "pdf:/data"}}},
+     {{SettingKey::kPrinter, "pdf:"}},
+     {{SettingKey::kPrinter, "pdf:/data"}}},
     {"ARelativeFileIsInTheStartFolder",
-     {{"TALLYPAD_PRINTER", "out.prn"}},
-     {{"TALLYPAD_PRINTER", "/start/out.prn"}}},
+     {{SettingKey::kPrinter, "out.prn"}},
+     {{SettingKey::kPrinter, "/start/out.prn"}}},
     {"ARelativePdfFolderIsInTheStartFolder",
-     {{"TALLYPAD_PRINTER", "pdf:sheets/week"}},
-     {{"TALLYPAD_PRINTER", "pdf:/start/sheets/week"}}},
-    {"AnAbsoluteDeviceStays", {{"TALLYPAD_PRINTER", "/dev/usb/lp0"}}, {}},
-    {"AnAbsolutePdfFolderStays", {{"TALLYPAD_PRINTER", "pdf:/tmp"}}, {}},
-    {"ACommandStays", {{"TALLYPAD_PRINTER", "|lp -o raw"}}, {}},
-    {"APdfCommandStays", {{"TALLYPAD_PRINTER", "pdf:|cat > x.pdf"}}, {}},
+     {{SettingKey::kPrinter, "pdf:sheets/week"}},
+     {{SettingKey::kPrinter, "pdf:/start/sheets/week"}}},
+    {"AnAbsoluteDeviceStays",
+     {{SettingKey::kPrinter, "/dev/usb/lp0"}},
+     {{SettingKey::kPrinter, "/dev/usb/lp0"}}},
+    {"AnAbsolutePdfFolderStays",
+     {{SettingKey::kPrinter, "pdf:/tmp"}},
+     {{SettingKey::kPrinter, "pdf:/tmp"}}},
+    {"ACommandStays",
+     {{SettingKey::kPrinter, "|lp -o raw"}},
+     {{SettingKey::kPrinter, "|lp -o raw"}}},
+    {"APdfCommandStays",
+     {{SettingKey::kPrinter, "pdf:|cat > x.pdf"}},
+     {{SettingKey::kPrinter, "pdf:|cat > x.pdf"}}},
     {"RelativeDrivesAreInTheStartFolder",
-     {{"TALLYPAD_PRINTER", "|lp"},
-      {"TALLYPAD_DRIVE_A", "stick"},
-      {"TALLYPAD_DRIVE_C", "/srv/c"},
-      {"TALLYPAD_DRIVE_H", "../h"}},
-     {{"TALLYPAD_DRIVE_A", "/start/stick"}, {"TALLYPAD_DRIVE_H", "/start/../h"}}},
-    {"AnEmptyDriveStaysUnset", {{"TALLYPAD_PRINTER", "|lp"}, {"TALLYPAD_DRIVE_B", ""}}, {}},
-    {"LettersPastHAreNoDrives", {{"TALLYPAD_PRINTER", "|lp"}, {"TALLYPAD_DRIVE_I", "i"}}, {}},
+     {{SettingKey::kDriveA, "stick"},
+      {SettingKey::kDriveC, "/srv/c"},
+      {SettingKey::kDriveH, "../h"}},
+     {{SettingKey::kDriveA, "/start/stick"},
+      {SettingKey::kDriveC, "/srv/c"},
+      {SettingKey::kDriveH, "/start/../h"}}},
+    {"AnEmptyDriveStaysUnset", {{SettingKey::kDriveB, ""}}, {{SettingKey::kDriveB, ""}}},
     {"TheRootAsStartFolderGivesNoDoubleSlash",
-     {{"TALLYPAD_PRINTER", "out.prn"}, {"TALLYPAD_DRIVE_A", "a"}},
-     {{"TALLYPAD_PRINTER", "/out.prn"}, {"TALLYPAD_DRIVE_A", "/a"}},
+     {{SettingKey::kPrinter, "out.prn"}, {SettingKey::kDriveA, "a"}},
+     {{SettingKey::kPrinter, "/out.prn"}, {SettingKey::kDriveA, "/a"}},
      "/"},
 };
 
@@ -56,15 +68,42 @@ class SettingsForDataFolderTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SettingsForDataFolderTest, RelativePathsKeepTheirMeaning) {
   const Case& c = GetParam();
-  const auto lookup = [&](const char* variable) -> const char* {
-    const auto found = c.environment.find(variable);
-    return found == c.environment.end() ? nullptr : found->second.c_str();
-  };
-  EXPECT_EQ(SettingsForDataFolder(lookup, c.start_folder, "/data"), c.expected);
+  Settings settings;
+  for (const auto& [key, value] : c.set) settings[key] = {value, c.source, 0};
+  SettingsForDataFolder(settings, c.start_folder, "/data");
+  for (const auto& [key, value] : c.expected) {
+    EXPECT_EQ(settings[key].value, value) << RowOf(key).word;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(DataFolder, SettingsForDataFolderTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A folder that cannot be entered is named as it was set, but what a
+// terminal would obey in it shows as "?". Nothing is entered, so the test's
+// own folder stays the current one.
+TEST(DataFolder, AFolderThatCannotBeEnteredIsEchoedMasked) {
+  const testing::TempDir dir{"tally-home"};
+  struct EchoCase {
+    const char* name;
+    std::string home;
+    std::string err;
+  };
+  const std::string missing = dir.string() + "/gone";
+  const EchoCase cases[] = {
+      {"EscapeSequence", missing + "\x1b[2J",
+       "tallypad: TALLYPAD_HOME '" + missing + "?[2J': no such folder\n"},
+      {"C1InUtf8", missing + "\302\2332J\n",
+       "tallypad: TALLYPAD_HOME '" + missing + "?2J?': no such folder\n"},
+  };
+  for (const EchoCase& c : cases) {
+    Settings settings;
+    settings[SettingKey::kHome] = {c.home, SettingSource::kEnvironment, 0};
+    std::ostringstream err;
+    EXPECT_FALSE(EnterDataFolder(settings, err)) << c.name;
+    EXPECT_EQ(err.str(), c.err) << c.name;
+  }
+}
 
 }  // namespace
 }  // namespace tally

@@ -1,14 +1,13 @@
-#include "program/sheet_setting.hpp"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "printing/sheet_options.hpp"
-#include "support/scoped_env.hpp"
+#include "program/settings.hpp"
 
 namespace tally {
 namespace {
@@ -67,10 +66,17 @@ TEST(SheetSettingTest, GivesTheOptionsOrRefusesTheUnknownWordByName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::ScopedEnv env;
-    env.Set(kSheetVariable, c.setting);
+    // No home, so no settings file: the variable alone decides.
+    const auto lookup = [&c](const char* variable) -> const char* {
+      if (std::string_view(variable) == kSheetVariable && c.setting) return c.setting->c_str();
+      return std::string_view(variable) == "HOME" ? "/nonexistent" : nullptr;
+    };
     std::ostringstream err;
-    EXPECT_EQ(ReadSheetSetting(err), c.options);
+    const std::optional<Settings> settings = ReadSettings(lookup, err);
+    EXPECT_EQ(settings.has_value(), c.options.has_value());
+    if (settings) {
+      EXPECT_EQ(SheetOptionsOf(*settings), c.options);
+    }
     EXPECT_EQ(err.str(), c.err);
   }
 }

@@ -249,8 +249,14 @@ const SendCase kSendCases[] = {
     {"LongLineSendsEveryCode", 1, ManyCodes(40), {"M"}, Ascending(40)},
     {"LinesAfterTheThirteenthAreNotRead", 1, TwentyLines(), {"M", "L"}, Bytes({1})},
     {"OtherKeysSendNothing", 1, std::nullopt, {"Z", "1", "Right", "Down", "Left"}, ""},
-    // Esc leaves before it can choose a function whose name starts with it.
-    {"EscNeverChoosesAFunction", 1, "T\r\n\033Cut,7\r\n", {}, ""},
+    // A control byte before a name is not its letter: the first printable one is.
+    {"NulLedNameIsChosenByItsFirstPrintable",
+     1,
+     std::string("T\r\n") + '\0' + "Cut,7\r\n",
+     {"C"},
+     Bytes({7})},
+    {"EscLedNameIsChosenByItsFirstPrintable", 1, "T\r\n\033Cut,7\r\n", {"C"}, Bytes({7})},
+    {"ControlBytesOnlyNameHasNoLetter", 1, "T\r\n\001\002,5\r\nB,6\r\n", {"\001", "B"}, Bytes({6})},
 };
 
 class SendTest : public ::testing::TestWithParam<SendCase> {};
@@ -270,6 +276,22 @@ TEST_P(SendTest, SendsTheCodesOfTheChosenLine) {
 
 INSTANTIATE_TEST_SUITE_P(PrinterControl, SendTest, ::testing::ValuesIn(kSendCases),
                          [](const auto& info) { return info.param.name; });
+
+// The red letter is the one that chooses the line; the control bytes before
+// it show as their glyphs, in black.
+TEST(PrinterControl, ControlBytesBeforeANameAreShownButAreNotItsLetter) {
+  Bench b;
+  b.WriteCodeFile(1, "T\r\n\001\002Cut,7\r\n\003,8\r\n");
+  ASSERT_FALSE(b.Run(1, {}));
+  EXPECT_EQ(b.h.At(7, 54).ch, 1);
+  EXPECT_EQ(b.h.At(7, 55).ch, 2);
+  EXPECT_EQ(b.h.Text(7, 56, 3), "Cut");
+  EXPECT_TRUE(RunHasColours(b.h.screen(), 7, 54, 2, kBlack, kCyan));
+  EXPECT_TRUE(RunHasColours(b.h.screen(), 7, 56, 1, kRed, kCyan));
+  EXPECT_TRUE(RunHasColours(b.h.screen(), 7, 57, 2, kBlack, kCyan));
+  EXPECT_EQ(b.h.At(8, 54).ch, 3);
+  EXPECT_TRUE(RunHasColours(b.h.screen(), 8, 54, 1, kBlack, kCyan));
+}
 
 TEST(PrinterControl, UpArrowLeavesLikeEscAndClearsTheWindow) {
   for (const char* key : {"Esc", "Up"}) {

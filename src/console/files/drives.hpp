@@ -1,7 +1,6 @@
 // Drive letters A to H on a machine that has none: each letter is a folder.
 #pragma once
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,14 +9,16 @@
 
 namespace tally {
 
-// Where file names lead. "X:NAME" is NAME in the folder named by the
-// environment variable TALLYPAD_DRIVE_X (X from A to H, either case). A name
+// Where file names lead. "X:NAME" is NAME in the folder that lookup gives for
+// TALLYPAD_DRIVE_X (X from A to H, either case). A name
 // without a drive is in the current directory, and so is C: while
 // TALLYPAD_DRIVE_C is unset or empty; any other unset letter is a drive that
 // is not there. A relative folder is taken from the current directory.
 struct DriveMap {
-  // The environment lookup; tests put their own table here.
-  std::function<const char*(const char*)> lookup = [](const char* var) { return std::getenv(var); };
+  // The drive settings by variable name, nullptr for none; unset, no drive
+  // has a folder of its own. The program's come from its settings, a test's
+  // from its own table.
+  std::function<const char*(const char*)> lookup;
   // The current directory; empty means the process's own.
   std::string current_dir;
 };

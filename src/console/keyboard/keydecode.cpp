@@ -16,8 +16,6 @@ constexpr char kEsc = '\x1b';
 // Longer than any key sequence; a run this long without its final byte is
 // noise, dropped up to its final byte without being held.
 constexpr std::size_t kMaxSequence = 32;
-constexpr int kDefaultEscDelayMs = 100;
-constexpr int kMaxEscDelayMs = 10000;
 // How long after an Esc that timed out its sequence's tail may still come.
 constexpr KeyTime kTailWindow{1000};
 
@@ -209,16 +207,19 @@ ParseResult ParseKey(std::string_view bytes) {
 
 }  // namespace
 
-int EscDelayFrom(const char* setting) {
-  if (setting == nullptr) return kDefaultEscDelayMs;
-  std::string_view text = setting;
+std::optional<int> ParseEscDelay(std::string_view setting) {
   int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
-      value > kMaxEscDelayMs) {
-    return kDefaultEscDelayMs;
+  auto [end, error] = std::from_chars(setting.data(), setting.data() + setting.size(), value);
+  if (setting.empty() || error != std::errc() || end != setting.data() + setting.size() ||
+      value < 0 || value > kMaxEscDelayMs) {
+    return std::nullopt;
   }
   return value;
+}
+
+int EscDelayFrom(const char* setting) {
+  if (setting == nullptr) return kDefaultEscDelayMs;
+  return ParseEscDelay(setting).value_or(kDefaultEscDelayMs);
 }
 
 void KeyDecoder::Feed(std::string_view bytes, KeyTime now, std::deque<char>& keys) {

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,10 +27,17 @@ namespace tally {
 // When bytes arrived, on any steady clock; tests pass made-up times.
 using KeyTime = std::chrono::milliseconds;
 
+inline constexpr int kDefaultEscDelayMs = 100;
+inline constexpr int kMaxEscDelayMs = 10000;
+
+// An Esc delay in milliseconds written as a whole number from 0 to
+// kMaxEscDelayMs, or nothing for any other text.
+std::optional<int> ParseEscDelay(std::string_view setting);
+
 // How long to wait for the rest of a sequence after an Esc, from an ESCDELAY
-// setting in milliseconds: a number from 0 to 10000, else (unset, empty, not
-// a number, out of range) the default of 100, long enough for an arrow key
-// over ssh or on a loaded machine.
+// setting: ParseEscDelay's number, else (unset, empty, not a number, out of
+// range) the default of 100, long enough for an arrow key over ssh or on a
+// loaded machine.
 int EscDelayFrom(const char* setting);
 
 class KeyDecoder {

@@ -253,6 +253,43 @@ std::string ShellText(std::string_view command, std::string_view title) {
   return text;
 }
 
+// Runs /bin/sh -c shell_command with its input from input, its output to
+// /dev/null and its standard error to errors, in a process group of its own,
+// with no signal blocked and SIGPIPE back at its default action. 0, or
+// posix_spawn's error.
+int SpawnShell(std::string shell_command, std::string_view title, int input, int errors,
+               pid_t& pid) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none, sigpipe;
+  sigemptyset(&none);
+  sigemptyset(&sigpipe);
+  sigaddset(&sigpipe, SIGPIPE);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &sigpipe);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+
+  char sh[] = "sh";
+  char dash_c[] = "-c";
+  char* argv[] = {sh, dash_c, shell_command.data(), nullptr};
+  std::vector<std::string> settings = CommandEnvironment(title);
+  std::vector<char*> envp;
+  envp.reserve(settings.size() + 1);
+  for (std::string& setting : settings) envp.push_back(setting.data());
+  envp.push_back(nullptr);
+  const int rc = posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  return rc;
+}
+
 }  // namespace
 
 int StartCommand(const std::string& command, std::string_view title, int wait_limit_ms,
@@ -266,36 +303,8 @@ int StartCommand(const std::string& command, std::string_view title, int wait_li
     return kDeviceUnavailable;
   }
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t none, sigpipe;
-  sigemptyset(&none);
-  sigemptyset(&sigpipe);
-  sigaddset(&sigpipe, SIGPIPE);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &sigpipe);
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr,
-                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-
-  std::string shell_command = ShellText(command, title);
-  char sh[] = "sh";
-  char dash_c[] = "-c";
-  char* argv[] = {sh, dash_c, shell_command.data(), nullptr};
-  std::vector<std::string> settings = CommandEnvironment(title);
-  std::vector<char*> envp;
-  envp.reserve(settings.size() + 1);
-  for (std::string& setting : settings) envp.push_back(setting.data());
-  envp.push_back(nullptr);
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
+  const int rc = SpawnShell(ShellText(command, title), title, input[0], errors[1], pid);
   close(errors[1]);
   if (rc != 0) {
     close(input[0]);

@@ -168,11 +168,8 @@ Printer MakePrinter(std::string_view setting, std::string_view paper, Clock& clo
   return printer;
 }
 
-Printer PrinterFromEnvironment(Clock& clock) {
-  const char* setting = std::getenv("TALLYPAD_PRINTER");
-  const char* own_paper = std::getenv("TALLYPAD_PAPER");
-  const std::string paper = own_paper && *own_paper ? std::string(own_paper) : SystemPaperName();
-  return MakePrinter(setting ? setting : "", paper, clock);
+std::string PaperName(std::string_view own) {
+  return own.empty() ? SystemPaperName() : std::string(own);
 }
 
 std::optional<std::string> PaperRefusal(const Printer& printer, std::size_t max_length) {
@@ -183,7 +180,12 @@ std::optional<std::string> PaperRefusal(const Printer& printer, std::size_t max_
   if (max_length != std::string::npos && value.size() > kShortValue) {
     value = value.substr(0, kShortValue - 3) + "...";
   }
-  std::string text = "paper '" + value + "' not accepted: use ";
+  std::string_view origin = printer.paper_origin;
+  if (max_length != std::string::npos && origin.rfind('/') != std::string_view::npos) {
+    origin.remove_prefix(origin.rfind('/') + 1);
+  }
+  std::string text = origin.empty() ? "" : MaskControlBytes(origin) + ": ";
+  text += "paper '" + value + "' not accepted: use ";
   const std::vector<std::string> names = AcceptedPaperNames();
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string separator = i == 0 ? "" : ", ";

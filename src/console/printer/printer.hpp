@@ -117,6 +117,9 @@ struct Printer {
   std::string where;  // folder, path or command
   PaperSize paper = LetterPaper();
   std::string refused_paper;  // the paper name that was asked for and refused
+  // Where a paper named in a file was named ("/h/.config/tallypad/tallypad.conf:3"),
+  // for its refusal to say; empty for any other paper.
+  std::string paper_origin;
   Clock* clock = nullptr;
   std::vector<PrinterFault> faults;
   int command_wait_ms = kPrintCommandLimitMs;
@@ -141,12 +144,14 @@ struct Printer {
 // setting as in TALLYPAD_PRINTER; paper a paper's name, empty for Letter. The
 // clock names PDF files and must outlive the printer.
 Printer MakePrinter(std::string_view setting, std::string_view paper, Clock& clock);
-// Reads TALLYPAD_PRINTER, and TALLYPAD_PAPER or the system's paper.
-Printer PrinterFromEnvironment(Clock& clock);
+// The paper a PDF is made on: own (a setting) unless it is empty, else the
+// system's, else "" for Letter.
+std::string PaperName(std::string_view own);
 
 // For a PDF printer whose paper was refused, one line that names the value and
-// the papers accepted, in at most max_length characters (the list is cut
-// short, then the value); nothing for a printer that can print.
+// the papers accepted, after the paper's origin when it has one (only its
+// file's name when max_length is given), in at most max_length characters (the
+// list is cut short, then the value); nothing for a printer that can print.
 std::optional<std::string> PaperRefusal(const Printer& printer,
                                         std::size_t max_length = std::string::npos);
 

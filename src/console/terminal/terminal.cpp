@@ -148,7 +148,7 @@ std::vector<std::string> WrapWords(std::string_view text, int width) {
 
 bool IsTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-TerminalBackend::TerminalBackend() {
+TerminalBackend::TerminalBackend(int esc_delay_ms) : esc_delay_ms_(esc_delay_ms) {
   if (g_screen != nullptr) throw std::logic_error("the terminal backend is already running");
   utf8_ = SelectLocale();
 
@@ -183,7 +183,6 @@ TerminalBackend::TerminalBackend() {
   ChainResizeHandler();
   // The decoder alone waits for the rest of a sequence after an Esc, so that
   // there is one delay and it is ours; curses decodes only what came whole.
-  esc_delay_ms_ = EscDelayFrom(std::getenv("ESCDELAY"));
   set_escdelay(0);
   raw();  // Ctrl+S and Ctrl+Q arrive as keys, not as flow control
   noecho();

@@ -30,10 +30,11 @@ void RestoreTerminal();
 // cursor. SIGTERM, SIGHUP, SIGINT and SIGQUIT, and input lost, make the next
 // key wait or Present throw EndSignal; SIGTSTP stops the program with the
 // terminal given back and a continue redraws it; a crash restores the
-// terminal in the signal handler.
+// terminal in the signal handler. A lone Esc is told from the start of a key's
+// sequence after esc_delay_ms.
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend();
+  explicit TerminalBackend(int esc_delay_ms);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -63,7 +64,7 @@ class TerminalBackend final : public Backend {
 
   KeyDecoder decoder_;
   bool utf8_ = true;  // the locale's characters are UTF-8
-  int esc_delay_ms_ = 100;
+  int esc_delay_ms_;
   std::array<Cell, kRows * kCols> shown_{};
   bool shown_valid_ = false;
   std::uint64_t shown_version_ = 0;

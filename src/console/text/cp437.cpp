@@ -142,12 +142,21 @@ std::string Utf8ToCp437(std::string_view utf8) {
 }
 
 std::string MaskControlBytes(std::string_view text) {
-  std::string shown(text);
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) c = '?';
+  constexpr unsigned char kC1Lead = 0xC2;  // of U+0080 to U+00BF
+  constexpr unsigned char kLastC1Tail = 0x9F;
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool c1 = byte == kC1Lead && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= kLastC1Tail;
+    if (c1) ++i;
+    shown += c1 || IsControlByte(byte) ? '?' : text[i];
   }
   return shown;
 }
+
+std::string QuotedWord(std::string_view word) { return "'" + MaskControlBytes(word) + "'"; }
 
 }  // namespace tally

@@ -52,9 +52,17 @@ bool IsUtf8Codeset(std::string_view codeset);
 // character and for bytes that are not UTF-8.
 std::string Utf8ToCp437(std::string_view utf8);
 
-// The text with every control byte (0-31 and 127) as "?": a printer or a
-// terminal would obey such a byte (a form feed moves the paper) instead of
-// showing it.
+// A byte that a terminal or a printer obeys rather than shows: 0-31 and 127.
+constexpr bool IsControlByte(unsigned char byte) { return byte < 32 || byte == 127; }
+
+// The text with every control byte (0-31 and 127) as "?", and every C1
+// control in UTF-8 (U+0080 to U+009F) as one "?": a printer or a terminal
+// would obey such a byte (a form feed moves the paper, a CSI starts an escape)
+// instead of showing it. In CP437 text those two bytes are a "┬" before one of
+// "Ç" to "ƒ", which go the same way, so that one mask serves every text.
 std::string MaskControlBytes(std::string_view text);
+
+// A word as a message gives it back: in single quotes, masked.
+std::string QuotedWord(std::string_view word);
 
 }  // namespace tally

@@ -209,5 +209,27 @@ TEST(Cp437Test, ControlBytesAreMaskedAndTheRestKept) {
   EXPECT_EQ(MaskControlBytes(""), "");
 }
 
+// The C1 controls (U+0080 to U+009F) in UTF-8, which some terminals obey as
+// the escapes they stand for: each masked as one character.
+TEST(Cp437Test, C1ControlsInUtf8AreMaskedAndOtherLettersKept) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"Csi", "a\302\2332Jb", "a?2Jb"},
+      {"FirstAndLast", "\xc2\x80\xc2\x9f", "??"},
+      {"NoBreakSpaceKept", "\xc2\xa0", "\xc2\xa0"},
+      {"LetterKept", "caf\xc3\xa9", "caf\xc3\xa9"},
+      {"LeadAtTheEndKept", "x\xc2", "x\xc2"},
+      {"LoneC1ByteKept", "\x9b", "\x9b"},
+      {"WithC0", "\x1b\xc2\x9b\x7f", "???"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MaskControlBytes(c.text), c.shown) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace tally
