@@ -630,7 +630,8 @@ const ErrorCase kErrorCases[] = {
      Target::kRaw, 0,
      "\"esc\x1b[2J\",\"Addition\",8,4,2,0,3,2,0,\"10\",\"99\",\"100\",\"999\",\"\",\"\"\r\n"},
     {"FailedPrintNameEchoedMasked", {"--print", "T\x9b\x1b[1m"}, 1,
-     "tallypad: cannot print 'T\x9b?[1m': out of paper\n", Target::kFullDevice, 0,
+     "tallypad: cannot print 'T\x9b?[1m': out of paper: /dev/full: No space left on device\n",
+     Target::kFullDevice, 0,
      "\"T\x9b\x1b[1m\",\"Multiplication\",4,5,3,0,2,2,1,\"100\",\"999\",\"10\",\"99\",\"\",\"\"\r\n"},
 };
 // clang-format on
