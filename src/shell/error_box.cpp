@@ -287,7 +287,11 @@ void Guarded(Context& ctx, ErrorBoxSet set, const std::function<int()>& op) {
     const int number = op();
     if (number == 0) return;
     const ErrorRule* rule = FindRule(rules, number);
-    if (rule == nullptr) FatalError(ctx, number);
+    if (rule == nullptr) {
+      // The end clears the screen: there is no row to put back.
+      (void)ShowFailureText(ctx.con, number);
+      FatalError(ctx, number);
+    }
     if (rule->on_esc == kSkipWithoutBox) {
       ctx.error_abort_flag = rule->skip_flag;
       return;

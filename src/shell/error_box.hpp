@@ -27,7 +27,7 @@ enum class ErrorBoxSet {
 // when op goes through. While a box waits, row 25 says why in the words of
 // what failed: the path and the system's reason that the console's files or
 // printer noted, or a failed print command's last line; the key puts the row
-// back as it was.
+// back as it was (after the unanticipated box the screen is cleared).
 void Guarded(Context& ctx, ErrorBoxSet set, const std::function<int()>& op);
 
 // Guarded with the flag cleared first, as a caller that checks a statement

@@ -455,6 +455,23 @@ TEST_F(ErrorBoxTest, WhyItFailedStandsOnRow25WhileTheBoxWaits) {
   }
 }
 
+// A failure that the set does not expect says why on row 25 too, while the
+// unanticipated box waits for its Esc.
+TEST_F(ErrorBoxTest, AnUnanticipatedFailureSaysWhyToo) {
+  testing::TempDir dir;
+  const std::string folder = (dir.path() / "TLYPAD3.DAT").string();
+  std::filesystem::create_directory(folder);
+  h.con.files.drives.current_dir = dir.string();
+  EXPECT_FALSE(h.Run([&](Context& ctx) {
+    Guarded(ctx, kRecallPrintSet,
+            [&] { return OpenFile(ctx.con.files, 1, "TLYPAD3.DAT", FileMode::kAppend); });
+  }));
+  EXPECT_EQ(h.Text(18, 10, 27), "An unanticipated error: 70 ");
+  std::string row_25 = " " + folder + ": Is a directory";
+  row_25.resize(80, ' ');
+  EXPECT_EQ(h.Row(25), row_25);
+}
+
 // What the files and the printer noted of an earlier failure is not told of
 // a later one that gave no system reason.
 TEST_F(ErrorBoxTest, AnEarlierFailureIsNotToldOfTheNextOne) {
