@@ -1,6 +1,7 @@
 // A data file of 10,000 formats: the recall list's first and last page, the
 // sort by name, the sort by type and the printed list (to a raw file), each run
-// through its real screen with the headless console, as medians of several runs.
+// through its real screen with the headless console, as medians of several
+// runs; and the write calls the printed list takes for its bytes.
 //
 //   build/bench_formats_10k [runs] [formats]
 #include <stdlib.h>
@@ -24,16 +25,21 @@
 #include "formats/sort_formats.hpp"
 #include "formats_data.hpp"
 #include "shell/context.hpp"
+#include "write_calls.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace tally;
 using tally::bench::DataFile;
+using tally::bench::WriteCalls;
 
-// Seconds for one run of screen with the keys typed, from a fresh copy of the data file.
+// Seconds for one run of screen with the keys typed, from a fresh copy of the
+// data file; and when asked, the write calls of the run (the headless console
+// writes nothing, so they are the printer's and the data file's).
 double TimeScreen(const fs::path& dir, const std::string& data, const std::string& keys,
-                  int page_downs, const std::function<void(Context&)>& screen) {
+                  int page_downs, const std::function<void(Context&)>& screen,
+                  long* writes = nullptr) {
   std::ofstream(dir / "TLYPAD3.DAT", std::ios::binary) << data;
   FakeClock clock;
   HeadlessBackend backend(&clock);
@@ -44,6 +50,7 @@ double TimeScreen(const fs::path& dir, const std::string& data, const std::strin
   fs::remove(dir / "printer.raw");
   con.printer = MakePrinter((dir / "printer.raw").string(), "", clock);
   Context ctx(con);
+  const long writes_before = WriteCalls();
   const auto start = std::chrono::steady_clock::now();
   try {
     screen(ctx);
@@ -51,6 +58,7 @@ double TimeScreen(const fs::path& dir, const std::string& data, const std::strin
     std::fprintf(stderr, "the screen asked for more keys than \"%s\"\n", keys.c_str());
     std::exit(1);
   }
+  if (writes != nullptr) *writes = WriteCalls() - writes_before;
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -92,6 +100,12 @@ int main(int argc, char** argv) {
       seconds.push_back(TimeScreen(dir, data, m.keys, m.page_downs, m.screen));
     std::printf("  %-16s %8.3f s\n", m.what, Median(seconds));
   }
+  long writes = 0;
+  TimeScreen(
+      dir, data, "Y", 0, [](Context& c) { PrintFormatList(c); }, &writes);
+  const auto bytes = static_cast<double>(fs::file_size(dir / "printer.raw"));
+  std::printf("  printed list: %ld write calls for %.0f bytes (%.1f KB a write)\n", writes, bytes,
+              writes > 0 ? bytes / 1024.0 / static_cast<double>(writes) : 0.0);
   fs::remove_all(dir);
   return 0;
 }

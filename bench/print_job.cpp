@@ -20,10 +20,12 @@
 #include "design/worksheet_format.hpp"
 #include "printing/job_sender.hpp"
 #include "printing/problem_random.hpp"
+#include "write_calls.hpp"
 
 namespace {
 
 using namespace tally;
+using tally::bench::WriteCalls;
 namespace fs = std::filesystem;
 
 // Three numbers: the most lines a page has.
@@ -64,19 +66,6 @@ Figures Measure(int runs, const fs::path& folder, const std::string& setting,
   }
   std::sort(times.begin(), times.end());
   return {times[times.size() / 2], times.front(), times.back()};
-}
-
-// The write calls this process has made, as the kernel counts them.
-long WriteCalls() {
-  std::FILE* io = std::fopen("/proc/self/io", "r");
-  if (io == nullptr) return -1;
-  char line[128];
-  long calls = -1;
-  while (std::fgets(line, sizeof line, io) != nullptr) {
-    if (std::sscanf(line, "syscw: %ld", &calls) == 1) break;
-  }
-  std::fclose(io);
-  return calls;
 }
 
 // The write calls of one job to a raw file, and the lines it printed.

@@ -8,13 +8,14 @@
 #include "console/keyboard/keys.hpp"
 #include "console/text/numtext.hpp"
 #include "design/design_screen.hpp"
+#include "design/operands.hpp"
 #include "shell/window.hpp"
 
 namespace tally {
 namespace {
 
 struct RangeRow {
-  std::string_view label;
+  std::string label;
   int digits;
   std::string min;
   std::string max;
@@ -67,22 +68,13 @@ const std::string kZeroFirst = std::string(9, ' ') +
 
 double Value(const std::string& text) { return TextToNumber(text); }
 
+// Each operand's row, its range from the floor to the ceiling of its digits.
 std::vector<RangeRow> StartingRows(const WorksheetFormat& f) {
   const ProblemType type = f.problem_type.value();
   std::vector<RangeRow> rows;
-  auto add = [&](std::string_view label, int digits) {
-    rows.push_back({label, digits, RangeFloor(digits, type), RangeCeiling(digits)});
-  };
-  if (type == ProblemType::kDivision) {
-    add(" Divisor", f.top_digits);
-    add(" Dividend", f.bottom_digits);
-  } else if (f.middle_digits == 0) {
-    add(" Top number", f.top_digits);
-    add(" Bottom number", f.bottom_digits);
-  } else {
-    add(" Top number", f.top_digits);
-    add(" Middle number", f.middle_digits);
-    add(" Bottom number", f.bottom_digits);
+  for (const Operand& operand : Operands(f)) {
+    rows.push_back({" " + std::string(operand.label), operand.digits,
+                    RangeFloor(operand.digits, type), RangeCeiling(operand.digits)});
   }
   return rows;
 }
@@ -114,7 +106,7 @@ void DrawRows(Screen& s, const RangeEditor& editor) {
     const int screen_row = kFirstRangeRow + static_cast<int>(i);
     SetColour(s, kBlue, kCyan);
     PrintAt(s, screen_row, kLabelCol,
-            std::string(row.label) + ":" +
+            row.label + ":" +
                 std::string(static_cast<std::size_t>(kLabelWidth) - row.label.size(), ' '));
     SetColour(s, kBlack, kCyan);
     PrintAt(s, screen_row, kMinCol, row.min + " - " + row.max);
@@ -166,7 +158,7 @@ std::size_t RowsPassing(const RangeEditor& editor, Passes passes) {
 void Edit(Screen& s, RangeEditor& editor, ProblemType problem_type, char digit) {
   CursorChar(editor) = digit;
   editor.first_digit_passed = RowsPassing(editor, [problem_type](const RangeRow& r) {
-    return Value(r.min) >= Value(RangeFloor(r.digits, problem_type));
+    return Value(r.min) >= RangeFloorValue(r.digits, problem_type);
   });
   if (editor.first_digit_passed < editor.rows.size()) {
     ShowStatusRow(s, kLightGrey, kRed, kZeroFirst);
@@ -175,11 +167,11 @@ void Edit(Screen& s, RangeEditor& editor, ProblemType problem_type, char digit) 
   editor.min_max_passed =
       RowsPassing(editor, [](const RangeRow& r) { return Value(r.max) >= Value(r.min); });
   if (editor.min_max_passed < editor.rows.size()) {
-    const std::string_view label = editor.rows[editor.min_max_passed].label;
+    const std::string& label = editor.rows[editor.min_max_passed].label;
     const std::string lead(static_cast<std::size_t>(80 - static_cast<int>(label.size()) - 41) / 2,
                            ' ');
     ShowStatusRow(s, kLightGrey, kRed,
-                  lead + std::string(label) + " has the min > the max (please reselect)" + lead);
+                  lead + label + " has the min > the max (please reselect)" + lead);
     return;
   }
   ShowStatusRow(s, kCyan, kBlue, kEnterFinished);

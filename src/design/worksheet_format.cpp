@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "console/text/numtext.hpp"
+#include "design/operands.hpp"
+
 namespace tally {
 namespace {
 
@@ -21,7 +24,7 @@ int LargestDigits(const WorksheetFormat& f) {
 
 int WidestDigits(const WorksheetFormat& f) {
   const int widest = std::max(f.top_digits, f.bottom_digits);
-  return f.middle_digits > 0 ? std::max(widest, f.middle_digits) : widest;
+  return HasMiddle(f) ? std::max(widest, f.middle_digits) : widest;
 }
 
 int TopDecimalLimit(const WorksheetFormat& f) { return RowOf(f).top_decimal_limit(f); }
@@ -48,6 +51,10 @@ std::string RangeFloor(int digits, ProblemType problem_type) {
   if (!ValidDigits(digits)) return "";
   if (digits == 1) return std::string(TypeRow(problem_type).one_digit_floor);
   return std::string(kFloors[static_cast<std::size_t>(digits)]);
+}
+
+double RangeFloorValue(int digits, ProblemType problem_type) {
+  return TextToNumber(RangeFloor(digits, problem_type));
 }
 
 std::string RangeCeiling(int digits) {

@@ -66,6 +66,8 @@ inline constexpr int kMaxDown = 10;
 // The lowest and highest whole part of an operand of 1 to 4 digits, as text:
 // "0" ("1" for Division), "10", "100", "1000"; "9", "99", "999", "9999".
 std::string RangeFloor(int digits, ProblemType problem_type);
+// The same floor as a number; 0 for a digit count no design has.
+double RangeFloorValue(int digits, ProblemType problem_type);
 std::string RangeCeiling(int digits);
 
 }  // namespace tally

@@ -1,5 +1,6 @@
 #include "formats/format_file.hpp"
 
+#include <array>
 #include <cmath>
 
 #include "console/conditions.hpp"
@@ -12,17 +13,24 @@ constexpr int kFieldCount = 15;
 constexpr double kSmallestInt = -32768;
 constexpr double kLargestInt = 32767;
 
-int FieldInt(const std::vector<std::string>& fields, std::size_t index) {
-  if (index >= fields.size()) return 0;
-  const double value = TextToNumber(fields[index]);
+// The fields a record line has, as views of it; a field it lacks is empty.
+struct LineFields {
+  std::array<std::string_view, kFieldCount> views{};
+  std::size_t count = 0;
+  std::string_view operator[](std::size_t index) const {
+    return index < count ? views.at(index) : std::string_view();
+  }
+};
+
+int FieldInt(const LineFields& fields, std::size_t index) {
+  const std::string_view field = fields[index];
+  // Most of a record's numbers are one digit.
+  if (field.size() == 1 && field[0] >= '0' && field[0] <= '9') return field[0] - '0';
+  const double value = TextToNumber(field);
   if (std::isnan(value)) return 0;
   if (value <= kSmallestInt) return static_cast<int>(kSmallestInt);
   if (value >= kLargestInt) return static_cast<int>(kLargestInt);
   return static_cast<int>(RoundHalfEven(value));
-}
-
-std::string FieldText(const std::vector<std::string>& fields, std::size_t index) {
-  return index < fields.size() ? fields[index] : std::string();
 }
 
 }  // namespace
@@ -39,13 +47,16 @@ std::vector<RecordField> FormatRecordFields(const WorksheetFormat& f) {
           f.max_text[0],   f.min_text[1],   f.max_text[1], f.min_text[2], f.max_text[2]};
 }
 
-WorksheetFormat ParseFormatRecord(std::string_view line) {
-  const std::vector<std::string> fields = SplitRecordFields(line, kFieldCount);
-  WorksheetFormat f;
-  f.name = FieldText(fields, 0);
-  std::string type_word = FieldText(fields, 1);
-  f.problem_type = ProblemTypeNamed(type_word);
-  if (!f.problem_type) f.unknown_type_word = std::move(type_word);
+namespace {
+
+// Into a record whose texts keep their room, as one record after another is
+// read into the same one: every member is set.
+void ParseFormatRecordInto(std::string_view line, WorksheetFormat& f) {
+  LineFields fields;
+  fields.count = SplitRecordFields(line, fields.views);
+  f.name.assign(fields[0]);
+  f.problem_type = ProblemTypeNamed(fields[1]);
+  f.unknown_type_word.assign(f.problem_type ? std::string_view() : fields[1]);
   f.nh = FieldInt(fields, 2);
   f.nv = FieldInt(fields, 3);
   f.top_digits = FieldInt(fields, 4);
@@ -54,9 +65,16 @@ WorksheetFormat ParseFormatRecord(std::string_view line) {
   f.dt = FieldInt(fields, 7);
   f.db = FieldInt(fields, 8);
   for (std::size_t row = 0; row < 3; ++row) {
-    f.min_text[row] = FieldText(fields, 9 + 2 * row);
-    f.max_text[row] = FieldText(fields, 10 + 2 * row);
+    f.min_text.at(row).assign(fields[9 + 2 * row]);
+    f.max_text.at(row).assign(fields[10 + 2 * row]);
   }
+}
+
+}  // namespace
+
+WorksheetFormat ParseFormatRecord(std::string_view line) {
+  WorksheetFormat f;
+  ParseFormatRecordInto(line, f);
   return f;
 }
 
@@ -65,12 +83,12 @@ int WriteFormatRecord(Files& files, int channel, const WorksheetFormat& format) 
 }
 
 int ReadFormatRecord(Files& files, int channel, WorksheetFormat& format) {
-  std::string line;
+  std::string_view line;
   do {
     if (EndOfFile(files, channel)) return kInputPastEnd;
-    if (int condition = ReadLine(files, channel, line)) return condition;
-  } while (line.find_first_not_of(' ') == std::string::npos);
-  format = ParseFormatRecord(line);
+    if (int condition = ReadLineView(files, channel, line)) return condition;
+  } while (line.find_first_not_of(' ') == std::string_view::npos);
+  ParseFormatRecordInto(line, format);
   return 0;
 }
 
@@ -143,8 +161,9 @@ bool RewriteFormatFile(Context& ctx, const std::function<bool(Context&)>& copy_r
       step([&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); }) && step([&] {
         return CreateScratchFile(files, 2, kFormatFileName, kScratchPrefix, scratch.name);
       }) &&
-      copy_records(ctx) && step([&] { return SyncFile(files, 2); }) &&
-      step([&] { return CloseFile(files, 2); }) && step([&] { return CloseFile(files, 1); }) &&
+      copy_records(ctx) && step([&] { return CopyPastEndMark(files, 1, 2); }) &&
+      step([&] { return SyncFile(files, 2); }) && step([&] { return CloseFile(files, 2); }) &&
+      step([&] { return CloseFile(files, 1); }) &&
       step([&] { return ReplaceFile(files, scratch.name, kFormatFileName); });
   // Whatever stopped the rewrite, no channel stays open; the data file was
   // not touched before the replacement.

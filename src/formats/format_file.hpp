@@ -89,12 +89,14 @@ struct ScratchCopy {
 
 // Rewrites the data file: opens it for reading on channel 1 and a new scratch
 // file for writing on channel 2, lets copy_records write the new content from
-// the one to the other, then syncs the scratch file and puts it in the data
-// file's place in one step. Every statement is guarded by the FormatSet boxes.
-// True when the new file is in place; scratch files this user left beside it
-// before are then removed. After a dropped statement or a false from
-// copy_records, the data file is exactly as it was and the scratch file is
-// gone. Both channels are closed on return.
+// the one to the other, keeps after it every byte from an end-of-file mark
+// inside the data file on (which no read reaches, so no record holds them),
+// then syncs the scratch file and puts it in the data file's place in one
+// step. Every statement is guarded by the FormatSet boxes. True when the new
+// file is in place; scratch files this user left beside it before are then
+// removed. After a dropped statement or a false from copy_records, the data
+// file is exactly as it was and the scratch file is gone. Both channels are
+// closed on return.
 bool RewriteFormatFile(Context& ctx, const std::function<bool(Context&)>& copy_records);
 
 // What becomes of one record in a rewrite: the record to write in its place,

@@ -1,5 +1,6 @@
 #include "formats/print_format_list.hpp"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <span>
@@ -10,6 +11,7 @@
 #include "console/keyboard/keys.hpp"
 #include "console/text/cp437.hpp"
 #include "console/text/numtext.hpp"
+#include "design/operands.hpp"
 #include "formats/choice_keys.hpp"
 #include "formats/format_file.hpp"
 #include "printing/print_dialogue.hpp"
@@ -52,9 +54,8 @@ constexpr int kAcrossColumn = 31;
 constexpr int kDownColumn = 35;
 constexpr int kTopDecimalsColumn = 39;
 constexpr int kBottomDecimalsColumn = 42;
-constexpr int kTopRangeColumn = 47;
-constexpr int kMiddleRangeColumn = 58;
-constexpr int kBottomRangeColumn = 69;
+// By OperandRole: the divisor under TOP, the dividend under BOTTOM.
+constexpr std::array<int, 5> kRangeColumns{47, 58, 69, 47, 69};
 
 // Sends the pieces of the list under the list-printing boxes. Once a box is
 // left with Esc nothing more is sent, and the caller stops at its next test
@@ -87,8 +88,8 @@ struct ListPrinter {
 
 // The fields of a record come from a file that anyone may have edited: a
 // control byte in them would act on the printer (a form feed ejects a sheet).
-std::string RangeText(const WorksheetFormat& format, int row) {
-  return MaskControlBytes(format.min_text[row] + "-" + format.max_text[row]);
+std::string RangeText(const WorksheetFormat& format, std::size_t row) {
+  return MaskControlBytes(format.min_text.at(row) + "-" + format.max_text.at(row));
 }
 
 bool PrintHeading(ListPrinter& out, const std::string& date) {
@@ -112,18 +113,16 @@ bool PrintHeading(ListPrinter& out, const std::string& date) {
 }
 
 void PrintRecordRow(ListPrinter& out, const WorksheetFormat& format) {
-  const bool one_decimal_count =
-      format.problem_type && TypeRow(*format.problem_type).one_decimal_count;
-  const bool has_middle = format.middle_digits != 0;
   out.Field(kNameColumn, MaskControlBytes(format.name));
   out.Field(kTypeColumn, MaskControlBytes(RecordTypeWord(format).substr(0, 1)));
   out.Field(kAcrossColumn, IntItem(format.nh));
   out.Field(kDownColumn, IntItem(format.nv));
   out.Field(kTopDecimalsColumn, IntItem(format.dt));
-  out.Field(kBottomDecimalsColumn, IntItem(one_decimal_count ? format.dt : format.db));
-  out.Field(kTopRangeColumn, RangeText(format, 0));
-  if (has_middle) out.Field(kMiddleRangeColumn, RangeText(format, 1));
-  out.Field(kBottomRangeColumn, RangeText(format, has_middle ? 2 : 1));
+  out.Field(kBottomDecimalsColumn, IntItem(BottomDecimals(format)));
+  for (const Operand& operand : Operands(format)) {
+    out.Field(kRangeColumns.at(static_cast<std::size_t>(operand.role)),
+              RangeText(format, operand.range_row));
+  }
   out.EndLine();
 }
 
@@ -168,7 +167,9 @@ void PrintList(Context& ctx) {
 
   ListPrinter out{ctx};
   ctx.error_abort_flag = ErrorAbortFlag::kNone;
-  out.Send([](Printer& p) { return BeginJob(p, kFormatListTitle); });
+  // Nothing waits on the printer while the list runs: it may take the list in
+  // large pieces.
+  out.Send([](Printer& p) { return BeginJob(p, kFormatListTitle, JobPace::kInBulk); });
   if (PrintHeading(out, ctx.con.clock.DateText())) {
     WorksheetFormat format;
     while (ReadNextFormat(ctx, ErrorBoxSet::kListPrintSet, 1, format) == RecordRead::kRecord) {

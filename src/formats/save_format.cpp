@@ -52,8 +52,19 @@ void StoreFormat(Context& ctx, const std::string& name, const WorksheetFormat& f
   record.name = name;
   // A file written by other means may end inside a line or at an end-of-file
   // mark; the record must be a line of its own that reads see.
-  if (!GuardedStep(ctx, kSet, [&] { return EndLastLine(files, kFormatFileName); }) ||
-      !GuardedStep(ctx, kSet,
+  bool marked_inside = false;
+  if (!GuardedStep(ctx, kSet, [&] { return EndLastLine(files, kFormatFileName, marked_inside); })) {
+    return;
+  }
+  if (marked_inside) {
+    // Past a mark inside the file no read would see it: it goes where the
+    // mark stands, and the mark and what follows it after it.
+    (void)RewriteFormatRecords(
+        ctx, [](long, const WorksheetFormat& kept) { return std::optional(kept); },
+        [&] { return std::optional(record); });
+    return;
+  }
+  if (!GuardedStep(ctx, kSet,
                    [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kAppend); }) ||
       !GuardedStep(ctx, kSet, [&] { return WriteFormatRecord(files, 1, record); })) {
     return;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/text/numtext.hpp"
 #include "design/answer_decimals.hpp"
+#include "design/operands.hpp"
 #include "design/print_origin.hpp"
 #include "printing/format_fault.hpp"
 #include "printing/prepare_problems.hpp"
@@ -22,44 +22,7 @@ constexpr int kLeft = 5;
 constexpr int kWidth = 25;
 constexpr int kLastInside = kLeft + kWidth - 2;  // the record is trusted: nothing crosses the frame
 
-// One line of the ranges: a label, or a range row with the suffix of the
-// top or the bottom number.
-struct RangeLine {
-  int screen_row;
-  std::string_view label;  // empty for a range
-  int range_row;           // 0-2
-  bool bottom_suffix;
-};
-
-struct RangeLayout {
-  ProblemType type;
-  bool with_middle;  // Addition only: a middle number
-  std::vector<RangeLine> lines;
-};
-
-// Addition and Subtraction give every number the top number's decimals.
-const std::vector<RangeLayout> kRangeLayouts = {
-    {ProblemType::kDivision,
-     false,
-     {{15, "Divisor", 0, false},
-      {16, "", 0, false},
-      {17, "Dividend", 0, false},
-      {18, "", 1, true}}},
-    {ProblemType::kMultiplication, false, {{16, "", 0, false}, {17, "", 1, true}}},
-    {ProblemType::kAddition, true, {{16, "", 0, false}, {17, "", 1, false}, {18, "", 2, false}}},
-    {ProblemType::kAddition, false, {{16, "", 0, false}, {17, "", 1, false}}},
-    {ProblemType::kSubtraction, false, {{16, "", 0, false}, {17, "", 1, false}}},
-};
-
-const RangeLayout* LayoutFor(const WorksheetFormat& f) {
-  for (const RangeLayout& layout : kRangeLayouts) {
-    if (layout.type != f.problem_type) continue;
-    if (layout.type == ProblemType::kAddition && layout.with_middle != (f.middle_digits != 0))
-      continue;
-    return &layout;
-  }
-  return nullptr;
-}
+constexpr int kFirstRangeRow = 16;  // a Division's labels stand above its ranges
 
 // Worksheets from the saved format, as at the end of a design but from the
 // recall screens. A format edited by hand may hold values no design has: it
@@ -118,21 +81,21 @@ void DrawFormat(Screen& s, const WorksheetFormat& f) {
   PutInside(s, 11, 7, "Problems horiz.: " + IntItem(f.nh));
   PutInside(s, 12, 7, "Problems vert. : " + IntItem(f.nv));
 
-  const RangeLayout* layout = LayoutFor(f);
-  if (layout == nullptr) return;
-  const std::string top_suffix = Suffix(f.dt);
-  const std::string bottom_suffix = Suffix(f.db);
-  for (const RangeLine& line : layout->lines) {
-    if (!line.label.empty()) {
+  if (!f.problem_type) return;  // no layout for a type we do not know
+  const bool labelled = f.problem_type == ProblemType::kDivision;
+  int screen_row = labelled ? kFirstRangeRow - 1 : kFirstRangeRow;
+  for (const Operand& operand : Operands(f)) {
+    if (labelled) {
+      // Room for two labelled ranges only; no valid Division has a middle number.
+      if (operand.role == OperandRole::kMiddle) continue;
       SetColour(s, kBlue, kCyan);
-      PutInside(s, line.screen_row, 7, line.label);
-      continue;
+      PutInside(s, screen_row++, 7, operand.label);
     }
-    const std::string& suffix = line.bottom_suffix ? bottom_suffix : top_suffix;
-    const auto row = static_cast<std::size_t>(line.range_row);
+    const std::string suffix = Suffix(operand.decimals);
     SetColour(s, kBlack, kCyan);
-    PutInside(s, line.screen_row, 6,
-              " " + f.min_text[row] + suffix + " - " + f.max_text[row] + suffix);
+    PutInside(s, screen_row++, 6,
+              " " + f.min_text[operand.range_row] + suffix + " - " + f.max_text[operand.range_row] +
+                  suffix);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "console/text/numtext.hpp"
+#include "design/operands.hpp"
 
 namespace tally {
 namespace {
@@ -64,7 +65,7 @@ ExactAnswer ProblemAnswer(const WorksheetFormat& f, const ProblemSet& problems, 
   const std::int64_t second = OperandUnits(problems.tables[1].At(column, row, page));
   switch (f.problem_type.value()) {
     case ProblemType::kAddition:
-      if (f.middle_digits == 0) return {first + second, kOperandScale};
+      if (!HasMiddle(f)) return {first + second, kOperandScale};
       return {first + second + OperandUnits(problems.tables[2].At(column, row, page)),
               kOperandScale};
     case ProblemType::kSubtraction:

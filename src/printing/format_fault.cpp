@@ -1,10 +1,11 @@
 #include "printing/format_fault.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <string_view>
-#include <vector>
 
 #include "console/text/numtext.hpp"
+#include "design/operands.hpp"
 
 namespace tally {
 namespace {
@@ -28,21 +29,11 @@ bool DecimalsFit(const WorksheetFormat& f) {
          Within(f.db, bottom_limit == 0 ? 0 : 1, bottom_limit);
 }
 
-struct RangeRow {
-  std::string_view label;
-  int digits;
-};
-
-// The rows in use, as the number ranges screen names them.
-std::vector<RangeRow> RowsInUse(const WorksheetFormat& f) {
-  if (f.problem_type == ProblemType::kDivision)
-    return {{"divisor", f.top_digits}, {"dividend", f.bottom_digits}};
-  if (f.middle_digits > 0) {
-    return {{"top number", f.top_digits},
-            {"middle number", f.middle_digits},
-            {"bottom number", f.bottom_digits}};
-  }
-  return {{"top number", f.top_digits}, {"bottom number", f.bottom_digits}};
+// The operand as a message names it within a sentence: "the top number".
+std::string Named(const Operand& operand) {
+  std::string name = "the " + std::string(operand.label);
+  name[4] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[4])));
+  return name;
 }
 
 bool AllDigits(std::string_view text) {
@@ -51,24 +42,18 @@ bool AllDigits(std::string_view text) {
 
 // A range of the operand's digit count that starts at its floor or above;
 // a divisor's floor is 1, so no divisor is 0.
-std::optional<std::string> RangeFault(const WorksheetFormat& f, std::size_t k,
-                                      const RangeRow& row) {
-  const std::string& min = f.min_text[k];
-  const std::string& max = f.max_text[k];
-  const auto length = static_cast<std::size_t>(row.digits);
+std::optional<std::string> RangeFault(const WorksheetFormat& f, const Operand& operand) {
+  const std::string& min = f.min_text[operand.range_row];
+  const std::string& max = f.max_text[operand.range_row];
+  const auto length = static_cast<std::size_t>(operand.digits);
   if (min.size() != length || max.size() != length || !AllDigits(min) || !AllDigits(max)) {
-    return std::string("the ") + std::string(row.label) + " range does not fit its digits";
+    return Named(operand) + " range does not fit its digits";
   }
-  const double floor = TextToNumber(RangeFloor(row.digits, f.problem_type.value()));
-  if (TextToNumber(min) < floor) {
-    if (f.problem_type == ProblemType::kDivision && k == 0) {
-      return std::string("the divisor range reaches 0");
-    }
-    return std::string("the ") + std::string(row.label) + " range starts with 0";
+  if (operand.min < RangeFloorValue(operand.digits, f.problem_type.value())) {
+    if (operand.role == OperandRole::kDivisor) return std::string("the divisor range reaches 0");
+    return Named(operand) + " range starts with 0";
   }
-  if (TextToNumber(min) > TextToNumber(max)) {
-    return std::string("the ") + std::string(row.label) + " has the min > the max";
-  }
+  if (operand.min > operand.max) return Named(operand) + " has the min > the max";
   return std::nullopt;
 }
 
@@ -82,9 +67,8 @@ std::optional<std::string> FormatFault(const WorksheetFormat& f) {
     return "problems across must be 3 to" + IntText(AcrossLimit(f));
   }
   if (!Within(f.nv, kMinDown, kMaxDown)) return "problems down must be 3 to 10";
-  const std::vector<RangeRow> rows = RowsInUse(f);
-  for (std::size_t k = 0; k < rows.size(); ++k) {
-    if (auto fault = RangeFault(f, k, rows[k])) return fault;
+  for (const Operand& operand : Operands(f)) {
+    if (auto fault = RangeFault(f, operand)) return fault;
   }
   return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "console/text/numtext.hpp"
+#include "design/operands.hpp"
 #include "printing/problem_random.hpp"
 
 namespace tally {
@@ -20,11 +21,13 @@ struct RangeValues {
   std::array<double, 3> max{};
 };
 
-RangeValues ReadRanges(const WorksheetFormat& format) {
+// A row no operand uses is drawn from all the same, as 0 to 0: every problem
+// takes three draws.
+RangeValues ReadRanges(const FormatOperands& operands) {
   RangeValues ranges;
-  for (std::size_t k = 0; k < 3; ++k) {
-    ranges.min[k] = TextToNumber(format.min_text[k]);  // an empty text is 0
-    ranges.max[k] = TextToNumber(format.max_text[k]);
+  for (const Operand& operand : operands) {
+    ranges.min.at(operand.range_row) = operand.min;
+    ranges.max.at(operand.range_row) = operand.max;
   }
   return ranges;
 }
@@ -57,11 +60,13 @@ double CutOperand(double raw, int digits, int decimals) {
 }
 
 std::array<OperandSource, 3> OperandSources(const WorksheetFormat& f) {
-  const int bottom_decimals = TypeRow(f.problem_type.value()).one_decimal_count ? f.dt : f.db;
-  if (f.middle_digits > 0) {
-    return {{{1, f.top_digits, f.dt}, {2, f.middle_digits, f.dt}, {3, f.bottom_digits, f.dt}}};
+  std::array<OperandSource, 3> sources{};
+  const FormatOperands operands = Operands(f);
+  for (std::size_t t = 0; t < operands.size(); ++t) {
+    const Operand& operand = operands[t];
+    sources.at(t) = {static_cast<int>(operand.range_row) + 1, operand.digits, operand.decimals};
   }
-  return {{{1, f.top_digits, f.dt}, {2, f.bottom_digits, bottom_decimals}, {}}};
+  return sources;
 }
 
 std::uint16_t ClockReseed(Clock& clock) {
@@ -77,7 +82,7 @@ std::optional<ProblemSet> GenerateProblems(const WorksheetFormat& format, int pa
 std::optional<ProblemSet> GenerateProblems(const WorksheetFormat& format, int page_count,
                                            std::uint32_t& random_state, const PageReseed& reseed) {
   ProblemSet set = MakeProblemSet(format.nh, format.nv, page_count);
-  const RangeValues ranges = ReadRanges(format);
+  const RangeValues ranges = ReadRanges(Operands(format));
   const std::array<OperandSource, 3> sources = OperandSources(format);
   const ProblemType type = format.problem_type.value();
   for (int page = 1; page <= page_count; ++page) {

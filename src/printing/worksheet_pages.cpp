@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/text/numtext.hpp"
+#include "design/operands.hpp"
 #include "printing/page_header.hpp"
 #include "printing/page_tables.hpp"
 #include "printing/print_job.hpp"
@@ -104,11 +105,11 @@ struct PageWriter {
   }
 };
 
-using Operand = std::function<double(int table, int column)>;
+using OperandAt = std::function<double(int table, int column)>;
 
-void AdditionRow(PageWriter& out, const WorksheetFormat& f, const Layout& l, const Operand& at) {
+void AdditionRow(PageWriter& out, const WorksheetFormat& f, const Layout& l, const OperandAt& at) {
   const std::string field = Picture("", l.h, f.dt);
-  const bool middle = f.middle_digits > 0;
+  const bool middle = HasMiddle(f);
   const std::string bottom =
       Picture(std::string(TypeRow(f.problem_type.value()).printed_sign) + " ", l.w, f.dt);
   out.LabelLine();
@@ -128,7 +129,7 @@ void AdditionRow(PageWriter& out, const WorksheetFormat& f, const Layout& l, con
 }
 
 void MultiplicationRow(PageWriter& out, const WorksheetFormat& f, const Layout& l,
-                       const Operand& at) {
+                       const OperandAt& at) {
   const std::string top = Picture("", l.h, f.dt);
   // The "x" stands two columns left of the wider operand's first digit.
   const bool top_wider = f.top_digits + f.dt >= f.bottom_digits + f.db;
@@ -145,7 +146,7 @@ void MultiplicationRow(PageWriter& out, const WorksheetFormat& f, const Layout& 
   out.EmptyLines(BlankLinesFor(f.nv).after_row);
 }
 
-void DivisionRow(PageWriter& out, const WorksheetFormat& f, const Layout& l, const Operand& at) {
+void DivisionRow(PageWriter& out, const WorksheetFormat& f, const Layout& l, const OperandAt& at) {
   out.Line(l, f.nh, Checks::kAfterMarginAndLaterProblems, [&](int) {
     return Blanks(f.top_digits + f.dt + l.k + 3) + Repeat(f.bottom_digits + f.db + 2, '_');
   });
@@ -163,7 +164,7 @@ void DivisionRow(PageWriter& out, const WorksheetFormat& f, const Layout& l, con
   out.EmptyLines(BlankLinesFor(f.nv).after_division_row);
 }
 
-using RowLayout = void (*)(PageWriter&, const WorksheetFormat&, const Layout&, const Operand&);
+using RowLayout = void (*)(PageWriter&, const WorksheetFormat&, const Layout&, const OperandAt&);
 
 RowLayout RowLayoutFor(const WorksheetFormat& f) {
   if (!f.problem_type) return nullptr;
@@ -172,7 +173,7 @@ RowLayout RowLayoutFor(const WorksheetFormat& f) {
     case ProblemType::kSubtraction:
       return AdditionRow;
     case ProblemType::kMultiplication:
-      return f.middle_digits == 0 ? MultiplicationRow : nullptr;
+      return HasMiddle(f) ? nullptr : MultiplicationRow;
     case ProblemType::kDivision:
       return DivisionRow;
   }
@@ -196,7 +197,7 @@ std::vector<PrintPiece> WorksheetPieces(const PrintJob& job) {
     heads_at.push_back(pieces.size());
     for (int row = 1; row <= f.nv; ++row) {
       out.row = row;
-      const Operand at = [&](int table, int column) {
+      const OperandAt at = [&](int table, int column) {
         return job.problems.tables[static_cast<std::size_t>(table)].At(column, row, page);
       };
       row_layout(out, f, layout, at);

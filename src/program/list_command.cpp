@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <ostream>
+#include <span>
 #include <string_view>
 
-#include "console/text/cp437.hpp"
+#include "design/operands.hpp"
 #include "formats/format_file.hpp"
 #include "program/saved_records.hpp"
 
@@ -13,85 +15,151 @@ namespace tally {
 namespace {
 
 constexpr std::size_t kColumns = 5;
-using ListRow = std::array<std::string, kColumns>;
-
-// What stands between the operands' pictures: the type's sign, "/" for
-// Division, and "?" for a type we do not know.
-std::string Between(std::optional<ProblemType> type) {
-  if (!type) return " ? ";
-  if (type == ProblemType::kDivision) return " / ";
-  return " " + std::string(TypeRow(*type).sign) + " ";
-}
+enum Column : std::size_t { kName, kType, kLayout, kOperands, kRanges };
 
 // The bytes of a record are trusted by the screens, not by a terminal:
 // control codes and bytes past ASCII show as "?".
-std::string Printable(std::string_view text) {
-  std::string shown = MaskControlBytes(text);
-  for (char& c : shown) {
-    if (static_cast<unsigned char>(c) > 127) c = '?';
+void MaskUnprintable(std::span<char> text) {
+  for (char& c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < ' ' || byte > '~') c = '?';
   }
-  return shown;
+}
+
+// A row's texts, kept from one record to the next for their room.
+struct RowTexts {
+  std::array<std::string, kColumns> texts;
+
+  void Clear() {
+    for (std::string& text : texts) text.clear();
+  }
+  bool Empty(Column column) const { return texts.at(column).empty(); }
+  void Add(Column column, std::string_view piece) { texts.at(column) += piece; }
+  void AddRepeated(Column column, std::size_t count, char c) { texts.at(column).append(count, c); }
+  void AddPrintable(Column column, std::string_view bytes) {
+    std::string& text = texts.at(column);
+    const std::size_t from = text.size();
+    text += bytes;
+    MaskUnprintable(std::span(text).subspan(from));
+  }
+};
+
+// Only the widths of a row's texts, as the first pass needs them.
+struct RowWidths {
+  std::array<std::size_t, kColumns> widths{};
+
+  void Clear() { widths = {}; }
+  bool Empty(Column column) const { return widths.at(column) == 0; }
+  void Add(Column column, std::string_view piece) { widths.at(column) += piece.size(); }
+  void AddRepeated(Column column, std::size_t count, char) { widths.at(column) += count; }
+  // Masking keeps the length.
+  void AddPrintable(Column column, std::string_view bytes) { widths.at(column) += bytes.size(); }
+};
+
+// What stands between the operands' pictures: the type's sign, "/" for
+// Division, and "?" for a type we do not know.
+std::string_view Sign(std::optional<ProblemType> type) {
+  if (!type) return "?";
+  if (type == ProblemType::kDivision) return "/";
+  return TypeRow(*type).sign;
 }
 
 // "ddd.dd" for 3 digits and 2 decimals; "?" for counts no design has.
-std::string Picture(int digits, int decimals) {
+template <typename Row>
+void AddPicture(Row& row, int digits, int decimals) {
   constexpr int kMostShown = 9;
-  if (digits < 0 || digits > kMostShown || decimals < 0 || decimals > kMostShown) return "?";
-  std::string picture(static_cast<std::size_t>(digits), 'd');
-  if (decimals > 0) picture += "." + std::string(static_cast<std::size_t>(decimals), 'd');
-  return picture;
+  if (digits < 0 || digits > kMostShown || decimals < 0 || decimals > kMostShown) {
+    row.Add(kOperands, "?");
+    return;
+  }
+  row.AddRepeated(kOperands, static_cast<std::size_t>(digits), 'd');
+  if (decimals == 0) return;
+  row.Add(kOperands, ".");
+  row.AddRepeated(kOperands, static_cast<std::size_t>(decimals), 'd');
 }
 
-std::string Operands(const WorksheetFormat& f) {
-  const std::string between = Between(f.problem_type);
-  const bool one_count = f.problem_type && TypeRow(*f.problem_type).one_decimal_count;
-  const int bottom_decimals = one_count ? f.dt : f.db;
-  std::string text = Picture(f.top_digits, f.dt);
-  if (f.middle_digits != 0) text += between + Picture(f.middle_digits, f.dt);
-  return text + between + Picture(f.bottom_digits, bottom_decimals);
+template <typename Row>
+void AddNumber(Row& row, Column column, int value) {
+  std::array<char, 12> digits{};
+  const auto [end, error] = std::to_chars(digits.begin(), digits.end(), value);
+  row.Add(column, std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
 }
 
-std::string Ranges(const WorksheetFormat& f) {
-  std::string text;
+template <typename Row>
+void FillRow(const WorksheetFormat& f, Row& row) {
+  row.Clear();
+  row.AddPrintable(kName, ShownName(f));
+  row.AddPrintable(kType, RecordTypeWord(f));
+  AddNumber(row, kLayout, f.nh);
+  row.Add(kLayout, " x ");
+  AddNumber(row, kLayout, f.nv);
+  const std::string_view sign = Sign(f.problem_type);
+  bool first = true;
+  for (const Operand& operand : Operands(f)) {
+    if (!first) {
+      row.Add(kOperands, " ");
+      row.Add(kOperands, sign);
+      row.Add(kOperands, " ");
+    }
+    AddPicture(row, operand.digits, operand.decimals);
+    first = false;
+  }
   for (std::size_t k = 0; k < f.min_text.size(); ++k) {
     if (f.min_text[k].empty() && f.max_text[k].empty()) continue;
-    if (!text.empty()) text += "  ";
-    text += Printable(f.min_text[k]) + "-" + Printable(f.max_text[k]);
+    if (!row.Empty(kRanges)) row.Add(kRanges, "  ");
+    row.AddPrintable(kRanges, f.min_text[k]);
+    row.Add(kRanges, "-");
+    row.AddPrintable(kRanges, f.max_text[k]);
   }
-  return text;
-}
-
-ListRow RowOf(const WorksheetFormat& f) {
-  return {Printable(ShownName(f)), Printable(RecordTypeWord(f)),
-          std::to_string(f.nh) + " x " + std::to_string(f.nv), Operands(f), Ranges(f)};
 }
 
 using ListWidths = std::array<std::size_t, kColumns>;
 
-void Widen(ListWidths& widths, const ListRow& row) {
-  for (std::size_t c = 0; c < kColumns; ++c) widths[c] = std::max(widths[c], row[c].size());
+void Widen(ListWidths& widths, const RowWidths& row) {
+  for (std::size_t c = 0; c < kColumns; ++c) {
+    widths.at(c) = std::max(widths.at(c), row.widths.at(c));
+  }
 }
 
-// Two blanks between columns at least, none after the last entry.
-std::string LineOf(const ListRow& row, const ListWidths& widths) {
-  std::string line;
+// Two blanks between columns at least, none after the last entry; then the line end.
+void AppendLine(const RowTexts& row, const ListWidths& widths, std::string& text) {
+  const std::size_t start = text.size();
   for (std::size_t c = 0; c < kColumns; ++c) {
-    line += row[c];
-    if (c + 1 < kColumns) line.append(std::max(widths[c], row[c].size()) - row[c].size() + 2, ' ');
+    const std::string& entry = row.texts.at(c);
+    text += entry;
+    if (c + 1 < kColumns) text.append(std::max(widths.at(c), entry.size()) - entry.size() + 2, ' ');
   }
-  line.erase(line.find_last_not_of(' ') + 1);
-  return line;
+  while (text.size() > start && text.back() == ' ') text.pop_back();
+  text += '\n';
 }
 
 }  // namespace
 
 int ListSavedFormats(CommandLineSetup& setup) {
   // Each column as wide as its widest entry: the widths from a first pass
-  // over the file, the lines from a second, one record at a time.
+  // over the file, the lines from a second, one record at a time. The lines
+  // go out in pieces of about this many bytes.
+  constexpr std::size_t kPiece = 64 * 1024;
   ListWidths widths{};
+  RowWidths measured;
+  RowTexts row;
+  std::string piece;
+  auto send = [&] {
+    setup.out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    piece.clear();
+  };
   const int condition = VisitSavedRecordsTwice(
-      setup.files, [&](const WorksheetFormat& record) { Widen(widths, RowOf(record)); },
-      [&](const WorksheetFormat& record) { setup.out << LineOf(RowOf(record), widths) << "\n"; });
+      setup.files,
+      [&](const WorksheetFormat& record) {
+        FillRow(record, measured);
+        Widen(widths, measured);
+      },
+      [&](const WorksheetFormat& record) {
+        FillRow(record, row);
+        AppendLine(row, widths, piece);
+        if (piece.size() >= kPiece) send();
+      });
+  send();
   if (condition != 0) {
     setup.err << "tallypad: cannot read " << kFormatFileName << ": "
               << FailureReason(condition, setup.files.last_failure) << "\n";

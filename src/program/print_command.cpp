@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <variant>
 
 #include "console/backend.hpp"
+#include "console/conditions.hpp"
 #include "console/text/cp437.hpp"
 #include "formats/data_lock.hpp"
 #include "formats/format_file.hpp"
@@ -69,40 +71,60 @@ std::uint16_t AwaitOtherReseed(CommandLineSetup& setup, std::uint16_t value) {
   return now;
 }
 
-struct FreshSeeds {
-  std::uint32_t start_state = kProblemRandomStart;
-  std::uint16_t first_reseed = 0;
-};
-
 // The generator keeps only a coarse part of the time (a 16th of a second in
-// the evening), so runs made one after another often begin within one tick.
-// The record of the last run tells when that happened; the run then starts
-// the generator from the next state instead of waiting for the next tick.
-// A run that has no record to go by waits for the tick to change, as one
-// that cannot leave its own does, so that neither repeats a sheet. Under the
-// data file's lock, so that two runs at once take turns.
-FreshSeeds ClaimFreshSeeds(CommandLineSetup& setup) {
-  FreshSeeds fresh{kProblemRandomStart, ClockReseed(setup.clock)};
-  if (setup.seed_wait.count() <= 0) return fresh;
+// the evening), and a page is drawn from that and bits 0-7 of the generator's
+// state alone, so quick runs often begin pages on one tick. The record of the
+// pages begun on the latest tick lets a run begin its first page on a state
+// no page of that tick began on, and any later page that would begin on one
+// waits for the next tick. A run that has no record to go by waits for the
+// tick to change first, as one that cannot leave its own does at the end.
+// All of it under the data file's lock, the clock read only once the lock is
+// had, so that runs at once take turns and each sees the pages of the runs
+// before it; a run that cannot have the lock draws nothing, as nothing would
+// keep it apart from the others (the words why instead).
+std::optional<std::string> DrawFreshJob(CommandLineSetup& setup, const WorksheetFormat& format,
+                                        int answer_decimals, int pages,
+                                        std::optional<PrintJob>& job) {
+  std::uint32_t random_state = kProblemRandomStart;
+  if (setup.seed_wait.count() <= 0) {
+    job = MakePrintJob(format, answer_decimals, pages, random_state, setup.clock);
+    return std::nullopt;
+  }
   FileLock lock;
-  const bool locked = LockFile(setup.files, kLockFileName, kLockWaitMs, lock) == 0;
-  const std::optional<SeedRecord> last =
-      locked ? ReadSeedRecord(setup.files) : std::optional<SeedRecord>();
-  if (!last) {
-    fresh.first_reseed = AwaitOtherReseed(setup, fresh.first_reseed);
-  } else if (last->reseed == fresh.first_reseed) {
-    if (last->start < 0xFF) {
-      fresh.start_state = kProblemRandomStart | (last->start + 1u);
-    } else {
-      fresh.first_reseed = AwaitOtherReseed(setup, fresh.first_reseed);
+  if (const int condition = LockFile(setup.files, kLockFileName, kLockWaitMs, lock)) {
+    const std::string lock_file(kLockFileName);
+    if (condition == kFileAlreadyOpen) return lock_file + " is held by another copy of the program";
+    return "cannot lock " + lock_file + ": " + FailureReason(condition, setup.files.last_failure);
+  }
+  SeedRecord drawn;
+  if (const std::optional<SeedRecord> last = ReadSeedRecord(setup.files)) {
+    drawn = *last;
+  } else {
+    drawn.reseed = AwaitOtherReseed(setup, ClockReseed(setup.clock));
+  }
+  if (ClockReseed(setup.clock) == drawn.reseed) {
+    // The first start no page of the tick began on; with all taken, the
+    // first page waits for the next tick.
+    for (unsigned low = 0; low <= 0xFF; ++low) {
+      if (!drawn.starts[low]) {
+        random_state |= low;
+        break;
+      }
     }
   }
-  const SeedRecord now{fresh.first_reseed, static_cast<std::uint8_t>(fresh.start_state & 0xFF)};
-  if (!locked || !WriteSeedRecord(setup.files, now)) {
+  job = MakePrintJob(format, answer_decimals, pages, random_state, [&](int) {
+    const std::size_t low = random_state & 0xFF;
+    const std::uint16_t now = ClockReseed(setup.clock);
+    if (now != drawn.reseed) drawn = {now, {}};
+    if (drawn.starts[low]) drawn = {AwaitOtherReseed(setup, now), {}};
+    drawn.starts[low] = true;
+    return drawn.reseed;
+  });
+  if (!WriteSeedRecord(setup.files, drawn)) {
     // The next run cannot learn of this one: it must begin on another tick.
-    AwaitOtherReseed(setup, fresh.first_reseed);
+    AwaitOtherReseed(setup, drawn.reseed);
   }
-  return fresh;
+  return std::nullopt;
 }
 
 // The signal that the printer's wake reports, or 0.
@@ -198,13 +220,12 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
     }
     job = MakeSheetJob(*format, answer_decimals, seeds);
   } else {
-    // As a fresh run of the menus, unless the run before began in the same
-    // tick: every page reseeded from the clock as it begins.
-    const FreshSeeds fresh = ClaimFreshSeeds(setup);
-    std::uint32_t random_state = fresh.start_state;
-    job = MakePrintJob(
-        *format, answer_decimals, static_cast<int>(pages), random_state,
-        [&](int page) { return page == 1 ? fresh.first_reseed : ClockReseed(setup.clock); });
+    // As a fresh run of the menus, every page reseeded from the clock as it
+    // begins, unless a page of another run began so.
+    if (const auto why =
+            DrawFreshJob(setup, *format, answer_decimals, static_cast<int>(pages), job)) {
+      return Refuse(setup, "cannot print " + quoted + ": " + *why);
+    }
   }
   if (!job) return Refuse(setup, cannot + std::string(kNoProblemsFault));
   job->options = options;

@@ -1,9 +1,11 @@
-// TLYPAD3.SED: the seeds the last --print run drew its first page from, kept
-// beside the data file so that the next run can tell whether the clock has
-// moved on since. It is read and written under the data file's lock
-// (TLYPAD3.LCK), so that two runs at once take turns.
+// TLYPAD3.SED: the tick of the last page a --print run drew and the start
+// states of the pages drawn on that tick, kept beside the data file so that
+// the next run can begin every page of its own on another state. It is read
+// and written under the data file's lock (TLYPAD3.LCK), so that two runs at
+// once take turns.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -15,8 +17,10 @@ namespace tally {
 inline constexpr std::string_view kSeedRecordName = "TLYPAD3.SED";
 
 struct SeedRecord {
-  std::uint16_t reseed = 0;  // page 1's reseed value
-  std::uint8_t start = 0;    // bits 0-7 of the generator's state at the start
+  std::uint16_t reseed = 0;  // the reseed value of the tick
+  // Bits 0-7 of the generator's state at the start of each page drawn on
+  // it: a page is drawn from these bits and the reseed value alone.
+  std::bitset<256> starts;
   bool operator==(const SeedRecord&) const = default;
 };
 

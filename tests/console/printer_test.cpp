@@ -629,6 +629,47 @@ TEST_F(PrinterTest, RawJobIsAtMostOneWriteALine) {
   }
 }
 
+// A job in bulk holds its lines until 64 KB wait: a write for each 64 KB at
+// most. A write that fails is told by the piece that made it, and the retry
+// of that piece sends exactly what was not taken, lines of earlier pieces too.
+TEST_F(PrinterTest, BulkJobWritesInLargePiecesAndRetriesWhatWasNotTaken) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's runtime makes write calls of its own";
+#endif
+  constexpr std::size_t kBulk = 64 * 1024;
+  const fs::path out = dir_ / "bulk.prn";
+  WriteFile(out, "");
+  Printer printer = MakePrinter(out.string(), "", clock_);
+  ASSERT_EQ(BeginJob(printer, "list", JobPace::kInBulk), 0);
+  ASSERT_EQ(PrinterWrite(printer, "AB"), 0);  // the first piece goes at once
+  std::string expected = "AB";
+  FileSizeLimit limit(1000);
+  const long before = WriteCalls();
+  ASSERT_GE(before, 0);
+  int failures = 0;
+  for (int line = 0; line < 10000; ++line) {
+    for (const std::string& piece : {"line " + std::to_string(line), std::string("\r\n")}) {
+      const std::size_t waiting = expected.size() - 2;
+      const int condition = PrinterWrite(printer, piece);
+      expected += piece;
+      if (condition == 0) continue;
+      // The piece that brought the waiting bytes to 64 KB.
+      EXPECT_EQ(condition, kPrinterFault);
+      EXPECT_LT(waiting, kBulk);
+      EXPECT_GE(waiting + piece.size(), kBulk);
+      EXPECT_EQ(ReadFile(out).size(), 1000U);
+      limit.Lift();
+      ++failures;
+      ASSERT_EQ(PrinterWrite(printer, piece), 0);
+      EXPECT_EQ(ReadFile(out), expected);
+    }
+  }
+  EXPECT_EQ(failures, 1);
+  ASSERT_EQ(EndJob(printer), 0);
+  EXPECT_LE(WriteCalls() - before, static_cast<long>(expected.size() / kBulk) + 3);
+  EXPECT_EQ(ReadFile(out), expected);
+}
+
 // Bytes taken but not yet written when a line's write fails part way: a
 // retry of the piece sends exactly the rest; another piece instead drops only
 // what the failed piece had not written. EndJob that cannot write the rest

@@ -28,9 +28,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::FormatsTest;
+using testing::Line;
 using testing::Rec;
 using testing::ScratchFiles;
 using testing::TensFormat;
+using testing::TensLine;
 
 // Someone else's: a user id and group that no test process runs as.
 constexpr uid_t kOtherUser = 4321;
@@ -166,6 +168,59 @@ TEST_P(RewriteSafetyTest, AnAbandonedRewriteLeavesNoScratchFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rewrites, RewriteSafetyTest, ::testing::ValuesIn(kRewrites),
+                         [](const auto& info) { return info.param.name; });
+
+// A DOS end-of-file mark inside the file, here in the second record: no read
+// gets past it, and every change writes its records before it and keeps it
+// and every byte after it as they were. A saved format goes before it, where
+// it is listed.
+const std::string kPastTheMark =
+    "\x1aName\",\"Addition\",4,5,2,0,2,1,0,\"10\",\"99\",\"10\",\"99\",\"\",\"\"\r\n" +
+    Rec("Last", "Division") + "\x1a\r\n";
+const std::string kMarked = Rec("Zed", "Addition") + "\"Mid" + kPastTheMark;
+// What a rewrite makes of the part of the second record before the mark.
+const std::string kMidRead = Line("Mid", "", 0, 0, 0, 0, 0, 0, 0, {});
+
+struct EndMarkCase {
+  std::string name;
+  std::function<void(Context&)> run;
+  std::string keys;
+  std::string before_mark;  // what the file holds before the mark afterwards
+};
+
+void PrintTo(const EndMarkCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<EndMarkCase> kEndMarkCases = {
+    {"SaveANewName", [](Context& c) { SaveFormat(c, TensFormat()); }, "New\ry\r",
+     Rec("Zed", "Addition") + kMidRead + TensLine("New")},
+    {"SaveOverAName", [](Context& c) { SaveFormat(c, TensFormat()); }, "Zed\ry\ry\r",
+     TensLine("Zed") + kMidRead},
+    {"Replace", [](Context& c) { ReplaceFormat(c, "Mid", TensFormat()); }, "y\r",
+     Rec("Zed", "Addition") + TensLine("Mid")},
+    {"Rename",
+     [](Context& c) {
+       RenameFormat(c, {"Zed", 0, "Zed"});
+     },
+     "A\ry\r", Rec("A", "Addition") + kMidRead},
+    {"Delete",
+     [](Context& c) {
+       DeleteFormat(c, {"Zed", 0, "Zed"});
+     },
+     "yy\r", kMidRead},
+    {"SortByName", SortByName, "NY", kMidRead + Rec("Zed", "Addition")},
+};
+
+class EndMarkTest : public FormatsTest, public ::testing::WithParamInterface<EndMarkCase> {};
+
+TEST_P(EndMarkTest, EveryByteFromAMarkInsideTheFileIsKept) {
+  Put(kMarked);
+  h().keys.Type(GetParam().keys);
+  ASSERT_TRUE(h().Run(GetParam().run));
+  EXPECT_EQ(Contents(), GetParam().before_mark + kPastTheMark);
+  EXPECT_EQ(ScratchFiles(cur), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, EndMarkTest, ::testing::ValuesIn(kEndMarkCases),
                          [](const auto& info) { return info.param.name; });
 
 // A real disk too small for the new copy: the box, Esc, and the room back.

@@ -157,6 +157,29 @@ TEST_F(FormatsTest, AnEndlessLineIsOneMalformedRecordBetweenTheOthers) {
   }));
 }
 
+// Records read one after another into one record: each reads as it does on
+// its own, nothing left of the one before.
+TEST_F(FormatsTest, ARecordReadOverAnotherKeepsNothingOfIt) {
+  const std::string lines[] = {
+      "\"Fractions first\",\"Fractions\",4,5,2,1,2,1,3,\"10\",\"99\",\"1\",\"9\",\"10\",\"99\"",
+      "\"S\",\"Addition\",3",
+      Line("Long division", "Division", 3, 10, 1, 0, 4, 2, 3, {"1", "9", "1000", "9999"}),
+      "\"Unknown again\",\"Fractions\"",
+  };
+  std::string file;
+  for (const std::string& line : lines) file += line.ends_with("\r\n") ? line : line + "\r\n";
+  Put(file);
+  Files& files = h().con.files;
+  ASSERT_EQ(OpenFile(files, 1, kFormatFileName, FileMode::kInput), 0);
+  WorksheetFormat read;
+  for (const std::string& line : lines) {
+    ASSERT_EQ(ReadFormatRecord(files, 1, read), 0) << line;
+    EXPECT_EQ(read, ParseFormatRecord(line.substr(0, line.find('\r')))) << line;
+  }
+  EXPECT_EQ(ReadFormatRecord(files, 1, read), kInputPastEnd);
+  ASSERT_EQ(CloseAll(files), 0);
+}
+
 // Leaves out the second record and renames the first: the content a rewrite
 // of the three-record file below must give.
 std::optional<WorksheetFormat> DropSecondRenameFirst(long place, const WorksheetFormat& record) {

@@ -213,6 +213,7 @@ struct OpenEndCase {
   const char* name;
   std::string before;
   std::string saved;  // the file after the save of New
+  std::string kept;   // what every change keeps after the records
 };
 
 void PrintTo(const OpenEndCase& c, std::ostream* os) { *os << c.name; }
@@ -236,19 +237,22 @@ TEST_P(OpenEndTest, TheSavedFormatIsListedAndASortKeepsIt) {
   Harness& sort = NewRun();
   sort.keys.Type("TY");
   ASSERT_TRUE(sort.Run([&](Context& ctx) { SortFormats(ctx); }));
-  EXPECT_EQ(Contents(), kOldLine + kNewLine);
+  EXPECT_EQ(Contents(), kOldLine + kNewLine + GetParam().kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, OpenEndTest,
     ::testing::Values(
-        OpenEndCase{"LastLineWithoutItsLineEnd", kOldUnended, kOldLine + kNewLine},
-        OpenEndCase{"EndMarkAfterTheLastLine", kOldLine + "\x1a", kOldLine + kNewLine},
-        OpenEndCase{"EndMarkRightAfterTheLastRecord", kOldUnended + "\x1a", kOldLine + kNewLine},
-        // Nothing past the mark is ever read, so nothing of it is kept.
-        OpenEndCase{"BytesAfterAnEndMark", kOldLine + "\x1a\r\nstray", kOldLine + kNewLine},
-        OpenEndCase{"LineEndedByALineFeedAlone", kOldUnended + "\n",
-                    kOldUnended + "\n" + kNewLine}),
+        OpenEndCase{"LastLineWithoutItsLineEnd", kOldUnended, kOldLine + kNewLine, ""},
+        OpenEndCase{"EndMarkAfterTheLastLine", kOldLine + "\x1a", kOldLine + kNewLine, ""},
+        OpenEndCase{"EndMarkRightAfterTheLastRecord", kOldUnended + "\x1a", kOldLine + kNewLine,
+                    ""},
+        // The record goes where the mark stands, and the mark and what
+        // follows it stay after it.
+        OpenEndCase{"BytesAfterAnEndMark", kOldLine + "\x1a\r\nstray",
+                    kOldLine + kNewLine + "\x1a\r\nstray", "\x1a\r\nstray"},
+        OpenEndCase{"LineEndedByALineFeedAlone", kOldUnended + "\n", kOldUnended + "\n" + kNewLine,
+                    ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

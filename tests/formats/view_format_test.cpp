@@ -89,6 +89,21 @@ INSTANTIATE_TEST_SUITE_P(
                  12,
                  "Subtraction",
                  {"", " 10.0 - 99.0", " 10.0 - 99.0", ""}},
+        // A middle number edited into a type without one shows as the printed
+        // list shows it: a Multiplication's bottom is then its third range,
+        // and a Division keeps only its two labelled ranges.
+        ViewCase{"MultiplicationWithAMiddle",
+                 Line("MultiplicationWithAMiddle", "Multiplication", 4, 5, 2, 1, 1, 1, 3,
+                      {"10", "99", "1", "9", "2", "8"}),
+                 10,
+                 "Multiplication",
+                 {"", " 10.0 - 99.0", " 1.0 - 9.0", " 2.000 - 8.000"}},
+        ViewCase{"DivisionWithAMiddle",
+                 Line("DivisionWithAMiddle", "Division", 5, 6, 2, 1, 3, 2, 3,
+                      {"10", "99", "1", "9", "100", "999"}),
+                 14,
+                 "Division",
+                 {" Divisor", " 10.00 - 99.00", " Dividend", " 100.000 - 999.000"}},
         // A type written by other means is shown as its word, without ranges.
         ViewCase{"UnknownType",
                  Line("UnknownType", "Fractions", 4, 5, 2, 0, 2, 1, 0, {"10", "99", "10", "99"}),

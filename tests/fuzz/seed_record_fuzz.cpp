@@ -40,9 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(kPath, std::ios::binary | std::ios::trunc) << bytes << bytes;
     if (!tally::WriteSeedRecord(files, *read) || FileBytes(kPath) != bytes) Fail();
   }
-  // The input's first three bytes as a record: written, it reads back the same.
-  if (size >= 3) {
-    const tally::SeedRecord record{static_cast<std::uint16_t>(data[0] << 8 | data[1]), data[2]};
+  // The input's first bytes as a record, the reseed value and then the 256
+  // start bits: written, it reads back the same.
+  constexpr std::size_t kRecordBytes = 2 + 256 / 8;
+  if (size >= kRecordBytes) {
+    tally::SeedRecord record{static_cast<std::uint16_t>(data[0] << 8 | data[1]), {}};
+    for (std::size_t bit = 0; bit < record.starts.size(); ++bit) {
+      record.starts[bit] = ((data[2 + bit / 8] >> (bit % 8)) & 1) != 0;
+    }
     if (!tally::WriteSeedRecord(files, record) || tally::ReadSeedRecord(files) != record) Fail();
   }
   return 0;

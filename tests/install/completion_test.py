@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The bash completion, run by bash itself in a subshell: the options, the
 saved format names after --print (from `tallypad --list` in the data folder),
-names with blanks quoted, and the options left after a name.
+names with blanks quoted, and the options left after a name. Names that are
+shell code arrive, in every quoting, as themselves and run nothing.
 
 Usage: completion_test.py TALLYPAD COMPLETION_FILE"""
 import os
@@ -50,6 +51,48 @@ CASES = [
     ("nothing as a second option", ["tallypad", "--help", "--"], []),
 ]
 
+# Names a hand-edited data file may hold that mean something to the shell.
+HOSTILE_NAMES = ["$(touch x)", "y'$(touch x)'", "End\\", "Fun!!x", "`touch x`", 'Say "hi"',
+                 "*", "~root", "Wow!"]
+HOSTILE_FORMATS = "".join(
+    (f'{name},' if '"' in name else f'"{name}",') +
+    '"Addition",5,4,2,0,3,2,0,"10","99","100","999","",""\r\n' for name in HOSTILE_NAMES)
+
+# name, the word being completed, the names its completions must give
+HOSTILE_CASES = [
+    ("every name unquoted", "", HOSTILE_NAMES),
+    ('every name inside "', '"', HOSTILE_NAMES),
+    ("every name inside '", "'", HOSTILE_NAMES),
+    ('a command substitution after "$', '"$', ["$(touch x)"]),
+    ("a quote in the name after 'y", "'y", ["y'$(touch x)'"]),
+    ('a backslash at the end inside "', '"End', ["End\\"]),
+    ("a backslash at the end inside '", "'End", ["End\\"]),
+    ("a backslash at the end unquoted", "End", ["End\\"]),
+    ('history signs inside "', '"Fun', ["Fun!!x"]),
+    ("history signs unquoted", "Fun", ["Fun!!x"]),
+    ('a history sign at the end inside "', '"Wo', ["Wow!"]),
+    ("an escaped sign typed unquoted", r"y\'", ["y'$(touch x)'"]),
+    ('an escaped sign typed inside "', r'"\$', ["$(touch x)"]),
+]
+
+# The word as the line would hold it after the completion, fed to an
+# interactive-like bash (history expansion on); what it gives, or None when
+# it ran something (a file x appeared) or failed.
+EVALUATE = 'set -o history -o histexpand\nprintf "%s\\n" {word}\n'
+
+
+def evaluate(word, scratch):
+    run = subprocess.run(["bash", "--norc", "--noprofile", "-s"], cwd=scratch, timeout=30,
+                         input=EVALUATE.format(word=word), capture_output=True, text=True,
+                         env={"PATH": "/usr/bin:/bin", "HOME": scratch, "LC_ALL": "C"})
+    ran = os.listdir(scratch)
+    for leftover in ran:
+        os.remove(os.path.join(scratch, leftover))
+    if run.returncode != 0 or ran:
+        return None
+    return run.stdout[:-1] if run.stdout.endswith("\n") else run.stdout
+
+
 # Sets the variables bash gives a completion function, calls it as bash
 # would, and prints each reply on a line of its own.
 SCRIPT = r'''
@@ -93,6 +136,22 @@ def main():
                        elsewhere)
         print(f"{'ok' if got == [] else 'FAILED'}: a data folder without formats: {got}")
         failed |= got != []
+        hostile, scratch = os.path.join(top, "hostile"), os.path.join(top, "scratch")
+        os.mkdir(hostile)
+        os.mkdir(scratch)
+        with open(os.path.join(hostile, "TLYPAD3.DAT"), "w", newline="") as f:
+            f.write(HOSTILE_FORMATS)
+        for name, typed, expected in HOSTILE_CASES:
+            replies = complete(completion, ["tallypad", "--print", typed],
+                               {**env, "TALLYPAD_HOME": hostile}, elsewhere)
+            # Readline keeps the open quote and puts the reply after it; it
+            # closes the quote unless the reply ends with that quote sign.
+            quote = typed[:1] if typed[:1] in ("'", '"') else ""
+            got = [evaluate(quote + reply + ("" if reply.endswith(quote) else quote), scratch)
+                   for reply in replies]
+            ok = sorted(got, key=str) == sorted(expected)
+            print(f"{'ok' if ok else 'FAILED'}: {name}: {replies} gave {got}")
+            failed |= not ok
         if failed:
             raise SystemExit(1)
     finally:

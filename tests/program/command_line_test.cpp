@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -363,7 +365,7 @@ TEST_F(CommandLineTest, RunsInOneTickPrintDifferentSheetsWithoutWaiting) {
     EXPECT_EQ(std::count(jobs.begin(), jobs.end(), job), 0) << "the same sheet again";
     jobs.push_back(job);
   }
-  EXPECT_EQ(ReadSeedRecord(files), (SeedRecord{ClockReseed(clock), 2}));
+  EXPECT_EQ(ReadSeedRecord(files), (SeedRecord{ClockReseed(clock), 0b111}));
 
   clock.Advance(1);
   fs::remove(raw);
@@ -375,18 +377,44 @@ TEST_F(CommandLineTest, RunsInOneTickPrintDifferentSheetsWithoutWaiting) {
   EXPECT_EQ(moved_on, FreshMenuJob(times, 1, clock, paper / "menu.prn"));
 }
 
+// Pages after the first begin where the one before left the generator, on
+// the same tick when the runs are quick: no page of one run may begin as a
+// page of another did, whichever page of it that was.
+TEST_F(CommandLineTest, RunsInOneTickShareNoPage) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  // The problems of every page printed, to the run and page that printed them.
+  std::map<std::vector<std::string>, std::string> pages;
+  for (int run = 1; run <= 30; ++run) {
+    fs::remove(raw);
+    int pauses = -1;
+    const Result r = RunApart({"--print", "Times", "--pages", "3"}, pauses);
+    ASSERT_EQ(r.status, kExitDone) << r.err;
+    const std::vector<std::string> lines = JobLines(ReadFile(raw));
+    ASSERT_EQ(lines.size(), 3 * 66u);
+    for (int page = 0; page < 3; ++page) {
+      std::vector<std::string> text(lines.begin() + 66 * page, lines.begin() + 66 * (page + 1));
+      // Its problems: the first line that holds anything numbers the page.
+      text.erase(std::find_if(text.begin(), text.end(),
+                              [](const std::string& line) { return !TrimBlanks(line).empty(); }));
+      const std::string where = "run " + std::to_string(run) + " page " + std::to_string(page + 1);
+      const auto [seen, fresh] = pages.emplace(text, where);
+      EXPECT_TRUE(fresh) << where << " repeats " << seen->second;
+    }
+  }
+}
+
 // The last of the 256 starts of a tick used, a run waits for the next tick.
 TEST_F(CommandLineTest, AfterEveryStartOfATickARunWaitsForTheNext) {
   WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
   const std::uint16_t tick = ClockReseed(clock);
-  ASSERT_TRUE(WriteSeedRecord(files, {tick, 255}));
+  ASSERT_TRUE(WriteSeedRecord(files, {tick, std::bitset<256>().set()}));
   int pauses = -1;
   ASSERT_EQ(RunApart({"--print", "Times"}, pauses).status, kExitDone);
   EXPECT_GT(pauses, 0);
   const std::optional<SeedRecord> record = ReadSeedRecord(files);
   ASSERT_TRUE(record);
   EXPECT_NE(record->reseed, tick);
-  EXPECT_EQ(record->start, 0);
+  EXPECT_EQ(record->starts, std::bitset<256>(1));
 }
 
 // A record that cannot be read, or a file in its place that must not be
@@ -429,6 +457,39 @@ TEST_F(CommandLineTest, ASeedRecordThatCannotBeUsedMeansWaiting) {
     EXPECT_EQ(ReadSeedRecord(files).has_value(), c.writable);
     fs::remove_all(record);
   }
+}
+
+// Without the data file's lock nothing keeps a run apart from others at once:
+// it draws nothing and says why. A link in the lock's place is not followed.
+TEST_F(CommandLineTest, ARunThatCannotHaveTheLockPrintsNothing) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  const fs::path elsewhere = paper / "elsewhere";
+  WriteFile(elsewhere, "not ours\n");
+  fs::create_symlink(elsewhere, cur / "TLYPAD3.LCK");
+  int pauses = -1;
+  const Result r = RunApart({"--print", "Times"}, pauses);
+  EXPECT_EQ(r.status, kExitFailed);
+  EXPECT_EQ(r.err, "tallypad: cannot print 'Times': cannot lock TLYPAD3.LCK: not a regular file\n");
+  EXPECT_FALSE(fs::exists(raw));
+  EXPECT_EQ(ReadFile(elsewhere), "not ours\n");
+  EXPECT_FALSE(ReadSeedRecord(files).has_value());
+}
+
+// A data folder this user cannot write in has no lock to give: the folder is
+// named with the system's reason.
+TEST_F(CommandLineTest, ADataFolderThatCannotTakeTheLockIsNamed) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "run as root, which writes in any folder: run the tests as another user";
+  }
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  fs::permissions(cur, fs::perms::owner_read | fs::perms::owner_exec);
+  int pauses = -1;
+  const Result r = RunApart({"--print", "Times"}, pauses);
+  fs::permissions(cur, fs::perms::owner_all);
+  EXPECT_EQ(r.status, kExitFailed);
+  EXPECT_EQ(r.err, "tallypad: cannot print 'Times': cannot lock TLYPAD3.LCK: " + cur.string() +
+                       ": Permission denied\n");
+  EXPECT_FALSE(fs::exists(raw));
 }
 
 // --sheet --------------------------------------------------------------------

@@ -84,7 +84,8 @@ int LockFile(Files& files, std::string_view name, int wait_ms, FileLock& lock) {
   }
   if (fd < 0) {
     const int error = errno;
-    files.last_failure = FailureAt(failed_path, error);
+    // A link refused is the program's refusal, not the system's failure.
+    if (error != ELOOP) files.last_failure = FailureAt(failed_path, error);
     return OpenFailure(path, error);
   }
   struct stat st {};

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -106,19 +107,18 @@ bool Rewind(Channel& c, long offset) {
 int Peek(Channel& c, int& error) {
   if (c.next >= c.buffer.size()) {
     c.buffer_offset += static_cast<long>(c.buffer.size());
-    c.buffer.clear();
     c.next = 0;
-    char chunk[kReadChunk];
+    c.buffer.resize(kReadChunk);
     ssize_t n;
     do {
-      n = read(c.fd, chunk, sizeof chunk);
+      n = read(c.fd, c.buffer.data(), kReadChunk);
     } while (n < 0 && errno == EINTR);
+    c.buffer.resize(n > 0 ? static_cast<size_t>(n) : 0);
     if (n < 0) {
       error = errno;
       return kFailed;
     }
     if (n == 0) return kEnd;
-    c.buffer.assign(chunk, static_cast<size_t>(n));
   }
   const int byte = static_cast<unsigned char>(c.buffer[c.next]);
   return byte == kDosEndOfFile ? kEnd : byte;
@@ -147,6 +147,28 @@ class ReadGuard {
   Channel& c_;
   long start_;
 };
+
+// Where the byte stands from at on, or npos: a plain loop, as the fields it
+// runs over are a few bytes long.
+std::size_t FindByte(std::string_view text, char byte, std::size_t at) {
+  for (; at < text.size(); ++at) {
+    if (text[at] == byte) return at;
+  }
+  return std::string_view::npos;
+}
+
+// The bytes before the first line end or end-of-file mark; all of them when
+// none is there. Each search stops where the one before found its byte.
+std::size_t LineLength(std::string_view bytes) {
+  std::size_t length = bytes.size();
+  for (const char end : {'\n', '\r', static_cast<char>(kDosEndOfFile)}) {
+    const void* found = std::memchr(bytes.data(), end, length);
+    if (found != nullptr) {
+      length = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+    }
+  }
+  return length;
+}
 
 // Consumes the line end under the read position: CR LF, LF or a lone CR, or
 // nothing at the end. Returns false with the errno when the look ahead past
@@ -350,30 +372,37 @@ int WriteRecord(Files& files, int channel, const std::vector<RecordField>& field
   return WriteBytes(files, *c, line);
 }
 
-std::vector<std::string> SplitRecordFields(std::string_view line, std::size_t most_fields) {
+std::size_t SplitRecordFields(std::string_view line, std::span<std::string_view> fields) {
   line = line.substr(0, kLongestLine);
-  std::vector<std::string> fields;
+  std::size_t count = 0;
   std::size_t at = 0;
-  while (at <= line.size() && fields.size() < most_fields) {
+  while (at <= line.size() && count < fields.size()) {
     while (at < line.size() && line[at] == ' ') ++at;
-    std::string field;
+    std::string_view field;
     std::size_t comma;
     if (at < line.size() && line[at] == '"') {
-      const std::size_t close = line.find('"', at + 1);
+      const std::size_t close = FindByte(line, '"', at + 1);
       const std::size_t end = close == std::string_view::npos ? line.size() : close;
-      field = std::string(line.substr(at + 1, end - at - 1));
-      comma = line.find(',', end);
+      field = line.substr(at + 1, end - at - 1);
+      comma = FindByte(line, ',', end);
     } else {
-      comma = line.find(',', at);
-      field =
-          std::string(line.substr(at, comma == std::string_view::npos ? line.npos : comma - at));
-      while (!field.empty() && field.back() == ' ') field.pop_back();
+      comma = FindByte(line, ',', at);
+      field = line.substr(at, comma == std::string_view::npos ? line.npos : comma - at);
+      while (field.ends_with(' ')) field.remove_suffix(1);
     }
-    fields.push_back(std::move(field));
+    fields[count++] = field;
     if (comma == std::string_view::npos) break;
     at = comma + 1;
   }
-  return fields;
+  return count;
+}
+
+std::vector<std::string> SplitRecordFields(std::string_view line, std::size_t most_fields) {
+  // No more fields than commas and one.
+  std::vector<std::string_view> views(
+      std::min(most_fields, std::min(line.size(), kLongestLine) + 1));
+  views.resize(SplitRecordFields(line, views));
+  return {views.begin(), views.end()};
 }
 
 int WriteLine(Files& files, int channel, std::string_view text) {
@@ -385,25 +414,74 @@ int WriteLine(Files& files, int channel, std::string_view text) {
   return WriteBytes(files, *c, line);
 }
 
+int CopyPastEndMark(Files& files, int from, int to) {
+  if (int fault = Injected(files, FileOp::kWrite)) return fault;
+  Channel* in;
+  Channel* out;
+  if (int condition = CheckReadable(files, from, in)) return condition;
+  if (int condition = CheckWritable(files, to, out)) return condition;
+  struct stat st {};
+  if (fstat(in->fd, &st) != 0) return SystemFailed(files, in->path, errno);
+  if (!S_ISREG(st.st_mode)) return 0;
+  off_t at = FirstEndMark(in->fd, st.st_size);
+  if (at < 0) return SystemFailed(files, in->path, errno);
+  if (!MarkedInside(at, st.st_size)) return 0;
+  std::string chunk(kEndMarkScanChunk, '\0');
+  while (at < st.st_size) {
+    const ssize_t n = pread(in->fd, chunk.data(), chunk.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return SystemFailed(files, in->path, errno);
+    if (n == 0) break;  // cut short meanwhile: what is there is kept
+    chunk.resize(static_cast<size_t>(n));
+    if (int condition = WriteBytes(files, *out, chunk)) return condition;
+    chunk.resize(kEndMarkScanChunk);
+    at += n;
+  }
+  return 0;
+}
+
 int ReadLine(Files& files, int channel, std::string& line) {
+  std::string_view view;
+  const int condition = ReadLineView(files, channel, view);
+  if (condition == 0) line.assign(view);
+  return condition;
+}
+
+int ReadLineView(Files& files, int channel, std::string_view& line) {
   if (int fault = Injected(files, FileOp::kRead)) return fault;
   Channel* c;
   if (int condition = CheckReadable(files, channel, c)) return condition;
   SkipByteOrderMark(*c);
   ReadGuard guard(*c);
   int error = 0;
-  std::string text;
-  int ch = Peek(*c, error);
-  if (ch == kEnd) return guard.Fail(kInputPastEnd);
+  const int first = Peek(*c, error);
+  if (first == kEnd) return guard.Fail(kInputPastEnd);
+  if (first == kFailed) return guard.Fail(SystemFailed(files, c->path, error));
+  // Most lines lie whole in the read-ahead, their line end too: a CR there
+  // is followed by the byte that tells whether an LF belongs to it.
+  std::string_view ahead = std::string_view(c->buffer).substr(c->next);
+  std::size_t length = LineLength(ahead);
+  if (length < ahead.size() && (ahead[length] != '\r' || length + 1 < ahead.size())) {
+    c->next += length;
+    (void)TakeLineEnd(*c, error);  // it looks ahead no further than the buffer
+    line = ahead.substr(0, std::min(length, kLongestLine));
+    return 0;
+  }
+  // The rest: gathered across refills, only the first kLongestLine bytes kept.
+  std::string& text = c->line;
+  text.clear();
   for (;;) {
+    length = LineLength(ahead);
+    text.append(ahead.substr(0, std::min(length, kLongestLine - text.size())));
+    c->next += length;
+    if (length < ahead.size()) break;
+    const int ch = Peek(*c, error);
     if (ch == kFailed) return guard.Fail(SystemFailed(files, c->path, error));
-    if (ch == kEnd || ch == '\r' || ch == '\n') break;
-    if (text.size() < kLongestLine) text += static_cast<char>(ch);
-    ++c->next;
-    ch = Peek(*c, error);
+    if (ch == kEnd) break;
+    ahead = std::string_view(c->buffer).substr(c->next);
   }
   if (!TakeLineEnd(*c, error)) return guard.Fail(SystemFailed(files, c->path, error));
-  line = std::move(text);
+  line = text;
   return 0;
 }
 

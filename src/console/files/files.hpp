@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -62,6 +63,8 @@ struct Channel {
   std::string buffer;
   size_t next = 0;
   long buffer_offset = 0;
+  // A line that runs past the read-ahead, gathered; no longer than kLongestLine.
+  std::string line;
 };
 
 // The two channels and what names lead to. Its destructor closes whatever is
@@ -122,6 +125,9 @@ int OpenFailure(const std::string& path, int error);
 // kept, and only the first kLongestLine bytes of the line are read, as no
 // line read from a file is longer.
 std::vector<std::string> SplitRecordFields(std::string_view line, std::size_t most_fields);
+// The same, as views of the line, into fields: as many as it has room for are
+// kept. The count of fields.
+std::size_t SplitRecordFields(std::string_view line, std::span<std::string_view> fields);
 // The text as it is, then CR LF.
 [[nodiscard]] int WriteLine(Files& files, int channel, std::string_view text);
 
@@ -130,6 +136,9 @@ std::vector<std::string> SplitRecordFields(std::string_view line, std::size_t mo
 // write one. A line longer than kLongestLine gives its first kLongestLine
 // bytes; the rest of it is read and dropped. At the end of the file: 62.
 [[nodiscard]] int ReadLine(Files& files, int channel, std::string& line);
+// The same as a view, into the channel's read-ahead where the line lies whole
+// in it: it holds until the next operation on the channel.
+[[nodiscard]] int ReadLineView(Files& files, int channel, std::string_view& line);
 // True at the end of the file or at a DOS end-of-file mark (character 26),
 // and for a channel that is not open for reading. False when the look ahead
 // fails, so that the read which follows reports the failure.
@@ -180,11 +189,19 @@ void RemoveScratchFile(Files& files, std::string_view name);
 void RemoveStaleScratchFiles(const Files& files, std::string_view beside, std::string_view prefix);
 
 // Makes what is appended to the named file next start a line of its own: a
-// DOS end-of-file mark and whatever lies past it are cut off, as no read ever
-// gets beyond one, and a last line without its line end gets CR LF. A file
-// that is missing, not a regular file, a link, or cannot be opened for
-// reading and writing is left to the append, which reports what stops it. A
-// write, to the fault list.
-[[nodiscard]] int EndLastLine(Files& files, std::string_view name);
+// DOS end-of-file mark as the last byte is cut off, as no read ever gets
+// beyond one, and a last line without its line end gets CR LF. A file with
+// bytes after its first mark is left as it is, and marked_inside says so: an
+// append would stand where no read sees it, and what lies there is not the
+// program's to cut. A file that is missing, not a regular file, a link, or
+// cannot be opened for reading and writing is left to the append, which
+// reports what stops it. A write, to the fault list.
+[[nodiscard]] int EndLastLine(Files& files, std::string_view name, bool& marked_inside);
+
+// Writes to the writing channel to, after what it holds, the bytes of the
+// file open on the reading channel from, from its first DOS end-of-file mark
+// on, when any follow the mark: a rewrite of what reads see keeps what they
+// never reach. A write, to the fault list.
+[[nodiscard]] int CopyPastEndMark(Files& files, int from, int to);
 
 }  // namespace tally

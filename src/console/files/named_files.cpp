@@ -89,7 +89,6 @@ constexpr size_t kScratchLetterCount = 6;
 // Clashes with names already there are rare; past this many the folder is
 // taken to be full of them.
 constexpr int kScratchAttempts = 100;
-constexpr size_t kScanChunk = 64 * 1024;
 
 // The drive part of a name: "A:" of "A:TLYPAD3.DAT", nothing for a bare name.
 std::string_view DriveOf(std::string_view name) {
@@ -157,31 +156,18 @@ int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
   return 0;
 }
 
-// The offset of the first DOS end-of-file mark, or the size when there is
-// none; -1 with errno when a read fails. Reads in chunks, holding none.
-off_t FirstEndMark(int fd, off_t size) {
-  char chunk[kScanChunk];
-  for (off_t at = 0; at < size;) {
-    const ssize_t n = pread(fd, chunk, sizeof chunk, at);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (n == 0) break;
-    const void* mark = memchr(chunk, kDosEndOfFile, static_cast<size_t>(n));
-    if (mark != nullptr) return at + (static_cast<const char*>(mark) - chunk);
-    at += n;
-  }
-  return size;
-}
-
 // 0, or the errno of what failed.
-int EndLastLineOf(int fd) {
+int EndLastLineOf(int fd, bool& marked_inside) {
+  marked_inside = false;
   struct stat st {};
   if (fstat(fd, &st) != 0) return errno;
   if (!S_ISREG(st.st_mode)) return 0;
   const off_t end = FirstEndMark(fd, st.st_size);
   if (end < 0) return errno;
+  if (MarkedInside(end, st.st_size)) {
+    marked_inside = true;
+    return 0;
+  }
   if (end < st.st_size && ftruncate(fd, end) != 0) return errno;
   if (end == 0) return 0;
   char last = 0;
@@ -196,6 +182,22 @@ int EndLastLineOf(int fd) {
 }
 
 }  // namespace
+
+off_t FirstEndMark(int fd, off_t size) {
+  char chunk[kEndMarkScanChunk];
+  for (off_t at = 0; at < size;) {
+    const ssize_t n = pread(fd, chunk, sizeof chunk, at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    const void* mark = memchr(chunk, kDosEndOfFile, static_cast<size_t>(n));
+    if (mark != nullptr) return at + (static_cast<const char*>(mark) - chunk);
+    at += n;
+  }
+  return size;
+}
 
 int CreateScratchFile(Files& files, int channel, std::string_view beside, std::string_view prefix,
                       std::string& name) {
@@ -274,7 +276,8 @@ void RemoveStaleScratchFiles(const Files& files, std::string_view beside, std::s
   closedir(dir);
 }
 
-int EndLastLine(Files& files, std::string_view name) {
+int EndLastLine(Files& files, std::string_view name, bool& marked_inside) {
+  marked_inside = false;
   if (int fault = Injected(files, FileOp::kWrite)) return fault;
   std::string path;
   if (int condition = ResolveName(files, name, path)) return condition;
@@ -283,7 +286,7 @@ int EndLastLine(Files& files, std::string_view name) {
     fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return 0;
-  const int error = EndLastLineOf(fd);
+  const int error = EndLastLineOf(fd, marked_inside);
   close(fd);
   return error != 0 ? SystemFailed(files, path, error) : 0;
 }

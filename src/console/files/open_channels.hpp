@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,13 @@ int Release(Channel& channel);
 bool IsOpenOnAChannel(const Files& files, const struct stat& st);
 // The folder of a resolved path, without its last slash: "." for a bare name.
 std::string FolderOf(const std::string& path);
+
+// Files are scanned for an end-of-file mark this much at a time.
+inline constexpr size_t kEndMarkScanChunk = 64 * 1024;
+// The offset of the first DOS end-of-file mark, or the size when there is
+// none; -1 with errno when a read fails. Reads in chunks, holding none.
+off_t FirstEndMark(int fd, off_t size);
+// A mark with bytes after it: they are not the program's to cut.
+inline bool MarkedInside(off_t mark, off_t size) { return mark + 1 < size; }
 
 }  // namespace tally

@@ -43,7 +43,7 @@ int Failed(Printer& printer, SystemFailure failure, int condition) {
   return condition;
 }
 
-int StartJob(Printer& printer, std::string_view title) {
+int StartJob(Printer& printer, std::string_view title, JobPace pace) {
   printer.command = {};
   printer.job_title = title;
   switch (printer.target) {
@@ -79,6 +79,7 @@ int StartJob(Printer& printer, std::string_view title) {
     printer.job_name = JobName(printer.job_start);
     printer.column = 1;
   }
+  printer.pace = pace;
   printer.in_job = true;
   return 0;
 }
@@ -101,7 +102,7 @@ int Injected(Printer& printer) {
 int ReadyForPiece(Printer& printer) {
   if (int fault = Injected(printer)) return fault;
   DropFailedJob(printer);
-  if (!printer.in_job) return StartJob(printer, {});
+  if (!printer.in_job) return StartJob(printer, {}, JobPace::kLineByLine);
   return 0;
 }
 
@@ -114,7 +115,8 @@ int LinkFailed(Printer& printer, int condition) {
 
 int SendPiece(Printer& printer, std::string_view bytes) {
   if (printer.link) {
-    if (int condition = WriteToLink(*printer.link, bytes, printer.wake, printer.command)) {
+    if (int condition =
+            WriteToLink(*printer.link, bytes, printer.pace, printer.wake, printer.command)) {
       return LinkFailed(printer, condition);
     }
   } else {
@@ -201,11 +203,11 @@ std::optional<std::string> PaperRefusal(const Printer& printer, std::size_t max_
   return text;
 }
 
-int BeginJob(Printer& printer, std::string_view title) {
+int BeginJob(Printer& printer, std::string_view title, JobPace pace) {
   if (int fault = Injected(printer)) return fault;
   DropFailedJob(printer);
   if (printer.in_job) return 0;  // a job opened by an earlier write goes on, untitled
-  return StartJob(printer, title);
+  return StartJob(printer, title, pace);
 }
 
 int EndJob(Printer& printer) {

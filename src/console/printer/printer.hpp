@@ -19,8 +19,10 @@
 // A device or command gets a job's bytes a line at a time: a piece's bytes
 // are written at the latest with the next line end (or form feed), when 4 KB
 // are waiting, or at EndJob, and a failure is told by the piece whose write
-// failed. The first piece of a job, and every piece after a failure until one
-// goes through, are written at once.
+// failed. A job begun in bulk (JobPace::kInBulk), one with no prompt while it
+// runs, gets them when 64 KB are waiting, or at EndJob. The first piece of a
+// job, and every piece after a failure until one goes through, are written
+// at once.
 //
 // Jobs: BeginJob opens the device; a write outside a job opens one the same
 // way. EndJob closes the device, or waits for the command, or makes the PDF;
@@ -102,6 +104,9 @@ struct PrinterWake {
 };
 
 // What the print command of the last job left to say; cleared as a job starts.
+// How soon a device or command gets the bytes of a job (see above).
+enum class JobPace : unsigned char { kLineByLine, kInBulk };
+
 struct CommandReport {
   std::string error_tail;  // the end of its standard error
   std::string failure;     // how it failed, when the failure number says too little
@@ -125,6 +130,8 @@ struct Printer {
   int command_wait_ms = kPrintCommandLimitMs;
   PrinterWake wake;
 
+  // The job's pace, from its start.
+  JobPace pace = JobPace::kLineByLine;
   bool in_job = false;
   bool end_failed = false;            // a PDF or device job waiting for EndJob to be tried again
   int column = 1;                     // where the next printable byte lands
@@ -155,8 +162,10 @@ std::string PaperName(std::string_view own);
 std::optional<std::string> PaperRefusal(const Printer& printer,
                                         std::size_t max_length = std::string::npos);
 
-// title names the job (see Titles above); a job that a write opened has none.
-[[nodiscard]] int BeginJob(Printer& printer, std::string_view title = {});
+// title names the job (see Titles above); a job that a write opened has none,
+// and goes line by line.
+[[nodiscard]] int BeginJob(Printer& printer, std::string_view title = {},
+                           JobPace pace = JobPace::kLineByLine);
 // With no job open: 0 at once, before anything else (an injected fault too).
 [[nodiscard]] int EndJob(Printer& printer);
 // Ends the job that is open, if any, without finishing it: a PDF's text goes,

@@ -104,7 +104,7 @@ int FlushPending(PrinterLink& link, std::string_view piece, size_t piece_tail,
 // A piece that failed and is not being sent again is dropped: what it had
 // not written goes, what earlier pieces had not stays.
 void DropFailedPiece(PrinterLink& link);
-int WriteToLink(PrinterLink& link, std::string_view bytes, const PrinterWake& wake,
+int WriteToLink(PrinterLink& link, std::string_view bytes, JobPace pace, const PrinterWake& wake,
                 CommandReport& report);
 
 // The PDF output (pdf_output.cpp).

@@ -105,8 +105,10 @@ int OpenRawPath(const std::string& path, std::unique_ptr<PrinterLink>& link, int
 
 namespace {
 
-// Beyond this many bytes waiting, they go without waiting for a line end.
+// Beyond this many bytes waiting, they go without waiting for a line end; in
+// a job in bulk, only beyond the larger count.
 constexpr size_t kPendingLimit = 4096;
+constexpr size_t kBulkPendingLimit = 64 * 1024;
 
 }  // namespace
 
@@ -139,7 +141,7 @@ void DropFailedPiece(PrinterLink& link) {
   link.failed_tail = 0;
 }
 
-int WriteToLink(PrinterLink& link, std::string_view bytes, const PrinterWake& wake,
+int WriteToLink(PrinterLink& link, std::string_view bytes, JobPace pace, const PrinterWake& wake,
                 CommandReport& report) {
   // A device may block for as long as its printer is stalled: an ending
   // signal stops the job before a piece, and during one.
@@ -151,6 +153,10 @@ int WriteToLink(PrinterLink& link, std::string_view bytes, const PrinterWake& wa
   } else {
     DropFailedPiece(link);
     link.pending.append(bytes);
+  }
+  if (pace == JobPace::kInBulk) {
+    if (link.proven && link.pending.size() < kBulkPendingLimit) return 0;
+    return FlushPending(link, bytes, tail, wake, report);
   }
   const bool line_end = bytes.find_first_of("\n\f") != std::string_view::npos;
   if (link.proven && !line_end && link.pending.size() < kPendingLimit) return 0;

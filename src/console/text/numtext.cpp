@@ -1,5 +1,6 @@
 #include "console/text/numtext.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -200,6 +201,15 @@ std::string NumberText(double value) {
 }
 
 double TextToNumber(std::string_view text) {
+  // Digits alone, up to 15 of them, are a whole number exact in a double: the
+  // most part of what is read.
+  constexpr std::size_t kExactDigits = 15;
+  if (!text.empty() && text.size() <= kExactDigits &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    long whole = 0;
+    for (const char digit : text) whole = whole * 10 + (digit - '0');
+    return static_cast<double>(whole);
+  }
   std::size_t start = SkipBlanks(text);
   std::size_t len = NumberLength(text, start);
   if (len == 0) return 0;

@@ -121,6 +121,7 @@ struct EndCase {
   const char* name;
   std::string before;
   std::string after;
+  bool marked_inside = false;
 };
 
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
@@ -129,23 +130,32 @@ class EndLastLineTest : public ScratchFileTest, public ::testing::WithParamInter
 
 TEST_P(EndLastLineTest, LeavesTheFileEndedAtALineEnd) {
   Put("TLYPAD3.DAT", GetParam().before);
-  ASSERT_EQ(EndLastLine(files, "TLYPAD3.DAT"), 0);
+  bool marked_inside = !GetParam().marked_inside;
+  ASSERT_EQ(EndLastLine(files, "TLYPAD3.DAT", marked_inside), 0);
   EXPECT_EQ(Contents("TLYPAD3.DAT"), GetParam().after);
+  EXPECT_EQ(marked_inside, GetParam().marked_inside);
 }
 
 const std::string kLong(70'000, 'x');
 
+// A mark with anything after it is left with what follows it.
 INSTANTIATE_TEST_SUITE_P(
     Ends, EndLastLineTest,
-    ::testing::Values(EndCase{"Empty", "", ""}, EndCase{"Ended", "a\r\n", "a\r\n"},
-                      EndCase{"EndedByLineFeed", "a\n", "a\n"},
-                      EndCase{"EndedByCarriageReturn", "a\r", "a\r"},
-                      EndCase{"Unended", "a", "a\r\n"},
-                      EndCase{"MarkAfterLineEnd", "a\r\n\x1a", "a\r\n"},
-                      EndCase{"MarkInsideTheLastLine", "a\x1a", "a\r\n"},
-                      EndCase{"MarkAlone", "\x1a", ""}, EndCase{"Marks", "a\r\n\x1a\x1a", "a\r\n"},
-                      EndCase{"BytesAfterTheMark", "a\r\n\x1a\r\nb\r\n", "a\r\n"},
-                      EndCase{"MarkPastTheFirstReadChunk", kLong + "\x1a" + kLong, kLong + "\r\n"}),
+    ::testing::Values(
+        EndCase{"Empty", "", ""}, EndCase{"Ended", "a\r\n", "a\r\n"},
+        EndCase{"EndedByLineFeed", "a\n", "a\n"}, EndCase{"EndedByCarriageReturn", "a\r", "a\r"},
+        EndCase{"Unended", "a", "a\r\n"}, EndCase{"MarkAfterLineEnd", "a\r\n\x1a", "a\r\n"},
+        EndCase{"MarkInsideTheLastLine", "a\x1a", "a\r\n"}, EndCase{"MarkAlone", "\x1a", ""},
+        EndCase{"Marks", "a\r\n\x1a\x1a", "a\r\n\x1a\x1a", true},
+        EndCase{"BytesAfterTheMark", "a\r\n\x1a\r\nb\r\n", "a\r\n\x1a\r\nb\r\n", true},
+        EndCase{"MarkInsideALine",
+                "a\x1a"
+                "b",
+                "a\x1a"
+                "b",
+                true},
+        EndCase{"MarkPastTheFirstReadChunk", kLong + "\x1a" + kLong, kLong + "\x1a" + kLong, true},
+        EndCase{"LastMarkPastTheFirstReadChunk", kLong + "\x1a", kLong + "\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the program did not make is not followed, blocked on or created.
@@ -154,7 +164,9 @@ TEST_F(ScratchFileTest, EndLastLineLeavesAnythingButARegularFileAlone) {
   fs::create_symlink(Path("target.txt"), Path("LINK.DAT"));
   ASSERT_EQ(mkfifo(Path("FIFO.DAT").c_str(), 0600), 0);
   for (const char* name : {"LINK.DAT", "FIFO.DAT", "NONE.DAT"}) {
-    EXPECT_EQ(EndLastLine(files, name), 0) << name;
+    bool marked_inside = true;
+    EXPECT_EQ(EndLastLine(files, name, marked_inside), 0) << name;
+    EXPECT_FALSE(marked_inside) << name;
   }
   EXPECT_EQ(Contents("target.txt"), "a");
   EXPECT_FALSE(fs::exists(Path("NONE.DAT")));
