@@ -1,7 +1,8 @@
 // Cost of a whole print job in process: a 5-page worksheet job with its
 // answer sheet, its problems drawn, its pages built and sent, once to a PDF
 // file (also with the header and labels) and once to a raw file. Prints the median and the spread
-// of many runs, and the write calls one job to a raw file takes.
+// of many runs, and the write calls one job to a raw file takes; then the
+// same raw job under each practice rule beside the plain one, as ratios.
 #include "printing/print_job.hpp"
 
 #include <stdlib.h>
@@ -18,7 +19,9 @@
 #include "console/clock.hpp"
 #include "console/printer/printer.hpp"
 #include "design/worksheet_format.hpp"
+#include "printing/format_fault.hpp"
 #include "printing/job_sender.hpp"
+#include "printing/practice_problems.hpp"
 #include "printing/problem_random.hpp"
 #include "write_calls.hpp"
 
@@ -39,6 +42,28 @@ const WorksheetFormat kBenchFormat{.problem_type = ProblemType::kAddition,
                                    .min_text = {"10", "100", "100"},
                                    .max_text = {"99", "999", "999"}};
 
+// Two numbers into four, at two decimals: quotients to come out even.
+const WorksheetFormat kDivisionFormat{.problem_type = ProblemType::kDivision,
+                                      .nh = 3,
+                                      .nv = 10,
+                                      .top_digits = 2,
+                                      .bottom_digits = 4,
+                                      .dt = 1,
+                                      .db = 2,
+                                      .min_text = {"10", "1000", ""},
+                                      .max_text = {"99", "9999", ""}};
+
+// The most divisors a design has: 89,900 at three digits and two decimals.
+const WorksheetFormat kWideDivisionFormat{.problem_type = ProblemType::kDivision,
+                                          .nh = 3,
+                                          .nv = 10,
+                                          .top_digits = 3,
+                                          .bottom_digits = 4,
+                                          .dt = 2,
+                                          .db = 3,
+                                          .min_text = {"100", "1000", ""},
+                                          .max_text = {"999", "9999", ""}};
+
 struct Figures {
   double median_ms;
   double min_ms;
@@ -46,14 +71,15 @@ struct Figures {
 };
 
 Figures Measure(int runs, const fs::path& folder, const std::string& setting,
-                SheetOptions options = {}) {
+                const SheetOptions& options = {}, const WorksheetFormat& format = kBenchFormat,
+                const ProblemRules& rules = {}) {
   FakeClock clock;
   std::uint32_t state = kProblemRandomStart;
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     Printer printer = MakePrinter(setting, "", clock);
     const auto start = std::chrono::steady_clock::now();
-    std::optional<PrintJob> job = MakePrintJob(kBenchFormat, 2, 5, state, clock);
+    std::optional<PrintJob> job = MakePrintJob(format, 2, 5, state, clock, rules);
     if (job) job->options = options;
     const int condition = job ? SendJob(printer, *job, true) : -1;
     const auto end = std::chrono::steady_clock::now();
@@ -106,6 +132,37 @@ int main(int argc, char** argv) {
   std::printf("  to raw file: %.2f ms (min %.2f, max %.2f)\n", raw.median_ms, raw.min_ms,
               raw.max_ms);
   CountWrites(folder);
+
+  struct RuleRow {
+    const char* name;
+    const WorksheetFormat& format;
+    ProblemRules rules;
+  };
+  const RuleRow rows[] = {
+      {"addition", kBenchFormat, {}},
+      {"  no-carry", kBenchFormat, {.carry = CarryRule::kNone}},
+      {"  carry", kBenchFormat, {.carry = CarryRule::kSome}},
+      {"  distinct", kBenchFormat, {.distinct = true}},
+      {"division", kDivisionFormat, {}},
+      {"  exact", kDivisionFormat, {.exact_decimals = 2}},
+      {"  exact distinct", kDivisionFormat, {.exact_decimals = 2, .distinct = true}},
+      {"wide division", kWideDivisionFormat, {}},
+      {"  exact", kWideDivisionFormat, {.exact_decimals = 2}},
+  };
+  std::printf("the same to a raw file under each practice rule, median of %d runs:\n", runs);
+  double plain_ms = 0;
+  for (const RuleRow& row : rows) {
+    if (auto fault =
+            FormatFault(row.format) ? FormatFault(row.format) : RulesFault(row.format, row.rules)) {
+      std::fprintf(stderr, "\n%s: %s\n", row.name, fault->c_str());
+      return 1;
+    }
+    const Figures f =
+        Measure(runs, folder, (folder / "job.prn").string(), {}, row.format, row.rules);
+    if (!row.rules.Any()) plain_ms = f.median_ms;
+    std::printf("  %-18s %.2f ms (min %.2f, max %.2f), %.2f x plain\n", row.name, f.median_ms,
+                f.min_ms, f.max_ms, f.median_ms / plain_ms);
+  }
   fs::remove_all(folder);
   return 0;
 }

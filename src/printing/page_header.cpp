@@ -20,7 +20,9 @@ constexpr std::string_view kPupilLine = "Name ____________________  Date _______
 std::optional<SheetHeading> HeadingOf(const PrintJob& job) {
   if (!job.options.header) return std::nullopt;
   // A name's control bytes would be commands to a raw printer.
-  return SheetHeading{TrimBlanks(MaskControlBytes(job.format.name)), SheetCode(job)};
+  std::string name = job.title.empty() ? TrimBlanks(MaskControlBytes(job.format.name))
+                                       : MaskControlBytes(job.title);
+  return SheetHeading{std::move(name), SheetCode(job)};
 }
 
 void AppendPageHeader(std::vector<PrintPiece>& pieces, ProblemType problem_type, int page,

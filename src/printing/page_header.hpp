@@ -13,7 +13,7 @@ namespace tally {
 enum class PageMode { kWorksheet = 1, kAnswers = 2 };
 
 // What the header option adds to a page's header: the line above the page tag
-// shows the format's name at the tag's column and "Sheet CODE" on the right,
+// shows the format's name (or the job's title) at the tag's column and "Sheet CODE" on the right,
 // and a worksheet's name line reads "Name ____  Date ____".
 struct SheetHeading {
   std::string name;  // printable, without leading or trailing blanks; may be empty

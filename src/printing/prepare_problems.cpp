@@ -7,6 +7,7 @@
 #include "console/text/numtext.hpp"
 #include "design/print_origin.hpp"
 #include "printing/format_fault.hpp"
+#include "printing/practice_problems.hpp"
 #include "printing/print_dialogue.hpp"
 #include "printing/print_job.hpp"
 #include "printing/print_worksheets.hpp"
@@ -35,7 +36,8 @@ std::optional<std::string> PrintFault(const Printer& printer, const SheetOptions
   if (auto fault = FormatFault(format)) return fault;
   if (auto fault = AnswerDecimalsFault(format, answer_decimals)) return fault;
   if (auto refusal = PaperRefusal(printer, kRefusalLength)) return refusal;
-  return SheetOptionsRefusal(printer, options);
+  if (auto refusal = SheetOptionsRefusal(printer, options)) return refusal;
+  return RulesFault(format, RulesOf(options, *format.problem_type, answer_decimals));
 }
 
 // A recalled format's job that cannot be printed ends as one left at its
@@ -75,8 +77,10 @@ void PrepareProblems(Context& ctx, const WorksheetFormat& format, int answer_dec
   ShowHintText(screen, kBlue, kCyan,
                {21, std::string("PLEASE WAIT WHILE PROBLEMS ARE PREPARED"), 20});
   Present(ctx.con);
-  std::optional<PrintJob> job = MakePrintJob(format, answer_decimals, page_count,
-                                             ctx.printing->problem_random_state, ctx.con.clock);
+  // The run's options that do not fit the type are left out of this job.
+  std::optional<PrintJob> job = MakePrintJob(
+      format, answer_decimals, page_count, ctx.printing->problem_random_state, ctx.con.clock,
+      RulesOf(ctx.printing->sheet_options, *format.problem_type, answer_decimals));
   if (!job) {
     Refuse(ctx.con, kNoProblemsFault, print_origin);
     return;

@@ -18,11 +18,13 @@
 namespace tally {
 
 // What a job's problems follow from: bits 0-7 of the generator's state at
-// the job's start (page 1's reseed replaces bits 8-23 before any draw) and
-// the reseed value of each page. The same seeds draw the same problems.
+// the job's start (page 1's reseed replaces bits 8-23 before any draw), the
+// reseed value of each page and the rules the problems keep. The same seeds
+// draw the same problems.
 struct SheetSeeds {
   std::uint8_t start = 0;
   std::vector<std::uint16_t> reseeds;  // one per page, page 1 first
+  ProblemRules rules{};
   bool operator==(const SheetSeeds&) const = default;
 };
 
@@ -33,6 +35,9 @@ struct PrintJob {
   ProblemSet problems;
   SheetSeeds seeds;
   SheetOptions options;  // what the pages show beside the problems
+  // The header's heading in place of the format's name, in the page's
+  // characters (PageTitle); empty for the name.
+  std::string title{};
 };
 
 enum class PieceKind {
@@ -70,15 +75,16 @@ std::vector<PrintPiece> AnswerPieces(const PrintJob& job);
 // saved has none).
 std::string WorksheetJobTitle(const WorksheetFormat& format);
 
-// Draws the problems of a job; nothing when they cannot be drawn (see
-// GenerateProblems). The format and decimals must have passed the checks of
-// format_fault.hpp.
+// Draws the problems of a job, keeping rules; nothing when they cannot be
+// drawn (see GenerateProblems). The format and decimals must have passed the
+// checks of format_fault.hpp, and the rules RulesFault.
 std::optional<PrintJob> MakePrintJob(const WorksheetFormat& format, int answer_decimals,
-                                     int page_count, std::uint32_t& random_state, Clock& clock);
+                                     int page_count, std::uint32_t& random_state, Clock& clock,
+                                     const ProblemRules& rules = {});
 // The same with each page's reseed value from reseed instead of the clock.
 std::optional<PrintJob> MakePrintJob(const WorksheetFormat& format, int answer_decimals,
                                      int page_count, std::uint32_t& random_state,
-                                     const PageReseed& reseed);
+                                     const PageReseed& reseed, const ProblemRules& rules = {});
 // The job that seeds drew, drawn again: the same problems, page for page.
 std::optional<PrintJob> MakeSheetJob(const WorksheetFormat& format, int answer_decimals,
                                      const SheetSeeds& seeds);

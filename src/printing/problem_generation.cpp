@@ -5,6 +5,7 @@
 
 #include "console/text/numtext.hpp"
 #include "design/operands.hpp"
+#include "printing/practice_problems.hpp"
 #include "printing/problem_random.hpp"
 
 namespace tally {
@@ -16,23 +17,7 @@ constexpr std::pair<float, double> kLifts[] = {
     {0.001f, 1000},       {0.01f, 100},       {0.1f, 10},
 };
 
-struct RangeValues {
-  std::array<double, 3> min{};
-  std::array<double, 3> max{};
-};
-
-// A row no operand uses is drawn from all the same, as 0 to 0: every problem
-// takes three draws.
-RangeValues ReadRanges(const FormatOperands& operands) {
-  RangeValues ranges;
-  for (const Operand& operand : operands) {
-    ranges.min.at(operand.range_row) = operand.min;
-    ranges.max.at(operand.range_row) = operand.max;
-  }
-  return ranges;
-}
-
-double DrawRow(const RangeValues& ranges, std::size_t k, std::uint32_t& state) {
+double DrawRow(const ProblemDraw& ranges, std::size_t k, std::uint32_t& state) {
   const double r = ProblemRandom(state);
   return LiftRaw(ranges.min[k] + r * (ranges.max[k] - ranges.min[k]));
 }
@@ -69,6 +54,36 @@ std::array<OperandSource, 3> OperandSources(const WorksheetFormat& f) {
   return sources;
 }
 
+// A row no operand uses is drawn from all the same, as 0 to 0: every problem
+// takes three draws.
+ProblemDraw PrepareProblemDraw(const WorksheetFormat& format) {
+  ProblemDraw draw;
+  for (const Operand& operand : Operands(format)) {
+    draw.min.at(operand.range_row) = operand.min;
+    draw.max.at(operand.range_row) = operand.max;
+  }
+  draw.sources = OperandSources(format);
+  draw.type = format.problem_type.value();
+  return draw;
+}
+
+std::optional<std::array<double, 3>> DrawProblem(const ProblemDraw& draw, std::uint32_t& state) {
+  std::array<double, 3> raw{};
+  for (std::size_t k = 3; k-- > 0;) raw[k] = DrawRow(draw, k, state);
+  for (int redraws = 0; BreaksOrder(draw.type, raw); ++redraws) {
+    if (redraws == kMaxRedraws) return std::nullopt;
+    raw[0] = DrawRow(draw, 0, state);
+  }
+  std::array<double, 3> operands{};
+  for (std::size_t t = 0; t < 3; ++t) {
+    const OperandSource& source = draw.sources[t];
+    if (source.range_row == 0) continue;
+    operands[t] = CutOperand(raw[static_cast<std::size_t>(source.range_row - 1)], source.digits,
+                             source.decimals);
+  }
+  return operands;
+}
+
 std::uint16_t ClockReseed(Clock& clock) {
   return ReseedValue(static_cast<float>(clock.SecondsSinceMidnight()));
 }
@@ -80,27 +95,18 @@ std::optional<ProblemSet> GenerateProblems(const WorksheetFormat& format, int pa
 }
 
 std::optional<ProblemSet> GenerateProblems(const WorksheetFormat& format, int page_count,
-                                           std::uint32_t& random_state, const PageReseed& reseed) {
+                                           std::uint32_t& random_state, const PageReseed& reseed,
+                                           const ProblemRules& rules) {
+  if (rules.Any()) return DrawPracticeProblems(format, page_count, random_state, reseed, rules);
   ProblemSet set = MakeProblemSet(format.nh, format.nv, page_count);
-  const RangeValues ranges = ReadRanges(Operands(format));
-  const std::array<OperandSource, 3> sources = OperandSources(format);
-  const ProblemType type = format.problem_type.value();
+  const ProblemDraw draw = PrepareProblemDraw(format);
   for (int page = 1; page <= page_count; ++page) {
     ReseedProblemRandomWith(random_state, reseed(page));
     for (int row = 1; row <= format.nv; ++row) {
       for (int column = 1; column <= format.nh; ++column) {
-        std::array<double, 3> raw{};
-        for (std::size_t k = 3; k-- > 0;) raw[k] = DrawRow(ranges, k, random_state);
-        for (int redraws = 0; BreaksOrder(type, raw); ++redraws) {
-          if (redraws == kMaxRedraws) return std::nullopt;
-          raw[0] = DrawRow(ranges, 0, random_state);
-        }
-        for (std::size_t t = 0; t < 3; ++t) {
-          const OperandSource& source = sources[t];
-          if (source.range_row == 0) continue;
-          set.tables[t].At(column, row, page) = CutOperand(
-              raw[static_cast<std::size_t>(source.range_row - 1)], source.digits, source.decimals);
-        }
+        const std::optional<std::array<double, 3>> operands = DrawProblem(draw, random_state);
+        if (!operands) return std::nullopt;
+        for (std::size_t t = 0; t < 3; ++t) set.tables[t].At(column, row, page) = (*operands)[t];
       }
     }
   }

@@ -9,6 +9,7 @@
 
 #include "console/clock.hpp"
 #include "design/worksheet_format.hpp"
+#include "printing/problem_rules.hpp"
 #include "printing/problem_set.hpp"
 
 namespace tally {
@@ -35,6 +36,20 @@ struct OperandSource {
 };
 std::array<OperandSource, 3> OperandSources(const WorksheetFormat& format);
 
+// What drawing one problem of a format reads, prepared once per job.
+struct ProblemDraw {
+  std::array<double, 3> min{};
+  std::array<double, 3> max{};
+  std::array<OperandSource, 3> sources{};
+  ProblemType type = ProblemType::kAddition;
+};
+ProblemDraw PrepareProblemDraw(const WorksheetFormat& format);
+
+// One problem's operands in table order, cut, drawn as a job without rules
+// draws it (a table the problem does not use holds 0); nothing when the
+// order rule still fails after kMaxRedraws.
+std::optional<std::array<double, 3>> DrawProblem(const ProblemDraw& draw, std::uint32_t& state);
+
 // The reseed value (ReseedValue) of each page, asked for as the page begins.
 using PageReseed = std::function<std::uint16_t(int page)>;
 
@@ -43,10 +58,12 @@ using PageReseed = std::function<std::uint16_t(int page)>;
 std::uint16_t ClockReseed(Clock& clock);
 
 // Every problem of pages 1..page_count, each page first reseeded with the
-// value reseed gives it. Nothing when a problem reaches kMaxRedraws. The
-// format must have passed FormatFault.
+// value reseed gives it; with rules, problems that keep them
+// (practice_problems.hpp). Nothing when a problem reaches kMaxRedraws. The
+// format must have passed FormatFault, and the rules RulesFault.
 std::optional<ProblemSet> GenerateProblems(const WorksheetFormat& format, int page_count,
-                                           std::uint32_t& random_state, const PageReseed& reseed);
+                                           std::uint32_t& random_state, const PageReseed& reseed,
+                                           const ProblemRules& rules = {});
 // The same, each page reseeded from the clock (ClockReseed).
 std::optional<ProblemSet> GenerateProblems(const WorksheetFormat& format, int page_count,
                                            std::uint32_t& random_state, Clock& clock);

@@ -12,9 +12,44 @@ constexpr int kSymbolBits = 5;
 constexpr int kStartBits = 8;
 constexpr int kReseedBits = 16;
 // A prime above every change one wrong character or one swap of neighbours
-// makes to the weighted sum (at most 18 x 31), so that none goes unseen.
+// makes to the weighted sum (at most 19 x 31), so that none goes unseen.
 constexpr unsigned kCheckModulus = 1021;
 constexpr std::size_t kCheckSymbols = 2;
+
+// The rules' character: bit 0 distinct; bits 1-3 0 none, 1 no carrying, 2
+// carrying, 3 to 6 even quotients at 1 to 4 decimals; bit 4 0. A code has it
+// only when it names a rule, so 0 reads as typed wrong.
+constexpr unsigned kDistinctBit = 1;
+constexpr unsigned kNoCarryRule = 1;
+constexpr unsigned kCarryRule = 2;
+constexpr unsigned kFirstExactRule = 3;
+constexpr int kMostExactDecimals = 4;
+
+unsigned RulesSymbol(const ProblemRules& rules) {
+  unsigned rule = 0;
+  if (rules.carry == CarryRule::kNone) rule = kNoCarryRule;
+  if (rules.carry == CarryRule::kSome) rule = kCarryRule;
+  if (rules.exact_decimals > 0) rule = kFirstExactRule + rules.exact_decimals - 1;
+  return rule << 1 | (rules.distinct ? kDistinctBit : 0);
+}
+
+// The rules a character names for a format of type; nothing for a
+// character no code has there.
+std::optional<ProblemRules> RulesOfSymbol(unsigned symbol, std::optional<ProblemType> known) {
+  if (symbol == 0 || symbol > 0xF || !known) return std::nullopt;
+  const ProblemType type = *known;
+  ProblemRules rules;
+  rules.distinct = (symbol & kDistinctBit) != 0;
+  const unsigned rule = symbol >> 1;
+  if (rule == kNoCarryRule) rules.carry = CarryRule::kNone;
+  if (rule == kCarryRule) rules.carry = CarryRule::kSome;
+  if (rule >= kFirstExactRule) {
+    rules.exact_decimals = static_cast<int>(rule - kFirstExactRule) + 1;
+    if (rules.exact_decimals > kMostExactDecimals || !ExactFits(type)) return std::nullopt;
+  }
+  if (rules.carry != CarryRule::kAny && !CarryFits(type)) return std::nullopt;
+  return rules;
+}
 
 std::size_t DataSymbols(std::size_t pages) {
   const std::size_t bits = kStartBits + kReseedBits * pages;
@@ -76,7 +111,8 @@ int SymbolValue(char c) {
 }  // namespace
 
 std::string SheetCode(const WorksheetFormat& format, const SheetSeeds& seeds) {
-  const std::vector<unsigned> data = DataOf(seeds);
+  std::vector<unsigned> data = DataOf(seeds);
+  if (seeds.rules.Any()) data.push_back(RulesSymbol(seeds.rules));
   const unsigned check = CheckValue(format, data);
   std::string code;
   for (unsigned symbol : data) code += kAlphabet[symbol];
@@ -97,13 +133,28 @@ std::variant<SheetSeeds, SheetCodeFault> ReadSheetCode(const WorksheetFormat& fo
     symbols.push_back(static_cast<unsigned>(value));
   }
   std::size_t pages = 1;
-  while (pages <= kMostSheetPages && DataSymbols(pages) + kCheckSymbols != symbols.size()) ++pages;
+  std::size_t rules_symbols = 0;  // 1 when the code names rules
+  for (; pages <= kMostSheetPages; ++pages) {
+    const std::size_t plain = DataSymbols(pages) + kCheckSymbols;
+    if (symbols.size() == plain) break;
+    if (symbols.size() == plain + 1) {
+      rules_symbols = 1;
+      break;
+    }
+  }
   if (pages > kMostSheetPages) return SheetCodeFault::kMalformed;
 
-  const std::vector<unsigned> data(symbols.begin(), symbols.end() - kCheckSymbols);
+  std::vector<unsigned> data(symbols.begin(), symbols.end() - kCheckSymbols);
   const unsigned written = symbols[data.size()] * 32 + symbols[data.size() + 1];
   if (written != CheckValue(format, data)) return SheetCodeFault::kOtherFormat;
 
+  SheetSeeds seeds;
+  if (rules_symbols != 0) {
+    const auto rules = RulesOfSymbol(data.back(), format.problem_type);
+    if (!rules) return SheetCodeFault::kOtherFormat;
+    seeds.rules = *rules;
+    data.pop_back();
+  }
   auto bit = [&](std::size_t i) {
     return (data[i / kSymbolBits] >> (kSymbolBits - 1 - i % kSymbolBits)) & 1;
   };
@@ -113,7 +164,6 @@ std::variant<SheetSeeds, SheetCodeFault> ReadSheetCode(const WorksheetFormat& fo
     for (int b = 0; b < count; ++b) value = value << 1 | bit(at++);
     return value;
   };
-  SheetSeeds seeds;
   seeds.start = static_cast<std::uint8_t>(take(kStartBits));
   for (std::size_t page = 0; page < pages; ++page) {
     seeds.reseeds.push_back(static_cast<std::uint16_t>(take(kReseedBits)));

@@ -22,7 +22,8 @@ constexpr std::string_view kUsage =
     "       tallypad --help | --version | --settings\n"
     "       tallypad --list\n"
     "       tallypad --print NAME [--pages N] [--answers D] [--sheet CODE]\n"
-    "                             [--header] [--labels]\n"
+    "                             [--header] [--labels] [--title TEXT]\n"
+    "                             [--exact] [--no-carry | --carry] [--distinct]\n"
     "Designs arithmetic practice sheets with decimal numbers and prints them.\n"
     "Run it without options in a terminal of at least 80 x 25; it is driven by the\n"
     "keyboard. Esc at the menu bar ends it, and so does Ctrl+C anywhere; Ctrl+Z\n"
@@ -49,12 +50,23 @@ constexpr std::string_view kUsage =
     "                  sheet shows the name and the code too\n"
     "  --labels        every problem and its answer labelled by column letter and\n"
     "                  row number (A1, C4), in a PDF's margin: needs a PDF printer\n"
+    "  --title TEXT    the header with TEXT (1 to 40 characters) in place of the\n"
+    "                  format's name\n"
+    "  --exact         division: every quotient comes out even at D decimals (at\n"
+    "                  the format's most without --answers), the key unrounded\n"
+    "  --no-carry      addition and subtraction: no column carries or borrows\n"
+    "  --carry         addition and subtraction: every problem carries or borrows\n"
+    "  --distinct      no problem twice on one page\n"
+    "                  The sheet code keeps these four: --sheet CODE alone prints\n"
+    "                  the same problems again. The sheet setting takes the words\n"
+    "                  header, labels, exact, no-carry, carry and distinct, each\n"
+    "                  for the types it fits\n"
     "\n"
     "Settings: the variable, the key in the settings file, what it sets:\n"
     "  TALLYPAD_HOME        home        the data folder (unset: the current one)\n"
     "  TALLYPAD_PRINTER     printer     printing to PATH, |CMD, pdf:DIR or pdf:|CMD\n"
     "  TALLYPAD_PAPER       paper       PDF paper: letter, a4 ... (unset: system's)\n"
-    "  TALLYPAD_SHEET       sheet       options of every print: header labels\n"
+    "  TALLYPAD_SHEET       sheet       options of every print, as words (above)\n"
     "  TALLYPAD_DRIVE_A..H  drive-a..h  drive folders (unset C: is the data folder)\n"
     "  ESCDELAY             escdelay    ms a lone Esc waits, 0 to 10000 (default 100)\n"
     "A variable that is set, even empty, wins; else the settings file\n"
@@ -94,9 +106,13 @@ struct PrintFlag {
   bool SheetOptions::*option;
 };
 
-constexpr std::array<PrintFlag, 2> kPrintFlags{{
+constexpr std::array<PrintFlag, 6> kPrintFlags{{
     {"--header", &SheetOptions::header},
     {"--labels", &SheetOptions::labels},
+    {"--exact", &SheetOptions::exact},
+    {"--no-carry", &SheetOptions::no_carry},
+    {"--carry", &SheetOptions::carry},
+    {"--distinct", &SheetOptions::distinct},
 }};
 
 const PrintFlag* FindPrintFlag(std::string_view word) {
@@ -106,11 +122,11 @@ const PrintFlag* FindPrintFlag(std::string_view word) {
   return nullptr;
 }
 
-// --print NAME [--pages N] [--answers D] [--sheet CODE] [--header] [--labels],
-// the options in any order, each once.
+// --print NAME [--pages N] [--answers D] [--sheet CODE] [--title TEXT] and
+// the flags, the options in any order, each once.
 std::variant<PrintRequest, Misuse> ParsePrint(std::span<const std::string_view> words) {
   const auto is_option = [](std::string_view word) {
-    return word == "--pages" || word == "--answers" || word == "--sheet" ||
+    return word == "--pages" || word == "--answers" || word == "--sheet" || word == "--title" ||
            FindPrintFlag(word) != nullptr;
   };
   // A name may begin with "-", but not be one of the options: then it was left out.
@@ -130,16 +146,29 @@ std::variant<PrintRequest, Misuse> ParsePrint(std::span<const std::string_view> 
     }
     const bool pages = option == "--pages";
     const bool sheet = option == "--sheet";
+    const bool title = option == "--title";
     const bool given = pages   ? request.pages.has_value()
                        : sheet ? request.sheet.has_value()
+                       : title ? !request.title.empty()
                                : request.answer_decimals.has_value();
     if (given) return Misuse{std::string(option) + " is given twice"};
     if (++i >= words.size()) {
-      return Misuse{std::string(option) + (sheet ? " needs a sheet code" : " needs a number")};
+      return Misuse{std::string(option) + (sheet   ? " needs a sheet code"
+                                           : title ? " needs a text"
+                                                   : " needs a number")};
     }
     const std::string_view value = words[i];
     if (sheet) {
       request.sheet = std::string(value);
+      continue;
+    }
+    if (title) {
+      const std::optional<std::string> shown = PageTitle(value);
+      if (!shown) {
+        return Misuse{"--title needs 1 to " + std::to_string(kMostTitle) +
+                      " characters besides blanks"};
+      }
+      request.title = *shown;
       continue;
     }
     const std::optional<long> number = WholeNumber(value);
@@ -147,6 +176,9 @@ std::variant<PrintRequest, Misuse> ParsePrint(std::span<const std::string_view> 
       return Misuse{std::string(option) + ": " + QuotedWord(value) + " is not a whole number"};
     }
     (pages ? request.pages : request.answer_decimals) = *number;
+  }
+  if (request.options.no_carry && request.options.carry) {
+    return Misuse{"--no-carry and --carry cannot both be given"};
   }
   return request;
 }

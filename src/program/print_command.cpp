@@ -14,6 +14,7 @@
 #include "formats/format_file.hpp"
 #include "printing/format_fault.hpp"
 #include "printing/job_sender.hpp"
+#include "printing/practice_problems.hpp"
 #include "printing/print_job.hpp"
 #include "printing/problem_random.hpp"
 #include "printing/sheet_code.hpp"
@@ -81,13 +82,14 @@ std::uint16_t AwaitOtherReseed(CommandLineSetup& setup, std::uint16_t value) {
 // All of it under the data file's lock, the clock read only once the lock is
 // had, so that runs at once take turns and each sees the pages of the runs
 // before it; a run that cannot have the lock draws nothing, as nothing would
-// keep it apart from the others (the words why instead).
+// keep it apart from the others (the words why instead). The problems keep
+// rules, which must have passed RulesFault.
 std::optional<std::string> DrawFreshJob(CommandLineSetup& setup, const WorksheetFormat& format,
-                                        int answer_decimals, int pages,
+                                        int answer_decimals, int pages, const ProblemRules& rules,
                                         std::optional<PrintJob>& job) {
   std::uint32_t random_state = kProblemRandomStart;
   if (setup.seed_wait.count() <= 0) {
-    job = MakePrintJob(format, answer_decimals, pages, random_state, setup.clock);
+    job = MakePrintJob(format, answer_decimals, pages, random_state, setup.clock, rules);
     return std::nullopt;
   }
   FileLock lock;
@@ -112,14 +114,17 @@ std::optional<std::string> DrawFreshJob(CommandLineSetup& setup, const Worksheet
       }
     }
   }
-  job = MakePrintJob(format, answer_decimals, pages, random_state, [&](int) {
-    const std::size_t low = random_state & 0xFF;
-    const std::uint16_t now = ClockReseed(setup.clock);
-    if (now != drawn.reseed) drawn = {now, {}};
-    if (drawn.starts[low]) drawn = {AwaitOtherReseed(setup, now), {}};
-    drawn.starts[low] = true;
-    return drawn.reseed;
-  });
+  job = MakePrintJob(
+      format, answer_decimals, pages, random_state,
+      [&](int) {
+        const std::size_t low = random_state & 0xFF;
+        const std::uint16_t now = ClockReseed(setup.clock);
+        if (now != drawn.reseed) drawn = {now, {}};
+        if (drawn.starts[low]) drawn = {AwaitOtherReseed(setup, now), {}};
+        drawn.starts[low] = true;
+        return drawn.reseed;
+      },
+      rules);
   if (!WriteSeedRecord(setup.files, drawn)) {
     // The next run cannot learn of this one: it must begin on another tick.
     AwaitOtherReseed(setup, drawn.reseed);
@@ -141,6 +146,19 @@ int Refuse(CommandLineSetup& setup, std::string_view why) {
 int Misfit(CommandLineSetup& setup, std::string_view why) {
   setup.err << "tallypad: " << why << "\n";
   return kExitMisuse;
+}
+
+// Why options given for a sheet's code ask for rules it was not drawn with,
+// or nothing.
+std::optional<std::string> RulesAgainstSheet(const SheetOptions& given, const ProblemRules& sheet) {
+  const auto without = [](std::string_view word) {
+    return "is a sheet without " + std::string(word) + ": leave --" + std::string(word) + " out";
+  };
+  if (given.exact && sheet.exact_decimals == 0) return without(kExactWord);
+  if (given.no_carry && sheet.carry != CarryRule::kNone) return without(kNoCarryWord);
+  if (given.carry && sheet.carry != CarryRule::kSome) return without(kCarryWord);
+  if (given.distinct && !sheet.distinct) return without(kDistinctWord);
+  return std::nullopt;
 }
 
 // The printer as its setting named it, for a refusal that the setting
@@ -165,8 +183,8 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
     setup.err << "tallypad: " << *refusal << "\n";
     return kExitMisuse;
   }
-  const SheetOptions options{setup.sheet_options.header || request.options.header,
-                             setup.sheet_options.labels || request.options.labels};
+  const SheetOptions options =
+      JoinSheetOptions(setup.sheet_options, request.options, !request.title.empty());
   // Labels on a printer without a margin for them: the caller's to mend too.
   if (const auto refusal = SheetOptionsRefusal(setup.printer, options)) {
     return Misfit(setup, *refusal + PrinterSettingNote(setup));
@@ -192,6 +210,11 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
   }
   const std::string cannot = "format " + quoted + " cannot be printed: ";
   if (auto fault = FormatFault(*format)) return Refuse(setup, cannot + *fault);
+  // An option given for the job must fit it; one of the setting that does
+  // not is left out.
+  if (auto misfit = OptionMisfit(request.options, *format->problem_type)) {
+    return Misfit(setup, *misfit);
+  }
   // Without an answer sheet the decimals go unused; 1 is within every limit.
   int answer_decimals = 1;
   if (request.answer_decimals) {
@@ -201,6 +224,12 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
       return Refuse(setup, "--answers: " + *fault);
     }
   }
+
+  // Without an answer sheet, quotients come out even at the most decimals
+  // an answer may have.
+  const int exact_decimals =
+      request.answer_decimals ? answer_decimals : AnswerDecimalLimit(*format);
+  const ProblemRules rules = RulesOf(options, *format->problem_type, exact_decimals);
 
   std::optional<PrintJob> job;
   if (request.sheet) {
@@ -218,17 +247,30 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
       return Misfit(setup, code + "is a sheet of " + std::to_string(sheet_pages) + " page" +
                                (sheet_pages == 1 ? "" : "s") + ", not " + std::to_string(pages));
     }
+    // The code's rules are the sheet's: the setting's give way to them, and
+    // an option given against them is a mistake.
+    if (auto against = RulesAgainstSheet(request.options, seeds.rules)) {
+      return Misfit(setup, code + *against);
+    }
+    const int even_at = seeds.rules.exact_decimals;
+    if (even_at != 0 && request.answer_decimals && *request.answer_decimals != even_at) {
+      return Misfit(setup, code + "has quotients even at " + std::to_string(even_at) +
+                               " decimals, not " + std::to_string(*request.answer_decimals));
+    }
+    if (auto fault = RulesFault(*format, seeds.rules)) return Refuse(setup, cannot + *fault);
     job = MakeSheetJob(*format, answer_decimals, seeds);
   } else {
     // As a fresh run of the menus, every page reseeded from the clock as it
     // begins, unless a page of another run began so.
+    if (auto fault = RulesFault(*format, rules)) return Refuse(setup, cannot + *fault);
     if (const auto why =
-            DrawFreshJob(setup, *format, answer_decimals, static_cast<int>(pages), job)) {
+            DrawFreshJob(setup, *format, answer_decimals, static_cast<int>(pages), rules, job)) {
       return Refuse(setup, "cannot print " + quoted + ": " + *why);
     }
   }
   if (!job) return Refuse(setup, cannot + std::string(kNoProblemsFault));
   job->options = options;
+  job->title = request.title;
 
   Printer printer = std::move(setup.printer);
   if (int signal = EndingSignal(printer)) return kExitSignalled + signal;

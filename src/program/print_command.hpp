@@ -17,7 +17,8 @@ struct PrintRequest {
   std::optional<long> pages;            // none: 1, or the sheet's
   std::optional<long> answer_decimals;  // none: no answer sheet
   std::optional<std::string> sheet;     // a sheet code to print again
-  SheetOptions options;                 // --header, --labels: beside the setup's
+  SheetOptions options;                 // --header, --labels and the rules: beside the setup's
+  std::string title;                    // --title as the page shows it; empty: none
 };
 
 // Prints the first record of that name, writes the path of the PDF file it

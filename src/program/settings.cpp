@@ -182,6 +182,10 @@ std::optional<Settings> ReadSettings(const EnvironmentLookup& lookup, std::ostre
         << QuotedWord(*unknown) << " (the words are " << SheetOptionWords() << ")\n";
     return std::nullopt;
   }
+  if (const auto conflict = SheetOptionsConflict(std::get<SheetOptions>(words))) {
+    err << "tallypad: " << SettingOrigin(settings, SettingKey::kSheet) << ": " << *conflict << "\n";
+    return std::nullopt;
+  }
   return settings;
 }
 

@@ -36,6 +36,9 @@ std::optional<std::string> FormFault(const SettingRow& row, std::string_view val
       return std::string(row.word) + ": unknown word " + QuotedWord(*unknown) + " (the words are " +
              SheetOptionWords() + ")";
     }
+    if (const auto conflict = SheetOptionsConflict(std::get<SheetOptions>(read))) {
+      return std::string(row.word) + ": " + *conflict;
+    }
   }
   if (row.kind == SettingKind::kEscDelay && !value.empty() && !ParseEscDelay(value)) {
     return std::string(row.word) + " " + QuotedWord(value) + " is not a whole number from 0 to " +

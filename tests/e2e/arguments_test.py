@@ -25,7 +25,7 @@ CASES = [
 
 
 SHEET_REFUSAL = ("tallypad: TALLYPAD_SHEET: unknown word 'bogus' "
-                 "(the words are header, labels)\n")
+                 "(the words are header, labels, exact, no-carry, carry, distinct)\n")
 
 
 def run_in_terminal(args, env, cwd, timeout=10):

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "printing/sheet_options.hpp"
 #include "program/command_line.hpp"
 #include "program/print_command.hpp"
 
@@ -36,14 +37,58 @@ bool SameNumber(std::string_view word, long value) {
   return zero ? value == 0 : (minus ? value < 0 : value > 0);
 }
 
-bool IsPrintFlag(std::string_view word) { return word == "--header" || word == "--labels"; }
+constexpr std::string_view kFlags[] = {"--header",   "--labels", "--exact",
+                                       "--no-carry", "--carry",  "--distinct"};
 
-bool IsPrintOption(std::string_view word) {
-  return word == "--pages" || word == "--answers" || word == "--sheet" || IsPrintFlag(word);
+bool IsPrintFlag(std::string_view word) {
+  for (std::string_view flag : kFlags) {
+    if (word == flag) return true;
+  }
+  return false;
 }
 
-// --print NAME [--pages N] [--answers D] [--sheet CODE] [--header] [--labels],
-// the options in any order, each once.
+bool IsPrintOption(std::string_view word) {
+  return word == "--pages" || word == "--answers" || word == "--sheet" || word == "--title" ||
+         IsPrintFlag(word);
+}
+
+bool IsAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 128) return false;
+  }
+  return true;
+}
+
+// Printable ASCII text without the blanks around it, each control byte as "?".
+std::string PlainTitle(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == text.npos) return {};
+  std::string title(text.substr(first, text.find_last_not_of(' ') - first + 1));
+  for (char& c : title) {
+    if (c < 32 || c == 127) c = '?';
+  }
+  return title;
+}
+
+// A title as a page may show it: 1 to 40 bytes, none a control byte.
+bool IsShownTitle(std::string_view title) {
+  if (title.empty() || title.size() > tally::kMostTitle) return false;
+  for (char c : title) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) return false;
+  }
+  return true;
+}
+
+// A title of any text beyond ASCII is as PageTitle reads it; an ASCII one
+// must have 1 to 40 characters besides the blanks around it.
+bool IsTitle(std::string_view text) {
+  if (!IsAscii(text)) return tally::PageTitle(text).has_value();
+  const std::size_t size = PlainTitle(text).size();
+  return size >= 1 && size <= tally::kMostTitle;
+}
+
+// --print NAME [--pages N] [--answers D] [--sheet CODE] [--title TEXT] and
+// the flags, the options in any order, each once, --no-carry not with --carry.
 bool IsWellFormedPrint(Words words) {
   if (words.size() < 2 || IsPrintOption(words[1])) return false;
   if (words[1].find_first_not_of(' ') == words[1].npos) return false;
@@ -58,9 +103,19 @@ bool IsWellFormedPrint(Words words) {
     if (IsPrintFlag(option)) continue;
     if (i + 1 == words.size()) return false;
     // A sheet code is read later, against the format: any word is taken here.
-    if (option != "--sheet" && !IsWholeNumber(words[i + 1])) return false;
+    if (option == "--title") {
+      if (!IsTitle(words[i + 1])) return false;
+    } else if (option != "--sheet" && !IsWholeNumber(words[i + 1])) {
+      return false;
+    }
   }
-  return true;
+  const auto has = [&](std::string_view option) {
+    for (std::string_view before : given) {
+      if (before == option) return true;
+    }
+    return false;
+  };
+  return !(has("--no-carry") && has("--carry"));
 }
 
 bool IsWellFormed(Words words) {
@@ -99,6 +154,14 @@ void CheckPrint(Words words, const tally::PrintRequest& print) {
   if (answers && !SameNumber(*answers, *print.answer_decimals)) __builtin_trap();
   if (HasFlag(words, "--header") != print.options.header) __builtin_trap();
   if (HasFlag(words, "--labels") != print.options.labels) __builtin_trap();
+  if (HasFlag(words, "--exact") != print.options.exact) __builtin_trap();
+  if (HasFlag(words, "--no-carry") != print.options.no_carry) __builtin_trap();
+  if (HasFlag(words, "--carry") != print.options.carry) __builtin_trap();
+  if (HasFlag(words, "--distinct") != print.options.distinct) __builtin_trap();
+  const std::optional<std::string_view> title = ValueOf(words, "--title");
+  if (title.has_value() == print.title.empty()) __builtin_trap();
+  if (title && !IsShownTitle(print.title)) __builtin_trap();
+  if (title && IsAscii(*title) && print.title != PlainTitle(*title)) __builtin_trap();
 }
 
 }  // namespace

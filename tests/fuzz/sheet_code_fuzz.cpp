@@ -1,7 +1,7 @@
 // Sheet codes as a teacher types them back: any text read against a format,
-// and codes written for seeds taken from the input. A code reads back as the
-// seeds it was written for, in any case and with hyphens; one character typed
-// wrong or two neighbours swapped is never read as a sheet.
+// and codes written for seeds and rules taken from the input. A code reads
+// back as the seeds it was written for, in any case and with hyphens; one
+// character typed wrong or two neighbours swapped is never read as a sheet.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +11,7 @@
 
 #include "formats/format_file.hpp"
 #include "printing/print_job.hpp"
+#include "printing/problem_rules.hpp"
 #include "printing/sheet_code.hpp"
 
 namespace {
@@ -60,9 +61,25 @@ void CheckWritten(const tally::WorksheetFormat& format, const SheetSeeds& seeds,
 
 }  // namespace
 
-// Input: a page count, the start, five reseeds, a place and a shift for the
-// mistake, then one line: a record to read the format from, and after a NUL a
-// code to read against it.
+// The rules a byte names, those that fit the format's type: bit 0 distinct,
+// the rest one of none, no-carry, carry, and exact at 1 to 4 decimals.
+tally::ProblemRules RulesOf(unsigned byte, const tally::WorksheetFormat& format) {
+  tally::ProblemRules rules;
+  if (!format.problem_type) return rules;
+  rules.distinct = (byte & 1) != 0;
+  const unsigned kind = (byte >> 1) % 7;
+  if (kind >= 3 && tally::ExactFits(*format.problem_type)) {
+    rules.exact_decimals = static_cast<int>(kind) - 2;
+  }
+  if ((kind == 1 || kind == 2) && tally::CarryFits(*format.problem_type)) {
+    rules.carry = kind == 1 ? tally::CarryRule::kNone : tally::CarryRule::kSome;
+  }
+  return rules;
+}
+
+// Input: a page count (and, above 5, the rules), the start, five reseeds, a
+// place and a shift for the mistake, then one line: a record to read the
+// format from, and after a NUL a code to read against it.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   constexpr std::size_t kHead = 14;
   if (size < kHead) return 0;
@@ -76,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view rest(reinterpret_cast<const char*>(data + kHead), size - kHead);
   const std::size_t nul = rest.find('\0');
   const tally::WorksheetFormat format = tally::ParseFormatRecord(rest.substr(0, nul));
+  seeds.rules = RulesOf(data[0] / tally::kMostSheetPages, format);
   CheckWritten(format, seeds, data[12], data[13]);
 
   if (nul == std::string_view::npos) return 0;

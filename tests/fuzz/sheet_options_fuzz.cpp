@@ -41,7 +41,10 @@ SheetOptions Options(std::string_view words) {
 }
 
 bool Within(const SheetOptions& part, const SheetOptions& whole) {
-  return (!part.header || whole.header) && (!part.labels || whole.labels);
+  const auto in = [](bool a, bool b) { return !a || b; };
+  return in(part.header, whole.header) && in(part.labels, whole.labels) &&
+         in(part.exact, whole.exact) && in(part.no_carry, whole.no_carry) &&
+         in(part.carry, whole.carry) && in(part.distinct, whole.distinct);
 }
 
 // The options written as the known words that give them, first to last and

@@ -17,7 +17,8 @@ FILES = {
     "share/icons/hicolor/scalable/apps/tallypad.svg": "packaging/tallypad.svg",
 }
 # The README's pictures, beside it as its links expect.
-for _picture in ("addition", "subtraction", "multiplication", "division", "division-answers"):
+for _picture in ("addition", "subtraction", "multiplication", "division", "division-answers",
+                 "division-exact", "division-exact-answers"):
     FILES[f"share/doc/tallypad/doc/pictures/{_picture}.png"] = f"doc/pictures/{_picture}.png"
 
 

@@ -654,6 +654,106 @@ TEST_F(PrintJobTest, TheRunsSheetOptionsGoWithTheJob) {
   EXPECT_EQ(Printed(), JobText(WorksheetPieces(job)) + JobText(AnswerPieces(job)));
 }
 
+// Rules the ranges cannot keep are refused as printing starts, the reason on
+// row 25, before the page question and with nothing printed.
+TEST_F(PrintJobTest, RulesTheRangesCannotKeepAreRefusedWhenPrintingStarts) {
+  WorksheetFormat heavy = addition;  // 5x.x + 5x.x: the tens always carry
+  heavy.min_text = {"50", "50", ""};
+  WorksheetFormat one = addition;  // 10.0 + 10.x: 10 problems, and a page holds 15
+  one.min_text = {"10", "10", ""};
+  one.max_text = {"10", "11", ""};
+  const WorksheetFormat thirds = FullSpan({.problem_type = kDivision,
+                                           .nh = 3,
+                                           .nv = 3,
+                                           .top_digits = 1,
+                                           .bottom_digits = 2,
+                                           .dt = 1,
+                                           .db = 1});
+  WorksheetFormat never_even = thirds;  // 3.0 into 10.0 only
+  never_even.min_text = {"3", "10", ""};
+  never_even.max_text = {"3", "10", ""};
+  struct Case {
+    const char* name;
+    const WorksheetFormat& format;
+    SheetOptions options;
+    int answer_decimals;
+    const char* reason;  // nullptr: printed
+  };
+  const Case cases[] = {
+      {"no-carry where every sum carries",
+       heavy,
+       {.no_carry = true},
+       1,
+       "every sum of these ranges carries"},
+      {"carry there", heavy, {.carry = true}, 1, nullptr},
+      {"distinct with too few problems",
+       one,
+       {.distinct = true},
+       1,
+       "only 10 different problems, and a page holds 15"},
+      {"no-carry there", one, {.no_carry = true}, 1, nullptr},
+      {"quotients that cannot come out even",
+       never_even,
+       {.exact = true},
+       2,
+       "no quotient comes out even at 2 decimals"},
+      {"a setting for another type is left out", never_even, {.no_carry = true}, 2, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir folder;
+    const fs::path raw = folder.path() / "out.prn";
+    Harness run;
+    run.con.printer = MakePrinter(raw.string(), "", run.clock);
+    run.ctx.printing = std::make_shared<PrintingState>();
+    run.ctx.printing->sheet_options = c.options;
+    const auto prepare = [&](Context& ctx) {
+      PrepareProblems(ctx, c.format, c.answer_decimals, PrintOrigin::kCreate);
+    };
+    EXPECT_FALSE(run.Run(prepare));
+    if (c.reason == nullptr) {
+      EXPECT_EQ(run.Text(23, 18, 47), "Input the number of pages to print (max of 5): ");
+      run.keys.Type("1").Press("Enter").Press("Esc").Type(" ");
+      EXPECT_TRUE(run.Run(prepare));
+      EXPECT_TRUE(fs::exists(raw));
+      continue;
+    }
+    EXPECT_EQ(run.Row(25), CentredRow("Cannot print: " + std::string(c.reason) + " - press a key"));
+    EXPECT_EQ(run.Text(23, 18, 47), std::string(47, ' '));  // no page question
+    run.keys.Type("x");
+    EXPECT_TRUE(run.Run(prepare));
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+  }
+}
+
+// The run's rules go with a job of a type they fit, and its code carries
+// them; a job of another type is the job without them, byte for byte.
+TEST_F(PrintJobTest, TheRunsRulesGoWithTheJobsTheyFit) {
+  struct Case {
+    const char* name;
+    SheetOptions options;
+    ProblemRules rules;
+  };
+  const Case cases[] = {
+      {"no-carry on an addition", {.no_carry = true}, {.carry = CarryRule::kNone}},
+      {"exact on an addition", {.exact = true}, {}},
+      {"exact and distinct on an addition", {.exact = true, .distinct = true}, {.distinct = true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(out);
+    h.ctx.printing = std::make_shared<PrintingState>();
+    h.ctx.printing->sheet_options = c.options;
+    h.keys.Type("2").Press("Enter").Press("Enter").Type(" ");
+    ASSERT_TRUE(Print(addition, 1));
+    FakeClock clock;
+    std::uint32_t state = kProblemRandomStart;
+    PrintJob job = *MakePrintJob(addition, 1, 2, state, clock, c.rules);
+    job.options = c.options;
+    EXPECT_EQ(Printed(), JobText(WorksheetPieces(job)) + JobText(AnswerPieces(job)));
+  }
+}
+
 }  // namespace
 }  // namespace tally
 

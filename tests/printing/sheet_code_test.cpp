@@ -106,12 +106,16 @@ TEST(SheetCodeTest, MalformedCodesAreRefused) {
   struct Case {
     const char* name;
     std::string code;
+    SheetCodeFault fault = SheetCodeFault::kMalformed;
   };
   const Case cases[] = {
       {"empty", ""},
       {"hyphens only", "---"},
       {"one character short", good.substr(1)},
-      {"one character more", good + "0"},
+      // The length of a code that names rules, whose check the extra
+      // character breaks.
+      {"one character more", good + "0", SheetCodeFault::kOtherFormat},
+      {"two characters more", good + "00"},
       {"longer than five pages", std::string(23, '0')},
       {"a U", "U" + good.substr(1)},
       {"a blank", good.substr(0, 5) + " " + good.substr(6)},
@@ -120,7 +124,7 @@ TEST(SheetCodeTest, MalformedCodesAreRefused) {
   for (const Case& c : cases) {
     const auto read = ReadSheetCode(f, c.code);
     ASSERT_TRUE(std::holds_alternative<SheetCodeFault>(read)) << c.name;
-    EXPECT_EQ(std::get<SheetCodeFault>(read), SheetCodeFault::kMalformed) << c.name;
+    EXPECT_EQ(std::get<SheetCodeFault>(read), c.fault) << c.name;
   }
 }
 
@@ -161,6 +165,56 @@ TEST(SheetCodeTest, TyposAndOtherDesignsAreRefused) {
       WorksheetFormat renamed = f;
       renamed.name = "Renamed";
       EXPECT_FALSE(std::holds_alternative<SheetCodeFault>(ReadSheetCode(renamed, code)));
+    }
+  }
+}
+
+// A sheet with rules has a code one character longer, at a length no sheet
+// without them has; the rules read back, and any one character typed wrong,
+// the rules' own too, is refused rather than read as other rules.
+TEST(SheetCodeTest, CodesWithRulesAreLongerAndCatchTypos) {
+  constexpr std::string_view kAlphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+  struct Case {
+    const char* name;
+    ProblemRules rules;
+    bool carrying;  // for Addition and Subtraction, else for Division
+  };
+  const Case cases[] = {
+      {"distinct", {.distinct = true}, true},
+      {"no-carry", {.carry = CarryRule::kNone}, true},
+      {"carry distinct", {.carry = CarryRule::kSome, .distinct = true}, true},
+      {"exact 1", {.exact_decimals = 1}, false},
+      {"exact 4 distinct", {.exact_decimals = 4, .distinct = true}, false},
+  };
+  std::vector<std::size_t> plain_lengths;
+  for (std::size_t pages = 1; pages <= kMostSheetPages; ++pages) {
+    plain_lengths.push_back(SheetCode(kFormats[0], SeedsOf(pages, 1, 2)).size());
+  }
+  for (const Case& c : cases) {
+    for (const WorksheetFormat& f : kFormats) {
+      if (CarryFits(*f.problem_type) != c.carrying ||
+          (!c.carrying && !ExactFits(*f.problem_type))) {
+        continue;
+      }
+      for (std::size_t pages : {1u, 2u, 5u}) {
+        SheetSeeds seeds = SeedsOf(pages, 0x5A, 0x0F0F);
+        seeds.rules = c.rules;
+        const std::string code = SheetCode(f, seeds);
+        SCOPED_TRACE(std::string(c.name) + " " + code);
+        EXPECT_EQ(code.size(), plain_lengths[pages - 1] + 1);
+        EXPECT_EQ(std::count(plain_lengths.begin(), plain_lengths.end(), code.size()), 0);
+        EXPECT_EQ(Read(f, code), seeds);
+        for (std::size_t i = 0; i < code.size(); ++i) {
+          for (char typed_char : kAlphabet) {
+            if (typed_char == code[i]) continue;
+            std::string typed = code;
+            typed[i] = typed_char;
+            const auto read = ReadSheetCode(f, typed);
+            ASSERT_TRUE(std::holds_alternative<SheetCodeFault>(read)) << typed;
+            EXPECT_EQ(std::get<SheetCodeFault>(read), SheetCodeFault::kOtherFormat) << typed;
+          }
+        }
+      }
     }
   }
 }

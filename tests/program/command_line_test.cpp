@@ -1220,6 +1220,236 @@ TEST_F(PrintSheetOptionsTest, TheCodeOnASheetPrintsItAgainWithOrWithoutOptions) 
   }
 }
 
+// Rules and titles ----------------------------------------------------------
+
+// Formats that rules are tried on: two of them with ranges that no page of
+// their rule can keep.
+const std::string kRuleFormats =
+    kFourFormats +
+    "\"Heavy\",\"Addition\",3,3,1,0,1,1,0,\"5\",\"9\",\"5\",\"9\",\"\",\"\"\r\n"
+    "\"Light\",\"Addition\",3,3,1,0,1,1,0,\"1\",\"1\",\"2\",\"2\",\"\",\"\"\r\n"
+    "\"Thirds\",\"Division\",3,3,1,0,2,1,1,\"3\",\"3\",\"10\",\"10\",\"\",\"\"\r\n"
+    "\"Takes\",\"Subtraction\",4,3,2,0,2,1,0,\"10\",\"99\",\"10\",\"99\",\"\",\"\"\r\n";
+
+TEST(SheetOptionParseTest, RuleFlagsAndTheTitleAreRead) {
+  PrintRequest request;
+  std::string misuse;
+  const std::vector<std::string_view> words = {"--print",    "Share",   "--exact",
+                                               "--title",    " Übung ", "--distinct",
+                                               "--no-carry", "--pages", "2"};
+  ASSERT_EQ(ParseCommandLine(words, request, misuse), CommandOption::kPrint) << misuse;
+  EXPECT_EQ(request.options, (SheetOptions{.exact = true, .no_carry = true, .distinct = true}));
+  EXPECT_EQ(request.title,
+            "\x9A"
+            "bung");
+  EXPECT_EQ(request.pages, 2);
+  // The page's accented letters as written; anything else, control bytes
+  // among them, as "?".
+  const std::string forty(40, 'x');
+  struct Case {
+    const char* name;
+    std::string title;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"accented letters", "Größe à la carte",
+       "Gr\x94\xE1"
+       "e \x85 la carte"},
+      {"letters the page lacks", "Ωmega ☺", "?mega ?"},
+      {"control bytes", "Tab\there\x1b[2J", "Tab?here?[2J"},
+      {"forty characters after trimming", "  " + forty + "  ", forty},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string_view> titled = {"--print", "Times", "--title", c.title};
+    ASSERT_EQ(ParseCommandLine(titled, request, misuse), CommandOption::kPrint) << misuse;
+    EXPECT_EQ(request.title, c.shown);
+  }
+}
+
+TEST(SheetOptionParseTest, RuleFlagsAndTheTitleMisusedAreNamed) {
+  const std::string too_long(41, 'x');
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> words;
+    const char* misuse;
+  };
+  const Case cases[] = {
+      {"no-carry with carry",
+       {"--print", "Times", "--carry", "--no-carry"},
+       "--no-carry and --carry cannot both be given"},
+      {"exact twice", {"--print", "Times", "--exact", "--exact"}, "--exact is given twice"},
+      {"no title", {"--print", "Times", "--title"}, "--title needs a text"},
+      {"a blank title",
+       {"--print", "Times", "--title", "   "},
+       "--title needs 1 to 40 characters besides blanks"},
+      {"a title too long",
+       {"--print", "Times", "--title", too_long},
+       "--title needs 1 to 40 characters besides blanks"},
+      {"two titles",
+       {"--print", "Times", "--title", "A", "--title", "B"},
+       "--title is given twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintRequest request;
+    std::string misuse;
+    EXPECT_EQ(ParseCommandLine(c.words, request, misuse), CommandOption::kMisuse);
+    EXPECT_EQ(misuse, c.misuse);
+  }
+}
+
+// An option for another type, a design that cannot keep a rule, or an option
+// against a sheet's code: refused with one line before anything is printed.
+TEST_F(PrintSheetOptionsTest, RulesThatCannotBeKeptAreRefused) {
+  WriteFile(cur / "TLYPAD3.DAT", kRuleFormats);
+  const Result exact = Run({"--print", "Share, fairly", "--exact", "--answers", "2"});
+  ASSERT_EQ(exact.status, kExitDone) << exact.err;
+  const std::string exact_code = exact.err.substr(6, exact.err.size() - 7);
+  const Result plain = Run({"--print", "Share, fairly"});
+  ASSERT_EQ(plain.status, kExitDone) << plain.err;
+  const std::string plain_code = plain.err.substr(6, plain.err.size() - 7);
+  fs::remove(raw);
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> words;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"exact on an addition",
+       {"--print", "Weekly sums", "--exact"},
+       kExitMisuse,
+       "tallypad: exact is for division, not addition\n"},
+      {"no-carry on a multiplication",
+       {"--print", "Times", "--no-carry"},
+       kExitMisuse,
+       "tallypad: no-carry is for addition and subtraction, not multiplication\n"},
+      {"carry on a division",
+       {"--print", "Share, fairly", "--carry"},
+       kExitMisuse,
+       "tallypad: carry is for addition and subtraction, not division\n"},
+      {"no-carry where every sum carries",
+       {"--print", "Heavy", "--no-carry"},
+       kExitFailed,
+       "tallypad: format 'Heavy' cannot be printed: every sum of these ranges carries\n"},
+      {"carry where no sum carries",
+       {"--print", "Light", "--carry"},
+       kExitFailed,
+       "tallypad: format 'Light' cannot be printed: no sum of these ranges carries\n"},
+      {"exact where no quotient comes out even",
+       {"--print", "Thirds", "--exact"},
+       kExitFailed,
+       "tallypad: format 'Thirds' cannot be printed: no quotient comes out even at 4 decimals\n"},
+      {"distinct with one problem",
+       {"--print", "Light", "--distinct"},
+       kExitFailed,
+       "tallypad: format 'Light' cannot be printed: only 1 different problem, and a page holds "
+       "9\n"},
+      {"other decimals than the code's",
+       {"--print", "Share, fairly", "--sheet", exact_code, "--answers", "3"},
+       kExitMisuse,
+       "tallypad: --sheet: '" + exact_code + "' has quotients even at 2 decimals, not 3\n"},
+      {"a rule the code has not",
+       {"--print", "Share, fairly", "--sheet", plain_code, "--exact"},
+       kExitMisuse,
+       "tallypad: --sheet: '" + plain_code + "' is a sheet without exact: leave --exact out\n"},
+      {"another rule than the code's",
+       {"--print", "Share, fairly", "--sheet", exact_code, "--distinct"},
+       kExitMisuse,
+       "tallypad: --sheet: '" + exact_code +
+           "' is a sheet without distinct: leave --distinct out\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result r = Run(c.words);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(raw));
+  }
+}
+
+// Each rule's sheet says a longer code, and that code alone prints it again
+// byte for byte, raw or PDF, with or without the answer sheet; the setting's
+// rules give way to the code's, and one for another type is left out.
+TEST_F(PrintSheetOptionsTest, TheCodeOfASheetWithRulesPrintsItAgain) {
+  WriteFile(cur / "TLYPAD3.DAT", kRuleFormats);
+  struct Case {
+    const char* name;
+    std::string_view format;
+    std::vector<std::string_view> options;
+    SheetOptions setting;
+    bool pdf = false;
+    std::vector<std::string_view> shown = {};  // options of every print of the case
+  };
+  const Case cases[] = {
+      {"exact", "Share, fairly", {"--exact"}, {}},
+      {"exact in a PDF", "Share, fairly", {"--exact"}, {}, true, {"--header"}},
+      {"no-carry", "Weekly sums", {"--no-carry"}, {}},
+      {"carry on a subtraction", "Takes", {"--carry"}, {.no_carry = true}},
+      {"distinct with a middle number", "Three", {"--distinct"}, {}},
+      {"the setting's no-carry", "Takes", {}, {.exact = true, .no_carry = true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto print = [&](std::vector<std::string_view> words, const SheetOptions& setting) {
+      fs::remove_all(paper);
+      fs::create_directory(paper);
+      clock.SetTime("10:15:00");
+      words.insert(words.end(), c.shown.begin(), c.shown.end());
+      const Result r = RunWithSetting(words, c.pdf ? PdfPrinter() : RawPrinter(), setting);
+      EXPECT_EQ(r.status, kExitDone) << r.err;
+      return std::pair{r.err, ReadFile(paper / PaperFiles().at(0))};
+    };
+    std::vector<std::string_view> words = {"--print", c.format, "--pages", "2", "--answers", "1"};
+    words.insert(words.end(), c.options.begin(), c.options.end());
+    const auto [said, first] = print(words, c.setting);
+    const std::string plain_said =
+        print({"--print", c.format, "--pages", "2", "--answers", "1"}, {}).first;
+    ASSERT_TRUE(said.starts_with("sheet ") && said.ends_with("\n")) << said;
+    const std::string code = said.substr(6, said.size() - 7);
+    EXPECT_EQ(code.size(), plain_said.size() - 7 + 1);
+    // The code wins over a setting that says otherwise.
+    const auto [said_again, again] =
+        print({"--print", c.format, "--sheet", code, "--answers", "1"}, {.carry = true});
+    EXPECT_EQ(said_again, said);
+    EXPECT_EQ(again, first);
+    if (!c.pdf) {
+      const auto [said_bare, bare] = print({"--print", c.format, "--sheet", code}, {});
+      EXPECT_EQ(said_bare, said);
+      EXPECT_TRUE(first.starts_with(bare));
+      EXPECT_EQ(JobLines(bare).size(), 66u * 2);
+    }
+  }
+  // exact from the setting on an addition: the plain job, byte for byte.
+  fs::remove(raw);
+  clock.SetTime("10:15:00");
+  const Result with = RunWithSetting({"--print", "Weekly sums"}, RawPrinter(), {.exact = true});
+  const std::string with_setting = ReadFile(raw);
+  fs::remove(raw);
+  const Result without = RunWithSetting({"--print", "Weekly sums"}, RawPrinter(), {});
+  EXPECT_EQ(with.err, without.err);
+  EXPECT_EQ(with_setting, ReadFile(raw));
+}
+
+// A title stands where the format's name stood, and turns the header on.
+TEST_F(PrintSheetOptionsTest, ATitleHeadsEveryPage) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  const Result r = Run({"--print", "Times", "--title", "Übung 3", "--answers", "1"});
+  ASSERT_EQ(r.status, kExitDone) << r.err;
+  const std::vector<std::string> lines = JobLines(ReadFile(raw));
+  const std::string code = r.err.substr(6, r.err.size() - 7);
+  EXPECT_TRUE(
+      lines.at(1).starts_with("     \x9A"
+                              "bung 3 "))
+      << lines.at(1);
+  EXPECT_TRUE(lines.at(1).ends_with("Sheet " + code));
+  EXPECT_TRUE(
+      lines.at(66 + 1).starts_with("     \x9A"
+                                   "bung 3 "));
+}
+
 // Help and version -----------------------------------------------------------
 
 TEST_F(CommandLineTest, HelpNamesEveryOptionAndVersionIsOneLine) {
@@ -1227,7 +1457,9 @@ TEST_F(CommandLineTest, HelpNamesEveryOptionAndVersionIsOneLine) {
   EXPECT_EQ(help.status, kExitDone);
   for (const char* option :
        {"--list", "--print NAME", "--pages N", "--answers D", "--version", "TALLYPAD_PRINTER",
-        "[--header]", "[--labels]", "  --header ", "  --labels "}) {
+        "[--header]", "[--labels]", "  --header ", "  --labels ", "[--title TEXT]", "[--exact]",
+        "[--no-carry | --carry]", "[--distinct]", "  --exact ", "  --no-carry ", "  --carry ",
+        "  --distinct ", "  --title TEXT "}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(help.err, "");

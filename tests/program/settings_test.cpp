@@ -187,6 +187,7 @@ TEST_F(SettingsTest, AWrongLineIsRefusedByItsNumber) {
   };
   const std::string kKeys =
       " (the keys are home, printer, paper, sheet, drive-a to drive-h, escdelay)\n";
+  const std::string kWords = " (the words are header, labels, exact, no-carry, carry, distinct)\n";
   const Case cases[] = {
       {"no '=' in the line", "# fine\nprinter |lp\n", "FILE:2: not a line of key = value\n"},
       {"no key before '='", "\n\n = a4\n", "FILE:3: not a line of key = value\n"},
@@ -200,7 +201,9 @@ TEST_F(SettingsTest, AWrongLineIsRefusedByItsNumber) {
       {"a key given twice", "paper = a4\n\npaper = letter\n",
        "FILE:3: 'paper' given again (first on line 1)\n"},
       {"an unknown sheet word", "sheet = header lables\n",
-       "FILE:1: sheet: unknown word 'lables' (the words are header, labels)\n"},
+       "FILE:1: sheet: unknown word 'lables'" + kWords},
+      {"carry and no-carry in one sheet line", "paper = a4\nsheet = no-carry header carry\n",
+       "FILE:2: sheet: no-carry and carry cannot both be asked for\n"},
       {"an Esc delay not a number", "escdelay = soon\n",
        "FILE:1: escdelay 'soon' is not a whole number from 0 to 10000\n"},
       {"an Esc delay out of range", "escdelay = 10001\n",
@@ -211,13 +214,13 @@ TEST_F(SettingsTest, AWrongLineIsRefusedByItsNumber) {
        "FILE:1: not a line of key = value\n"},
       {"a wrong line is refused even where a variable wins",
        "sheet = bold\n",
-       "FILE:1: sheet: unknown word 'bold' (the words are header, labels)\n",
+       "FILE:1: sheet: unknown word 'bold'" + kWords,
        {{"TALLYPAD_SHEET", "header"}}},
       {"a file past its limit", std::string(20000, '#') + "\n",
        "FILE:1: the file goes on past 16384 bytes\n"},
       {"an unknown word of the sheet variable",
        "",
-       "TALLYPAD_SHEET: unknown word 'bold' (the words are header, labels)\n",
+       "TALLYPAD_SHEET: unknown word 'bold'" + kWords,
        {{"TALLYPAD_SHEET", "bold"}}},
   };
   for (const Case& c : cases) {

@@ -35,12 +35,16 @@ TEST(SheetOptionWordsTest, WordsReadInAnyCaseAndTheUnknownOneGivenBackAsWritten)
       {"the first unknown of two", "big header small", std::string("big")},
       {"a word glued with a comma", "header,labels", std::string("header,labels")},
       {"a known word inside a longer one", "headers", std::string("headers")},
+      {"the rules' words", "Exact no-carry DISTINCT",
+       SheetOptions{.exact = true, .no_carry = true, .distinct = true}},
+      {"carry is not no-carry", "carry", SheetOptions{.carry = true}},
+      {"a rule's word misspelt", "nocarry", std::string("nocarry")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ReadSheetOptions(c.words), c.read);
   }
-  EXPECT_EQ(SheetOptionWords(), "header, labels");
+  EXPECT_EQ(SheetOptionWords(), "header, labels, exact, no-carry, carry, distinct");
 }
 
 // TALLYPAD_SHEET as a run reads it at start: the options, or one line that
@@ -52,7 +56,7 @@ TEST(SheetSettingTest, GivesTheOptionsOrRefusesTheUnknownWordByName) {
     std::optional<SheetOptions> options;
     std::string err;
   };
-  const std::string kWords = " (the words are header, labels)\n";
+  const std::string kWords = " (the words are header, labels, exact, no-carry, carry, distinct)\n";
   const Case cases[] = {
       {"unset", std::nullopt, kNone, ""},
       {"empty", "", kNone, ""},
@@ -63,6 +67,8 @@ TEST(SheetSettingTest, GivesTheOptionsOrRefusesTheUnknownWordByName) {
        "tallypad: TALLYPAD_SHEET: unknown word 'Header,Labels'" + kWords},
       {"a word with control bytes", "labels \x1b[2J\a", std::nullopt,
        "tallypad: TALLYPAD_SHEET: unknown word '?[2J?'" + kWords},
+      {"two rules that contradict", "carry header no-carry", std::nullopt,
+       "tallypad: TALLYPAD_SHEET: no-carry and carry cannot both be asked for\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
