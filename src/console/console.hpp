@@ -3,8 +3,9 @@
 // sequential files and the printer.
 //
 // This folder holds the console itself, the screen model, the backends'
-// interface and the headless one, the clock, the failure numbers and the
-// signal notes; each other concern has a folder of its own:
+// interface and the headless one, the clock, the failure numbers and what a
+// failed system call said beside them, and the signal notes; each other
+// concern has a folder of its own:
 //   files/     channels and record lines, drive letters, the file lock
 //   keyboard/  keys as values, what a terminal sends for them, key entry
 //   text/      numbers as text, code page 437, the UTF-8 decoder

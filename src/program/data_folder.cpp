@@ -11,6 +11,8 @@
 
 #include "console/text/cp437.hpp"
 
+#include "console/system_failure.hpp"
+
 namespace tally {
 namespace {
 
@@ -33,16 +35,6 @@ std::string PrinterSettingFrom(std::string_view setting, std::string_view start_
   if (rest.starts_with('|')) return std::string(setting);
   if (rest.empty()) return std::string(kPdfPrefix) + std::string(data_folder);
   return (pdf ? std::string(kPdfPrefix) : std::string()) + FromStartFolder(rest, start_folder);
-}
-
-std::string CurrentFolder() {
-  std::string folder(4096, '\0');
-  while (getcwd(folder.data(), folder.size()) == nullptr) {
-    if (errno != ERANGE) return "";
-    folder.resize(folder.size() * 2);
-  }
-  folder.resize(std::strlen(folder.c_str()));
-  return folder;
 }
 
 std::string Reason(int error) {

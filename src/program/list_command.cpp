@@ -161,8 +161,8 @@ int ListSavedFormats(CommandLineSetup& setup) {
       });
   send();
   if (condition != 0) {
-    setup.err << "tallypad: cannot read " << kFormatFileName << ": " << ConditionWords(condition)
-              << "\n";
+    setup.err << "tallypad: cannot read " << kFormatFileName << ": "
+              << FailureReason(condition, setup.files.last_failure) << "\n";
     return kExitFailed;
   }
   return kExitDone;

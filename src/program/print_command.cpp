@@ -91,7 +91,7 @@ std::optional<std::string> LockSeeds(CommandLineSetup& setup, FileLock& lock) {
   if (condition == 0) return std::nullopt;
   const std::string lock_file(kLockFileName);
   if (condition == kFileAlreadyOpen) return lock_file + " is held by another copy of the program";
-  return "cannot lock " + lock_file + ": " + ConditionWords(condition);
+  return "cannot lock " + lock_file + ": " + FailureReason(condition, setup.files.last_failure);
 }
 
 // The record of the pages begun on the latest tick; without one, a tick no
@@ -234,8 +234,8 @@ std::variant<PrintPlan, int> PlanPrint(const PrintRequest& request, CommandLineS
     return !format;
   });
   if (read != 0) {
-    return Refuse(setup,
-                  "cannot read " + std::string(kFormatFileName) + ": " + ConditionWords(read));
+    return Refuse(setup, "cannot read " + std::string(kFormatFileName) + ": " +
+                             FailureReason(read, setup.files.last_failure));
   }
   // The name as the messages give it back.
   const std::string quoted = QuotedWord(name);
@@ -289,7 +289,7 @@ SentJob SendWholeJob(CommandLineSetup& setup, Printer& printer, std::string_view
     return {kExitSignalled + signal, {}};
   }
   if (condition != 0) {
-    std::string why = ConditionWords(condition);
+    std::string why = FailureReason(condition, printer.last_failure);
     if (const std::string& how = CommandFailure(printer); !how.empty()) why += ": " + how;
     const std::string said = CommandMessage(printer);
     CloseJob(printer);  // closes a device or a command; a PDF's text goes with it

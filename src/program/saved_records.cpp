@@ -30,6 +30,16 @@ constexpr ConditionText kConditionTexts[] = {
     {kPathNotFound, "path not found"},
 };
 
+// Closes the file after a pass over it: the failure that came first is the
+// one told, with what the system said of it.
+int CloseAfter(Files& files, int condition) {
+  const SystemFailure failure = files.last_failure;
+  const int closed = CloseAll(files);
+  if (condition == 0) return closed;
+  files.last_failure = failure;
+  return condition;
+}
+
 }  // namespace
 
 int VisitSavedRecords(Files& files, const std::function<bool(const WorksheetFormat&)>& visit) {
@@ -44,8 +54,7 @@ int VisitSavedRecords(Files& files, const std::function<bool(const WorksheetForm
     }
     if (condition == 0 && !visit(record)) break;
   }
-  const int closed = CloseAll(files);
-  return condition != 0 ? condition : closed;
+  return CloseAfter(files, condition);
 }
 
 int VisitSavedRecordsTwice(Files& files, const std::function<void(const WorksheetFormat&)>& first,
@@ -71,8 +80,7 @@ int VisitSavedRecordsTwice(Files& files, const std::function<void(const Workshee
     if (condition == 0) second(record);
   }
   if (condition == kInputPastEnd) condition = 0;  // the file was cut short in between
-  const int closed = CloseAll(files);
-  return condition != 0 ? condition : closed;
+  return CloseAfter(files, condition);
 }
 
 std::string ConditionWords(int condition) {
@@ -80,6 +88,12 @@ std::string ConditionWords(int condition) {
     if (text.condition == condition) return std::string(text.words);
   }
   return "error " + std::to_string(condition);
+}
+
+std::string FailureReason(int condition, const SystemFailure& failure) {
+  if (failure.error == 0) return ConditionWords(condition);
+  const std::string words = FailureWords(failure);
+  return condition == kPrinterOutOfPaper ? ConditionWords(condition) + ": " + words : words;
 }
 
 }  // namespace tally

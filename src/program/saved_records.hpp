@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/files/files.hpp"
+#include "console/system_failure.hpp"
 #include "design/worksheet_format.hpp"
 
 namespace tally {
@@ -25,5 +26,11 @@ int VisitSavedRecordsTwice(Files& files, const std::function<void(const Workshee
 
 // A failure number in a few words: "out of paper", "file not found" ...
 std::string ConditionWords(int condition);
+
+// Why an operation failed, for a line on standard error: where a system call
+// failed, its path and the system's reason ("pdf:/srv/x: No such file or
+// directory"), after "out of paper", which says what a printer means by a
+// full device; else the failure number's words.
+std::string FailureReason(int condition, const SystemFailure& failure);
 
 }  // namespace tally

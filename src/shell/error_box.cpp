@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "console/keyboard/keys.hpp"
+#include "console/system_failure.hpp"
 #include "console/text/cp437.hpp"
 #include "console/text/numtext.hpp"
 #include "shell/program_end.hpp"
@@ -236,12 +238,22 @@ void EraseBox(Screen& screen, const Rect& box) {
   ClearRegion(screen, area);
 }
 
-// A print command that failed may have said why: its last line stands on
-// row 25, in the box's colours, while a printer box waits. Returns the row
-// as it was, to be put back when the key comes.
-std::optional<SavedHintRow> ShowCommandWords(Console& con, int number) {
-  if (number != kPrinterFault && number != kPrinterOutOfPaper) return std::nullopt;
-  const std::string words = CommandMessage(con.printer);
+// Why the operation failed, in the words of what failed: the path and the
+// system's reason, or what a failed print command said last. A printer box
+// tells of the printer alone; a file's failure is told before a printer's.
+std::string FailureText(const Console& con, int number, std::size_t room) {
+  const bool printer_box = number == kPrinterFault || number == kPrinterOutOfPaper;
+  if (!printer_box && con.files.last_failure.error != 0) {
+    return FailureWords(con.files.last_failure, room);
+  }
+  if (con.printer.last_failure.error != 0) return FailureWords(con.printer.last_failure, room);
+  return printer_box ? CommandMessage(con.printer) : std::string();
+}
+
+// The words stand on row 25, in the box's colours, while the box waits.
+// Returns the row as it was, to be put back when the key comes.
+std::optional<SavedHintRow> ShowFailureText(Console& con, int number) {
+  const std::string words = FailureText(con, number, kCols - 1);
   if (words.empty()) return std::nullopt;
   Screen& screen = con.screen;
   const SavedHintRow was = SaveHintRow(screen);
@@ -269,16 +281,23 @@ Action ReadBoxKey(Console& con, Action on_esc, Action on_other) {
 void Guarded(Context& ctx, ErrorBoxSet set, const std::function<int()>& op) {
   const SetRules& rules = kSetRules[static_cast<int>(set)];
   for (;;) {
+    // What an earlier operation left would tell of the wrong failure.
+    ctx.con.files.last_failure = {};
+    ctx.con.printer.last_failure = {};
     const int number = op();
     if (number == 0) return;
     const ErrorRule* rule = FindRule(rules, number);
-    if (rule == nullptr) FatalError(ctx, number);
+    if (rule == nullptr) {
+      // The end clears the screen: there is no row to put back.
+      (void)ShowFailureText(ctx.con, number);
+      FatalError(ctx, number);
+    }
     if (rule->on_esc == kSkipWithoutBox) {
       ctx.error_abort_flag = rule->skip_flag;
       return;
     }
     ShowBox(ctx.con.screen, rule->box, rule->lines);
-    const std::optional<SavedHintRow> hint_row = ShowCommandWords(ctx.con, number);
+    const std::optional<SavedHintRow> hint_row = ShowFailureText(ctx.con, number);
     const Action action = ReadBoxKey(ctx.con, rule->on_esc, rule->on_other);
     if (hint_row) RestoreHintRow(ctx.con.screen, *hint_row);
     switch (action) {

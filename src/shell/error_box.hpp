@@ -24,7 +24,10 @@ enum class ErrorBoxSet {
 // failure the set's box for that number is shown and the key pressed there
 // decides: op runs again, or it is dropped with error_abort_flag set and the
 // caller goes on, or the program ends (FatalError). The flag is left alone
-// when op goes through.
+// when op goes through. While a box waits, row 25 says why in the words of
+// what failed: the path and the system's reason that the console's files or
+// printer noted, or a failed print command's last line; the key puts the row
+// back as it was (after the unanticipated box the screen is cleared).
 void Guarded(Context& ctx, ErrorBoxSet set, const std::function<int()>& op);
 
 // Guarded with the flag cleared first, as a caller that checks a statement

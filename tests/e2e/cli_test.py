@@ -142,8 +142,16 @@ def main():
               "an unknown format fails with status 1 and names it")
         paper_out = run(binary, folder, "--print", "Times", env={"TALLYPAD_PRINTER": "/dev/full"})
         check(paper_out.returncode == 1 and
-              paper_out.stderr == "tallypad: cannot print 'Times': out of paper\n",
-              "a full device is out of paper")
+              paper_out.stderr == "tallypad: cannot print 'Times': out of paper: "
+                                  "/dev/full: No space left on device\n",
+              "a full device is out of paper, in the system's words too")
+        nowhere = os.path.join(folder, "nowhere")
+        no_folder = run(binary, folder, "--print", "Times",
+                        env={"TALLYPAD_PRINTER": "pdf:" + nowhere})
+        check(no_folder.returncode == 1 and
+              no_folder.stderr == f"tallypad: cannot print 'Times': pdf:{nowhere}: "
+                                  "No such file or directory\n",
+              "a missing PDF folder is named with the system's reason")
         for env, value in (({"TALLYPAD_PAPER": "tabloidish"}, "tabloidish"),
                            ({"PAPERSIZE": "a5"}, "a5")):
             refused = run(binary, folder, "--print", "Times", env=env)

@@ -11,6 +11,7 @@
 
 #include "formats/formats_fixture.hpp"
 #include "support/idle_fifo.hpp"
+#include "support/read_only_folder.hpp"
 #include "support/scratch_files.hpp"
 
 namespace tally {
@@ -199,6 +200,7 @@ struct DriveBoxCase {
   std::string keys;
   int row, column;
   std::string line;
+  std::string why;  // row 25 while the box waits, after its blank and the test's folder
 };
 
 class CopyDriveBoxTest : public CopyTest, public ::testing::WithParamInterface<DriveBoxCase> {};
@@ -208,6 +210,9 @@ TEST_P(CopyDriveBoxTest, BoxThenEscChangesNothing) {
   Files(kLoose, std::nullopt);
   ASSERT_FALSE(Copy(c.mode, c.keys));
   EXPECT_EQ(h().Text(c.row, c.column, static_cast<int>(c.line.size())), c.line);
+  std::string row_25 = c.why.empty() ? std::string() : " " + root.string() + c.why;
+  row_25.resize(80, ' ');
+  EXPECT_EQ(h().Row(25), row_25);
   ASSERT_TRUE(Copy(c.mode, c.keys + "\x1b"));
   EXPECT_EQ(Data(cur), kLoose);
   EXPECT_FALSE(fs::exists(root.path() / "missing"));
@@ -217,11 +222,13 @@ TEST_P(CopyDriveBoxTest, BoxThenEscChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Copy, CopyDriveBoxTest,
                          ::testing::Values(DriveBoxCase{"LoadFromMissingFolder", kLoadMode, "B", 18,
-                                                        6, "The disk-drive door is open or no"},
+                                                        6, "The disk-drive door is open or no",
+                                                        "/missing: No such file or directory"},
                                            DriveBoxCase{"BackupToMissingFolder", kBackupMode, "BY",
-                                                        18, 6, "The disk-drive door is open or no"},
+                                                        18, 6, "The disk-drive door is open or no",
+                                                        "/missing: No such file or directory"},
                                            DriveBoxCase{"LoadFromUnsetDrive", kLoadMode, "D", 19,
-                                                        12, "Device unavailable"}),
+                                                        12, "Device unavailable", ""}),
                          [](const auto& info) { return info.param.name; });
 
 // A FIFO where the drive's data file belongs, as the source of a load or the
@@ -273,22 +280,20 @@ TEST_F(CopyTest, FullDestinationKeepsTheOldFile) {
   ExpectClosed();
 }
 
-// A write-protected stick is named as such, and Esc leaves both sides alone.
+// A write-protected stick is named as such, with the system's reason on row
+// 25 while the box waits, and Esc leaves both sides alone.
 TEST_F(CopyTest, WriteProtectedDestinationSaysSo) {
-  const fs::path stick = root.path() / "locked";
-  fs::create_directory(stick);
-  if (mount("tmpfs", stick.c_str(), "tmpfs", MS_RDONLY, "size=16k") != 0) {
-    GTEST_SKIP() << "cannot mount a read-only tmpfs here: " << std::strerror(errno);
-  }
-  struct Unmount {
-    const fs::path& at;
-    ~Unmount() { umount(at.c_str()); }
-  } unmount{stick};
+  const testing::ReadOnlyFolder locked(root.path() / "locked");
+  if (!locked.mounted()) GTEST_SKIP() << locked.why();
+  const fs::path& stick = locked.path();
   env["TALLYPAD_DRIVE_F"] = stick.string();
   Files(kLoose, std::nullopt);
 
   ASSERT_FALSE(Copy(kBackupMode, "FY"));
   EXPECT_EQ(h().Text(18, 6, 31), "Disk is write protected or full");
+  std::string row_25 = " " + stick.string() + ": Read-only file system";
+  row_25.resize(80, ' ');
+  EXPECT_EQ(h().Row(25), row_25);
   ASSERT_TRUE(Copy(kBackupMode, "FY\x1b"));
   EXPECT_TRUE(fs::is_empty(stick));
   EXPECT_EQ(Data(cur), kLoose);

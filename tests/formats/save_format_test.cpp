@@ -1,7 +1,9 @@
 #include "formats/save_format.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -178,6 +180,31 @@ TEST_F(SaveTest, AFailureAtAnyStatementThenEscLeavesTheFileWhole) {
       }
     }
   }
+}
+
+// A save in a folder this user cannot write in names the folder and the
+// system's reason on row 25 while the box waits; the key puts the row back.
+TEST_F(SaveTest, AFolderThatCannotBeWrittenIsNamedWhileTheBoxWaits) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "run as root, which writes in any folder: run the tests as another user";
+  }
+  namespace fs = std::filesystem;
+  fs::permissions(cur, fs::perms::owner_read | fs::perms::owner_exec);
+  const Keys keys = {"T", "e", "n", "s", "Enter", "y", "Enter"};
+  ASSERT_FALSE(Save(keys));
+  EXPECT_EQ(h().Text(18, 6, 31), "Disk is write protected or full");
+  std::string row_25 = " " + cur.string() + ": Permission denied";
+  row_25.resize(80, ' ');
+  EXPECT_EQ(h().Row(25), row_25);
+  EXPECT_TRUE(RunHasColours(h().screen(), 25, 1, 80, kLightGrey, kRed));
+  NewRun();
+  Keys then_esc = keys;
+  then_esc.emplace_back("Esc");
+  ASSERT_TRUE(Save(then_esc));
+  fs::permissions(cur, fs::perms::owner_all);
+  EXPECT_EQ(h().Row(25), std::string(80, ' '));
+  EXPECT_TRUE(RunHasColours(h().screen(), 25, 1, 80, kBlack, kBlue));
+  EXPECT_FALSE(Exists(kDataFile));
 }
 
 // A file written by other means may end without a line end or with a DOS

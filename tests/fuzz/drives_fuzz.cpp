@@ -51,7 +51,8 @@ struct Drives {
   bool strange_lookup = false;  // asked for a variable that is not a drive's
 };
 
-int Resolve(Drives& drives, const std::string& folder, std::string_view name, std::string& path) {
+int Resolve(Drives& drives, const std::string& folder, std::string_view name, std::string& path,
+            tally::SystemFailure& failure) {
   tally::DriveMap map;
   map.current_dir = folder;
   map.lookup = [&drives](const char* var) -> const char* {
@@ -63,7 +64,7 @@ int Resolve(Drives& drives, const std::string& folder, std::string_view name, st
     }
     return drives.settings[text.back() - 'A'].c_str();
   };
-  return tally::ResolveFileName(map, name, path);
+  return tally::ResolveFileName(map, name, path, &failure);
 }
 
 }  // namespace
@@ -82,8 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   std::string path;
-  const int condition = Resolve(drives, Folder(), name, path);
+  tally::SystemFailure failure;
+  const int condition = Resolve(drives, Folder(), name, path, failure);
   if (drives.strange_lookup) Fail();
+  // A drive whose folder is not there is told with that folder and why;
+  // nothing else notes a failure.
+  if ((condition == tally::kDiskNotReady) != (failure.error != 0)) Fail();
+  if (failure.error != 0 && (!failure.path.starts_with('/') || IsFolder(failure.path))) Fail();
   if (condition != 0 && condition != tally::kBadFileName &&
       condition != tally::kDeviceUnavailable && condition != tally::kDiskNotReady) {
     Fail();
@@ -111,8 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string other_name(name);
     other_name[0] = static_cast<char>(letter ^ 0x20);
     std::string other_path;
-    if (Resolve(drives, Folder(), other_name, other_path) != condition) Fail();
+    tally::SystemFailure other_failure;
+    if (Resolve(drives, Folder(), other_name, other_path, other_failure) != condition) Fail();
     if (condition == 0 && other_path != path) Fail();
+    if (other_failure != failure) Fail();
   }
   return 0;
 }

@@ -242,6 +242,67 @@ TEST(PageNoticeTest, DownloadingNoticeInsideThePromptWindow) {
   }
 }
 
+// A printer that cannot be used says why on row 25, in the box's colours,
+// while its box waits; after the key the printing ends as it does after a
+// failure that says nothing.
+TEST_F(PrintJobTest, APrinterThatCannotBeUsedSaysWhyOnRowTwentyFiveWhileItsBoxWaits) {
+  const fs::path file = dir.path() / "file";
+  std::ofstream(file) << "";
+  const std::string missing = (dir.path() / "none").string();
+  struct Case {
+    const char* name;
+    std::string setting;
+    int condition;  // of the box
+    std::string why;
+  };
+  const Case cases[] = {
+      {"a PDF folder that is not there", "pdf:" + missing, kDeviceUnavailable,
+       "pdf:" + missing + ": No such file or directory"},
+      {"a file in place of the PDF folder", "pdf:" + file.string(), kDeviceUnavailable,
+       "pdf:" + file.string() + ": Not a directory"},
+      {"a raw path whose folder is not there", missing + "/job.prn", kDeviceUnavailable,
+       missing + "/job.prn: No such file or directory"},
+      {"a device that takes nothing", "/dev/full", kPrinterOutOfPaper,
+       "/dev/full: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness run;
+    run.con.printer = MakePrinter(c.setting, "", run.clock);
+    run.keys.Type("1").Press("Enter");
+    const auto print = [&](Context& ctx) {
+      PrepareProblems(ctx, addition, 1, PrintOrigin::kCreate);
+    };
+    EXPECT_FALSE(run.Run(print));
+    if (c.condition == kDeviceUnavailable) {
+      EXPECT_EQ(run.Text(19, 12, 18), "Device unavailable");
+    } else {
+      EXPECT_EQ(run.Text(17, 7, 17), "PRINTER NOT READY");
+    }
+    std::string row_25 = " " + c.why;
+    row_25.resize(80, ' ');
+    EXPECT_EQ(run.Row(25), row_25);
+    EXPECT_TRUE(testing::RunHasColours(run.con.screen, 25, 1, 80, kLightGrey, kRed));
+
+    // The same failure with nothing to say, for the screen the key leaves.
+    Harness told;
+    told.con.printer = MakePrinter(c.setting, "", told.clock);
+    Harness mute;
+    mute.con.printer = MakePrinter(out.string(), "", mute.clock);
+    mute.con.printer.faults.push_back({1, c.condition, 1000});
+    for (Harness* each : {&told, &mute}) {
+      each->keys.Type("1").Press("Enter").Press("Esc").Type(" ");
+      EXPECT_TRUE(each->Run(print));
+    }
+    for (int row = 1; row <= 25; ++row) {
+      for (int col = 1; col <= 80; ++col) {
+        EXPECT_EQ(told.At(row, col), mute.At(row, col)) << "row " << row << ", column " << col;
+      }
+    }
+    EXPECT_FALSE(fs::exists(missing));
+  }
+}
+
 TEST_F(PrintJobTest, FormatsThatCannotBePrintedAreRefusedOnRowTwentyFive) {
   struct Case {
     const char* name;

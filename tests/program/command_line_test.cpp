@@ -35,6 +35,7 @@
 #include "support/fake_lp.hpp"
 #include "support/idle_fifo.hpp"
 #include "support/pdf_info.hpp"
+#include "support/read_only_folder.hpp"
 #include "support/scoped_env.hpp"
 #include "support/scratch_files.hpp"
 #include "support/temp_dir.hpp"
@@ -474,6 +475,23 @@ TEST_F(CommandLineTest, ARunThatCannotHaveTheLockPrintsNothing) {
   EXPECT_FALSE(ReadSeedRecord(files).has_value());
 }
 
+// A data folder this user cannot write in has no lock to give: the folder is
+// named with the system's reason.
+TEST_F(CommandLineTest, ADataFolderThatCannotTakeTheLockIsNamed) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "run as root, which writes in any folder: run the tests as another user";
+  }
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  fs::permissions(cur, fs::perms::owner_read | fs::perms::owner_exec);
+  int pauses = -1;
+  const Result r = RunApart({"--print", "Times"}, pauses);
+  fs::permissions(cur, fs::perms::owner_all);
+  EXPECT_EQ(r.status, kExitFailed);
+  EXPECT_EQ(r.err, "tallypad: cannot print 'Times': cannot lock TLYPAD3.LCK: " + cur.string() +
+                       ": Permission denied\n");
+  EXPECT_FALSE(fs::exists(raw));
+}
+
 // --sheet --------------------------------------------------------------------
 
 // A run's code on the error stream prints the same bytes again later, the
@@ -590,7 +608,7 @@ TEST_F(CommandLineTest, SheetCodeThatDoesNotFitIsAMisuse) {
 
 // Errors ---------------------------------------------------------------------
 
-enum class Target { kRaw, kPdf, kFullDevice, kMissingFolder, kFailingCommand };
+enum class Target { kRaw, kPdf, kFullDevice, kFailingCommand };
 
 struct ErrorCase {
   const char* name;
@@ -649,10 +667,9 @@ const ErrorCase kErrorCases[] = {
      "tallypad: --answers: answer decimals must be 1 to 3\n"},
     {"AnswersZero", {"--print", "Weekly sums", "--answers", "0"}, 1,
      "tallypad: --answers: answer decimals must be 1 to 2\n"},
-    {"OutOfPaper", {"--print", "Times"}, 1, "tallypad: cannot print 'Times': out of paper\n",
+    {"OutOfPaper", {"--print", "Times"}, 1,
+     "tallypad: cannot print 'Times': out of paper: /dev/full: No space left on device\n",
      Target::kFullDevice},
-    {"DeviceUnavailable", {"--print", "Times"}, 1,
-     "tallypad: cannot print 'Times': device unavailable\n", Target::kMissingFolder},
     {"CommandFails", {"--print", "Times"}, 1, "tallypad: cannot print 'Times': printer fault\n",
      Target::kFailingCommand},
     {"FaultPartWayToRawFile", {"--print", "Times", "--pages", "3", "--answers", "2"}, 1,
@@ -674,7 +691,8 @@ const ErrorCase kErrorCases[] = {
      Target::kRaw, 0,
      "\"esc\x1b[2J\",\"Addition\",8,4,2,0,3,2,0,\"10\",\"99\",\"100\",\"999\",\"\",\"\"\r\n"},
     {"FailedPrintNameEchoedMasked", {"--print", "T\x9b\x1b[1m"}, 1,
-     "tallypad: cannot print 'T\x9b?[1m': out of paper\n", Target::kFullDevice, 0,
+     "tallypad: cannot print 'T\x9b?[1m': out of paper: /dev/full: No space left on device\n",
+     Target::kFullDevice, 0,
      "\"T\x9b\x1b[1m\",\"Multiplication\",4,5,3,0,2,2,1,\"100\",\"999\",\"10\",\"99\",\"\",\"\"\r\n"},
 };
 // clang-format on
@@ -696,9 +714,6 @@ TEST_P(OptionErrorTest, ExitStatusAndOneLineNamingTheCause) {
       break;
     case Target::kFullDevice:
       printer = MakePrinter("/dev/full", "", clock);
-      break;
-    case Target::kMissingFolder:
-      printer = MakePrinter((paper / "none" / "job.prn").string(), "", clock);
       break;
     case Target::kFailingCommand:
       printer = MakePrinter("|cat >/dev/null; exit 3", "", clock);
@@ -742,6 +757,34 @@ TEST_F(CommandLineTest, ADataFileThatIsNotAFileIsRefused) {
   }
 }
 
+// A data file that cannot be opened is named with the system's reason.
+TEST_F(CommandLineTest, ADataFileThatCannotBeOpenedIsNamedWithTheSystemsReason) {
+  const fs::path data = cur / "TLYPAD3.DAT";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a folder", [&] { fs::create_directory(data); }, "Is a directory"},
+      {"a link to itself", [&] { fs::create_symlink(data, data); },
+       "Too many levels of symbolic links"},
+  };
+  const std::vector<std::string_view> kRuns[] = {{"--list"}, {"--print", "Times"}};
+  for (const Case& c : cases) {
+    c.make();
+    for (const std::vector<std::string_view>& words : kRuns) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::string(words[0]));
+      const Result r = Run(words);
+      EXPECT_EQ(r.status, kExitFailed);
+      EXPECT_EQ(r.err, "tallypad: cannot read TLYPAD3.DAT: " + data.string() + ": " + c.reason +
+                           "\n");
+      EXPECT_EQ(r.out, "");
+    }
+    fs::remove(data);
+  }
+}
+
 // A print command's failure says how much of the job it took, and its own
 // last words follow on a line of their own.
 TEST_F(CommandLineTest, FailedPrintCommandSaysWhatItTookAndWhatItSaid) {
@@ -775,6 +818,79 @@ TEST_F(CommandLineTest, FailedPrintCommandSaysWhatItTookAndWhatItSaid) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.out, "");
   }
+}
+
+// A printer that cannot be used is named as the setting names it, with the
+// system's reason, and nothing is left where it was to print.
+TEST_F(CommandLineTest, APrinterThatCannotBeUsedIsNamedWithTheSystemsReason) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  const fs::path file = root.path() / "file";
+  WriteFile(file, "");
+  const fs::path fifo = root.path() / "lp0";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  const std::string missing = (root.path() / "none").string();
+  struct Case {
+    const char* name;
+    std::string setting;
+    std::string why;  // after "cannot print 'Times': "
+  };
+  const Case cases[] = {
+      {"a PDF folder that is not there", "pdf:" + missing,
+       "pdf:" + missing + ": No such file or directory"},
+      {"a file in place of the PDF folder", "pdf:" + file.string(),
+       "pdf:" + file.string() + ": Not a directory"},
+      {"a raw path whose folder is not there", missing + "/job.prn",
+       missing + "/job.prn: No such file or directory"},
+      {"a device that is not plugged in", "/dev/tallypad-absent-lp",
+       "/dev/tallypad-absent-lp: No such file or directory"},
+      {"a device that nobody reads", fifo.string(),
+       fifo.string() + ": No such device or address"},
+      {"a device that takes nothing", "/dev/full",
+       "out of paper: /dev/full: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result r = Run({"--print", "Times"}, MakePrinter(c.setting, "", clock));
+    EXPECT_EQ(r.status, kExitFailed);
+    EXPECT_EQ(r.err, "tallypad: cannot print 'Times': " + c.why + "\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(missing));
+  }
+  EXPECT_EQ(ReadFile(file), "");
+}
+
+// A folder that cannot be written in, named with the system's reason: one
+// without write permission for a user who is not root, and for root, who
+// writes in any folder, a read-only file system.
+TEST_F(CommandLineTest, APrinterFolderThatCannotBeWrittenIsNamed) {
+  WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
+  const fs::path folder = root.path() / "locked";
+  std::optional<testing::ReadOnlyFolder> read_only;
+  std::string reason = "Permission denied";
+  if (geteuid() == 0) {
+    read_only.emplace(folder);
+    if (!read_only->mounted()) GTEST_SKIP() << "run as root, and " << read_only->why();
+    reason = "Read-only file system";
+  } else {
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  const struct {
+    const char* name;
+    std::string setting;
+    std::string why;
+  } cases[] = {
+      {"a PDF folder", "pdf:" + folder.string(), "pdf:" + folder.string() + ": " + reason},
+      {"a raw file", (folder / "job.prn").string(), (folder / "job.prn").string() + ": " + reason},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result r = Run({"--print", "Times"}, MakePrinter(c.setting, "", clock));
+    EXPECT_EQ(r.status, kExitFailed);
+    EXPECT_EQ(r.err, "tallypad: cannot print 'Times': " + c.why + "\n");
+    EXPECT_TRUE(fs::is_empty(folder));
+  }
+  if (!read_only) fs::permissions(folder, fs::perms::owner_all);
 }
 
 // A raw file that jobs are appended to loses only the failed job's part.

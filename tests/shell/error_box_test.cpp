@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "shell/program_end.hpp"
 #include "shell/window.hpp"
 #include "support/harness.hpp"
+#include "support/temp_dir.hpp"
 
 namespace tally {
 namespace {
@@ -370,36 +372,59 @@ TEST_F(ErrorBoxTest, FullPrinterDeviceShowsPrinterNotReady) {
   EXPECT_TRUE(h.ctx.lingering_error_box.has_value());
 }
 
-// A print command that failed leaves its last words on row 25 while the
-// printer box waits for its key; the key puts the row back as it stood.
-TEST_F(ErrorBoxTest, PrintCommandWordsStandOnRow25WhileThePrinterBoxWaits) {
+// Row 25 says why the operation failed while its box waits for the key: the
+// path and the system's reason, or what a failed print command said last;
+// the key puts the row back as it stood.
+TEST_F(ErrorBoxTest, WhyItFailedStandsOnRow25WhileTheBoxWaits) {
+  testing::TempDir dir;
+  const std::string missing = (dir.path() / "none").string();
+  const std::string folder = (dir.path() / "TLYPAD3.DAT").string();
+  std::filesystem::create_directory(folder);
+  const auto printing = [](const std::string& setting) {
+    return [setting](Console& con) {
+      con.printer = MakePrinter(setting, "", con.clock);
+      if (int failed = PrinterWrite(con.printer, "JOB")) return failed;
+      return EndJob(con.printer);
+    };
+  };
   struct Case {
     const char* name;
     ErrorBoxSet set;
-    std::string setting;
-    std::string row_25;  // while the box waits; empty: the row as it stood
-  };
-  const std::string blank_row(80, ' ');
-  auto padded = [](std::string text) {
-    text.resize(80, ' ');
-    return text;
+    std::function<int(Console&)> op;
+    std::string row_25;  // while the box waits, after its blank; empty: the row as it stood
   };
   const Case cases[] = {
-      {"worksheet printing", kDesignSet,
-       "|cat >/dev/null; echo 'lp: The printer or class does not exist' >&2; exit 1",
-       padded(" lp: The printer or class does not exist")},
-      {"list printing", kListPrintSet, "|cat >/dev/null; echo 'lp: Bad printer' >&2; exit 4",
-       padded(" lp: Bad printer")},
-      {"printer control", kToolSet, "|cat >/dev/null; echo 'no queue' >&2; exit 1",
-       padded(" no queue")},
+      {"a command that says why", kDesignSet,
+       printing("|cat >/dev/null; echo 'lp: The printer or class does not exist' >&2; exit 1"),
+       "lp: The printer or class does not exist"},
+      {"list printing to a command", kListPrintSet,
+       printing("|cat >/dev/null; echo 'lp: Bad printer' >&2; exit 4"), "lp: Bad printer"},
+      {"printer control to a command", kToolSet,
+       printing("|cat >/dev/null; echo 'no queue' >&2; exit 1"), "no queue"},
       {"letters the code page has and has not", kRecallPrintSet,
-       "|cat >/dev/null; printf '\\303\\251t\\303\\251 \\342\\202\\254\\n' >&2; "
-       "exit 1",
-       padded(std::string(" ") + char(130) + "t" + char(130) + " ?")},
-      {"a line longer than the row", kDesignSet, "|cat >/dev/null; printf '%090d\\n' 7 >&2; exit 1",
-       " " + std::string(79, '0')},
-      {"a command that said nothing", kDesignSet, "|cat >/dev/null; exit 1", ""},
-      {"a full device", kDesignSet, "/dev/full", ""},
+       printing("|cat >/dev/null; printf '\\303\\251t\\303\\251 \\342\\202\\254\\n' >&2; exit 1"),
+       std::string(1, char(130)) + "t" + char(130) + " ?"},
+      {"a line longer than the row", kDesignSet,
+       printing("|cat >/dev/null; printf '%090d\\n' 7 >&2; exit 1"), std::string(79, '0')},
+      {"a command that said nothing", kDesignSet, printing("|cat >/dev/null; exit 1"), ""},
+      {"a full device", kDesignSet, printing("/dev/full"),
+       "/dev/full: No space left on device"},
+      {"a PDF folder that is not there", kDesignSet, printing("pdf:" + missing),
+       "pdf:" + missing + ": No such file or directory"},
+      {"a raw path whose folder is not there", kRecallPrintSet, printing(missing + "/job.prn"),
+       missing + "/job.prn: No such file or directory"},
+      {"a drive whose folder is not there", kToolSet,
+       [&](Console& con) {
+         con.files.drives.lookup = [&](const char*) { return missing.c_str(); };
+         return OpenFile(con.files, 1, "A:TLYPAD3.DAT", FileMode::kInput);
+       },
+       missing + ": No such file or directory"},
+      {"a folder where the data file belongs", kFormatSet,
+       [&](Console& con) {
+         con.files.drives.current_dir = dir.string();
+         return OpenFile(con.files, 1, "TLYPAD3.DAT", FileMode::kAppend);
+       },
+       folder + ": Is a directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -409,14 +434,10 @@ TEST_F(ErrorBoxTest, PrintCommandWordsStandOnRow25WhileThePrinterBoxWaits) {
       CoverDesktop(run.screen());
       ShowHintText(run.screen(), kBlue, kCyan, {30, std::string("waiting for printer"), 31});
       const Screen before = run.screen();
-      run.con.printer = MakePrinter(c.setting, "", run.clock);
       if (key_pressed) run.keys.Press("Esc");
+      int runs = 0;
       const bool returned = run.Run([&](Context& ctx) {
-        Guarded(ctx, c.set, [&] {
-          Printer& printer = ctx.con.printer;
-          if (int failed = PrinterWrite(printer, "JOB")) return failed;
-          return EndJob(printer);
-        });
+        Guarded(ctx, c.set, [&] { return ++runs == 1 ? c.op(ctx.con) : 0; });
       });
       EXPECT_EQ(returned, key_pressed);
       if (key_pressed || c.row_25.empty()) {
@@ -424,10 +445,48 @@ TEST_F(ErrorBoxTest, PrintCommandWordsStandOnRow25WhileThePrinterBoxWaits) {
           EXPECT_EQ(run.At(25, col), CellAt(before, 25, col)) << "column " << col;
         }
       } else {
-        EXPECT_EQ(run.Row(25), c.row_25);
+        std::string row = " " + c.row_25;
+        row.resize(80, ' ');
+        EXPECT_EQ(run.Row(25), row);
         EXPECT_TRUE(RunHasColours(run.screen(), 25, 1, 80, kLightGrey, kRed));
       }
       EXPECT_EQ(run.Row(1).substr(0, 10), std::string(10, 'x'));
+    }
+  }
+}
+
+// A failure that the set does not expect says why on row 25 too, while the
+// unanticipated box waits for its Esc.
+TEST_F(ErrorBoxTest, AnUnanticipatedFailureSaysWhyToo) {
+  testing::TempDir dir;
+  const std::string folder = (dir.path() / "TLYPAD3.DAT").string();
+  std::filesystem::create_directory(folder);
+  h.con.files.drives.current_dir = dir.string();
+  EXPECT_FALSE(h.Run([&](Context& ctx) {
+    Guarded(ctx, kRecallPrintSet,
+            [&] { return OpenFile(ctx.con.files, 1, "TLYPAD3.DAT", FileMode::kAppend); });
+  }));
+  EXPECT_EQ(h.Text(18, 10, 27), "An unanticipated error: 70 ");
+  std::string row_25 = " " + folder + ": Is a directory";
+  row_25.resize(80, ' ');
+  EXPECT_EQ(h.Row(25), row_25);
+}
+
+// What the files and the printer noted of an earlier failure is not told of
+// a later one that gave no system reason.
+TEST_F(ErrorBoxTest, AnEarlierFailureIsNotToldOfTheNextOne) {
+  testing::TempDir dir;
+  const std::string missing = (dir.path() / "none").string();
+  h.con.files.drives.lookup = [&](const char*) { return missing.c_str(); };
+  ASSERT_EQ(OpenFile(h.con.files, 1, "A:TLYPAD3.DAT", FileMode::kInput), kDiskNotReady);
+  h.con.printer = MakePrinter("pdf:" + missing, "", h.clock);
+  ASSERT_EQ(BeginJob(h.con.printer), kDeviceUnavailable);
+  const Screen before = h.screen();
+  for (const int number : {kDiskFull, kDeviceUnavailable, kPrinterFault}) {
+    SCOPED_TRACE(number);
+    EXPECT_FALSE(h.Run([&](Context& ctx) { Guarded(ctx, kDesignSet, [&] { return number; }); }));
+    for (int col = 1; col <= 80; ++col) {
+      EXPECT_EQ(h.At(25, col), CellAt(before, 25, col)) << "column " << col;
     }
   }
 }

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "console/conditions.hpp"
 
 namespace tally {
@@ -26,7 +28,8 @@ bool IsPlainName(std::string_view name) {
 
 }  // namespace
 
-int ResolveFileName(const DriveMap& drives, std::string_view name, std::string& path) {
+int ResolveFileName(const DriveMap& drives, std::string_view name, std::string& path,
+                    SystemFailure* failure) {
   std::string_view base = name;
   char drive = 0;
   if (name.size() >= 2 && name[1] == ':') {
@@ -53,7 +56,11 @@ int ResolveFileName(const DriveMap& drives, std::string_view name, std::string& 
   std::string folder = setting;
   if (folder.front() != '/') folder = InFolder(drives.current_dir, folder);
   struct stat st {};
-  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kDiskNotReady;
+  const int error = stat(folder.c_str(), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+  if (error != 0) {
+    if (failure != nullptr) *failure = FailureAt(folder, error);
+    return kDiskNotReady;
+  }
   path = InFolder(folder, base);
   return 0;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/system_failure.hpp"
+
 namespace tally {
 
 // Where file names lead. "X:NAME" is NAME in the folder that lookup gives for
@@ -25,6 +27,8 @@ struct DriveMap {
 // drive, 71 for a drive whose folder does not exist, 64 for a name that is
 // empty, has a colon elsewhere than after a single letter, or could leave its
 // folder ("/", "\", "..", "."): the program only ever uses plain 8.3 names.
-int ResolveFileName(const DriveMap& drives, std::string_view name, std::string& path);
+// For 71, failure (when given) gets the drive's folder and the system's reason.
+int ResolveFileName(const DriveMap& drives, std::string_view name, std::string& path,
+                    SystemFailure* failure = nullptr);
 
 }  // namespace tally

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 
+#include "console/files/open_channels.hpp"
 #include "console/signal_notes.hpp"
 
 namespace tally {
@@ -17,11 +18,15 @@ namespace {
 constexpr int kNoLocks = -1;  // TakeLock: the file system has no locks
 constexpr int kLockWaitTickMs = 50;
 
-// 0 once fd is locked; 55 when another holder keeps it past wait_ms.
-int TakeLock(int fd, int wait_ms) {
+// 0 once fd is locked; 55 when another holder keeps it past wait_ms; else
+// the errno of the lock that failed, in error.
+int TakeLock(int fd, int wait_ms, int& error) {
   if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
   if (errno == ENOLCK || errno == EOPNOTSUPP) return kNoLocks;
-  if (errno != EWOULDBLOCK && errno != EINTR) return ConditionFromErrno(errno);
+  if (errno != EWOULDBLOCK && errno != EINTR) {
+    error = errno;
+    return ConditionFromErrno(error);
+  }
   if (wait_ms <= 0) return kFileAlreadyOpen;
   // Wait in the kernel's queue rather than by polling, so that a holder
   // that locks again at once cannot keep a waiter out for good. A repeating
@@ -35,7 +40,8 @@ int TakeLock(int fd, int wait_ms) {
       break;
     }
     if (errno != EINTR) {
-      condition = ConditionFromErrno(errno);
+      error = errno;
+      condition = ConditionFromErrno(error);
       break;
     }
     if (std::chrono::steady_clock::now() >= deadline) break;
@@ -48,10 +54,11 @@ int TakeLock(int fd, int wait_ms) {
 
 FileLock::~FileLock() { UnlockFile(*this); }
 
-int LockFile(const Files& files, std::string_view name, int wait_ms, FileLock& lock) {
+int LockFile(Files& files, std::string_view name, int wait_ms, FileLock& lock) {
   UnlockFile(lock);
+  files.last_failure = {};
   std::string path;
-  if (int condition = ResolveFileName(files.drives, name, path)) return condition;
+  if (int condition = ResolveName(files, name, path)) return condition;
   // The lock file is the program's own: a link in its place is not followed
   // (ELOOP), so a save cannot be led to create or lock a file elsewhere, and
   // a FIFO is not waited on.
@@ -60,6 +67,7 @@ int LockFile(const Files& files, std::string_view name, int wait_ms, FileLock& l
   do {
     fd = open(path.c_str(), O_RDWR | O_CREAT | kOwnFileOnly, 0666);
   } while (fd < 0 && errno == EINTR);
+  std::string failed_path = path;
   // Another user's lock file, or a folder of someone else's: flock needs no
   // write access.
   if (fd < 0 && (errno == EACCES || errno == EROFS)) {
@@ -69,13 +77,21 @@ int LockFile(const Files& files, std::string_view name, int wait_ms, FileLock& l
     } while (fd < 0 && errno == EINTR);
     // No lock file there and none can be made: the folder is at fault, not
     // a missing file.
-    if (fd < 0 && errno == ENOENT) errno = create_error;
+    if (fd < 0 && errno == ENOENT) {
+      errno = create_error;
+      failed_path = FolderOf(path);
+    }
   }
-  if (fd < 0) return OpenFailure(path, errno);
+  if (fd < 0) {
+    const int error = errno;
+    // A link refused is the program's refusal, not the system's failure.
+    if (error != ELOOP) files.last_failure = FailureAt(failed_path, error);
+    return OpenFailure(path, error);
+  }
   struct stat st {};
   int refused = 0;
   if (fstat(fd, &st) != 0) {
-    refused = ConditionFromErrno(errno);
+    refused = SystemFailed(files, path, errno);
   } else if (!S_ISREG(st.st_mode)) {
     refused = kBadFileName;
   }
@@ -84,7 +100,9 @@ int LockFile(const Files& files, std::string_view name, int wait_ms, FileLock& l
     return refused;
   }
 
-  const int condition = TakeLock(fd, wait_ms);
+  int error = 0;
+  const int condition = TakeLock(fd, wait_ms, error);
+  if (error != 0) files.last_failure = FailureAt(path, error);
   if (condition != 0) {
     close(fd);
     return condition == kNoLocks ? 0 : condition;

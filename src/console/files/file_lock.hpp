@@ -26,8 +26,10 @@ struct FileLock {
 // for reading; one whose file system has no locks gives 0 and holds nothing,
 // as there is nobody to keep out that way. A lock file that is a link (to
 // anything), a FIFO or a device gives 64. Otherwise the condition of the
-// failed open. A lock the object already holds is let go first.
-[[nodiscard]] int LockFile(const Files& files, std::string_view name, int wait_ms, FileLock& lock);
+// failed open, noted in files.last_failure (the folder, where it is the
+// folder that could not take the lock file). A lock the object already holds
+// is let go first.
+[[nodiscard]] int LockFile(Files& files, std::string_view name, int wait_ms, FileLock& lock);
 // Lets go of the lock; nothing to do when none is held. Closing a lock file
 // loses nothing, so there is nothing to report.
 void UnlockFile(FileLock& lock);

@@ -27,6 +27,7 @@ Channel* ChannelAt(Files& files, int channel) {
 }
 
 int Injected(Files& files, FileOp op) {
+  files.last_failure = {};
   int condition = 0;
   for (InjectedFault& fault : files.faults) {
     if (fault.op != FileOp::kAny && fault.op != op) continue;
@@ -38,13 +39,21 @@ int Injected(Files& files, FileOp op) {
   return condition;
 }
 
+int SystemFailed(Files& files, const std::string& path, int error) {
+  files.last_failure = FailureAt(path, error);
+  return ConditionFromErrno(error);
+}
+
+int ResolveName(Files& files, std::string_view name, std::string& path) {
+  return ResolveFileName(files.drives, name, path, &files.last_failure);
+}
+
 int Release(Channel& channel) {
   if (channel.fd < 0) return 0;
   const int result = close(channel.fd);
   const int error = errno;
   channel = Channel{};
-  if (result != 0 && error != EINTR) return ConditionFromErrno(error);
-  return 0;
+  return result != 0 && error != EINTR ? error : 0;
 }
 
 bool IsOpenOnAChannel(const Files& files, const struct stat& st) {
@@ -52,6 +61,12 @@ bool IsOpenOnAChannel(const Files& files, const struct stat& st) {
     if (channel.fd >= 0 && channel.device == st.st_dev && channel.inode == st.st_ino) return true;
   }
   return false;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 namespace {
@@ -173,7 +188,7 @@ bool TakeLineEnd(Channel& c, int& error) {
 
 // Writes all or nothing: a line cut short by a failure is taken back out of
 // a regular file, so a retried write does not leave half a record behind.
-int WriteBytes(Channel& c, const std::string& bytes) {
+int WriteBytes(Files& files, Channel& c, const std::string& bytes) {
   struct stat st {};
   const bool regular = fstat(c.fd, &st) == 0 && S_ISREG(st.st_mode);
   const off_t start = regular ? lseek(c.fd, 0, SEEK_END) : -1;
@@ -184,7 +199,7 @@ int WriteBytes(Channel& c, const std::string& bytes) {
       if (errno == EINTR) continue;
       const int error = errno;
       if (start >= 0 && done > 0 && ftruncate(c.fd, start) == 0) lseek(c.fd, start, SEEK_SET);
-      return ConditionFromErrno(error);
+      return SystemFailed(files, c.path, error);
     }
     done += static_cast<size_t>(n);
   }
@@ -265,7 +280,7 @@ int OpenFile(Files& files, int channel, std::string_view name, FileMode mode) {
   Release(*c);
 
   std::string path;
-  if (int condition = ResolveFileName(files.drives, name, path)) return condition;
+  if (int condition = ResolveName(files, name, path)) return condition;
   // Without O_NONBLOCK a FIFO would hold the open until someone opened its
   // other end; the regular-file check below refuses it either way.
   int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
@@ -280,22 +295,26 @@ int OpenFile(Files& files, int channel, std::string_view name, FileMode mode) {
   do {
     fd = open(path.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return OpenFailure(path, errno);
+  if (fd < 0) {
+    const int error = errno;
+    files.last_failure = FailureAt(path, error);
+    return OpenFailure(path, error);
+  }
 
   int condition = 0;
   struct stat st {};
   if (fstat(fd, &st) != 0) {
-    condition = ConditionFromErrno(errno);
+    condition = SystemFailed(files, path, errno);
   } else if (S_ISDIR(st.st_mode)) {
-    condition = kDiskWriteProtected;
+    condition = SystemFailed(files, path, EISDIR);
   } else if (!S_ISREG(st.st_mode)) {
     condition = kBadFileName;
   } else if (mode != FileMode::kInput && IsOpenOnAChannel(files, st)) {
     condition = kFileAlreadyOpen;
   } else if (mode == FileMode::kOutput && ftruncate(fd, 0) != 0) {
-    condition = ConditionFromErrno(errno);
+    condition = SystemFailed(files, path, errno);
   } else if (!ClearNonBlocking(fd)) {
-    condition = ConditionFromErrno(errno);
+    condition = SystemFailed(files, path, errno);
   }
   if (condition != 0) {
     close(fd);
@@ -305,21 +324,32 @@ int OpenFile(Files& files, int channel, std::string_view name, FileMode mode) {
   c->mode = mode;
   c->device = st.st_dev;
   c->inode = st.st_ino;
+  c->path = std::move(path);
   return 0;
 }
+
+namespace {
+
+int CloseChannel(Files& files, Channel& c) {
+  const std::string path = c.path;
+  if (int error = Release(c)) return SystemFailed(files, path, error);
+  return 0;
+}
+
+}  // namespace
 
 int CloseFile(Files& files, int channel) {
   if (int fault = Injected(files, FileOp::kClose)) return fault;
   Channel* c = ChannelAt(files, channel);
   if (c == nullptr) return kBadFileNumber;
-  return Release(*c);
+  return CloseChannel(files, *c);
 }
 
 int CloseAll(Files& files) {
   if (int fault = Injected(files, FileOp::kClose)) return fault;
   int first = 0;
   for (Channel& channel : files.channels) {
-    const int condition = Release(channel);
+    const int condition = CloseChannel(files, channel);
     if (first == 0) first = condition;
   }
   return first;
@@ -339,7 +369,7 @@ int WriteRecord(Files& files, int channel, const std::vector<RecordField>& field
     }
   }
   line += "\r\n";
-  return WriteBytes(*c, line);
+  return WriteBytes(files, *c, line);
 }
 
 std::size_t SplitRecordFields(std::string_view line, std::span<std::string_view> fields) {
@@ -381,7 +411,7 @@ int WriteLine(Files& files, int channel, std::string_view text) {
   if (int condition = CheckWritable(files, channel, c)) return condition;
   std::string line(text);
   line += "\r\n";
-  return WriteBytes(*c, line);
+  return WriteBytes(files, *c, line);
 }
 
 int CopyPastEndMark(Files& files, int from, int to) {
@@ -391,19 +421,19 @@ int CopyPastEndMark(Files& files, int from, int to) {
   if (int condition = CheckReadable(files, from, in)) return condition;
   if (int condition = CheckWritable(files, to, out)) return condition;
   struct stat st {};
-  if (fstat(in->fd, &st) != 0) return ConditionFromErrno(errno);
+  if (fstat(in->fd, &st) != 0) return SystemFailed(files, in->path, errno);
   if (!S_ISREG(st.st_mode)) return 0;
   off_t at = FirstEndMark(in->fd, st.st_size);
-  if (at < 0) return ConditionFromErrno(errno);
+  if (at < 0) return SystemFailed(files, in->path, errno);
   if (!MarkedInside(at, st.st_size)) return 0;
   std::string chunk(kEndMarkScanChunk, '\0');
   while (at < st.st_size) {
     const ssize_t n = pread(in->fd, chunk.data(), chunk.size(), at);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return ConditionFromErrno(errno);
+    if (n < 0) return SystemFailed(files, in->path, errno);
     if (n == 0) break;  // cut short meanwhile: what is there is kept
     chunk.resize(static_cast<size_t>(n));
-    if (int condition = WriteBytes(*out, chunk)) return condition;
+    if (int condition = WriteBytes(files, *out, chunk)) return condition;
     chunk.resize(kEndMarkScanChunk);
     at += n;
   }
@@ -426,7 +456,7 @@ int ReadLineView(Files& files, int channel, std::string_view& line) {
   int error = 0;
   const int first = Peek(*c, error);
   if (first == kEnd) return guard.Fail(kInputPastEnd);
-  if (first == kFailed) return guard.Fail(ConditionFromErrno(error));
+  if (first == kFailed) return guard.Fail(SystemFailed(files, c->path, error));
   // Most lines lie whole in the read-ahead, their line end too: a CR there
   // is followed by the byte that tells whether an LF belongs to it.
   std::string_view ahead = std::string_view(c->buffer).substr(c->next);
@@ -446,11 +476,11 @@ int ReadLineView(Files& files, int channel, std::string_view& line) {
     c->next += length;
     if (length < ahead.size()) break;
     const int ch = Peek(*c, error);
-    if (ch == kFailed) return guard.Fail(ConditionFromErrno(error));
+    if (ch == kFailed) return guard.Fail(SystemFailed(files, c->path, error));
     if (ch == kEnd) break;
     ahead = std::string_view(c->buffer).substr(c->next);
   }
-  if (!TakeLineEnd(*c, error)) return guard.Fail(ConditionFromErrno(error));
+  if (!TakeLineEnd(*c, error)) return guard.Fail(SystemFailed(files, c->path, error));
   line = text;
   return 0;
 }
@@ -470,10 +500,11 @@ long FilePosition(Files& files, int channel) {
 }
 
 int SeekFile(Files& files, int channel, long position) {
+  files.last_failure = {};
   Channel* c;
   if (int condition = CheckReadable(files, channel, c)) return condition;
   if (position < 1) return kBadRecordNumber;
-  if (!Rewind(*c, position - 1)) return ConditionFromErrno(errno);
+  if (!Rewind(*c, position - 1)) return SystemFailed(files, c->path, errno);
   return 0;
 }
 
@@ -481,7 +512,7 @@ int SyncFile(Files& files, int channel) {
   if (int fault = Injected(files, FileOp::kWrite)) return fault;
   Channel* c = nullptr;
   if (int condition = CheckWritable(files, channel, c)) return condition;
-  if (fsync(c->fd) != 0) return ConditionFromErrno(errno);
+  if (fsync(c->fd) != 0) return SystemFailed(files, c->path, errno);
   return 0;
 }
 

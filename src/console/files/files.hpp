@@ -2,7 +2,9 @@
 // this folder: where names lead (drives.hpp) and the file lock (file_lock.hpp).
 //
 // Every operation returns a condition: 0 for success or one of the failure
-// numbers of console/conditions.hpp; nothing throws for a file failure. A failed
+// numbers of console/conditions.hpp; nothing throws for a file failure. Where
+// a system call failed, last_failure holds the path it was given and its
+// errno until the next operation starts. A failed
 // operation leaves things so that doing it again can succeed: a failed open leaves
 // the channel closed and the target as it was, a failed read consumes nothing, a
 // failed write leaves no part of its line in the file.
@@ -21,6 +23,7 @@
 
 #include "console/conditions.hpp"
 #include "console/files/drives.hpp"
+#include "console/system_failure.hpp"
 
 namespace tally {
 
@@ -54,6 +57,7 @@ struct Channel {
   FileMode mode = FileMode::kInput;
   dev_t device = 0;  // identity of the open file, whatever name it came by
   ino_t inode = 0;
+  std::string path;  // as it was opened, for a message about its failures
   // Read-ahead of an input channel: buffer[next] is the byte at file offset
   // buffer_offset + next.
   std::string buffer;
@@ -77,6 +81,9 @@ struct Files {
   // Where the letters of scratch names come from; empty is the system's
   // random source. Tests put a known sequence here.
   std::function<unsigned()> scratch_random;
+  // What the last operation's failing system call was given and answered
+  // (a relative path taken from the current folder); cleared as each starts.
+  SystemFailure last_failure;
 };
 
 using RecordField = std::variant<std::string, long>;

@@ -18,21 +18,21 @@ namespace tally {
 int DeleteFile(Files& files, std::string_view name) {
   if (int fault = Injected(files, FileOp::kDelete)) return fault;
   std::string path;
-  if (int condition = ResolveFileName(files.drives, name, path)) return condition;
+  if (int condition = ResolveName(files, name, path)) return condition;
   struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) return ConditionFromErrno(errno);
+  if (lstat(path.c_str(), &st) != 0) return SystemFailed(files, path, errno);
   if (IsOpenOnAChannel(files, st)) return kFileAlreadyOpen;
-  if (unlink(path.c_str()) != 0) return ConditionFromErrno(errno);
+  if (unlink(path.c_str()) != 0) return SystemFailed(files, path, errno);
   return 0;
 }
 
 // Both names of a rename resolved, with the file to move there and not open.
-static int ResolveMove(const Files& files, std::string_view from, std::string_view to,
+static int ResolveMove(Files& files, std::string_view from, std::string_view to,
                        std::string& from_path, std::string& to_path) {
-  if (int condition = ResolveFileName(files.drives, from, from_path)) return condition;
-  if (int condition = ResolveFileName(files.drives, to, to_path)) return condition;
+  if (int condition = ResolveName(files, from, from_path)) return condition;
+  if (int condition = ResolveName(files, to, to_path)) return condition;
   struct stat st {};
-  if (lstat(from_path.c_str(), &st) != 0) return ConditionFromErrno(errno);
+  if (lstat(from_path.c_str(), &st) != 0) return SystemFailed(files, from_path, errno);
   if (IsOpenOnAChannel(files, st)) return kFileAlreadyOpen;
   return 0;
 }
@@ -45,8 +45,9 @@ int RenameFile(Files& files, std::string_view from, std::string_view to) {
   struct stat st {};
   // rename() would replace the target silently; DOS refuses.
   if (lstat(to_path.c_str(), &st) == 0) return kFileAlreadyExists;
-  if (errno != ENOENT) return ConditionFromErrno(errno);
-  if (rename(from_path.c_str(), to_path.c_str()) != 0) return ConditionFromErrno(errno);
+  if (errno != ENOENT) return SystemFailed(files, to_path, errno);
+  // A rename fails for the file it would make: the name the user gave.
+  if (rename(from_path.c_str(), to_path.c_str()) != 0) return SystemFailed(files, to_path, errno);
   return 0;
 }
 
@@ -57,13 +58,11 @@ int ReplaceFile(Files& files, std::string_view from, std::string_view to) {
   if (int condition = ResolveMove(files, from, to, from_path, to_path)) return condition;
   struct stat st {};
   if (lstat(to_path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return kDiskWriteProtected;
+    if (S_ISDIR(st.st_mode)) return SystemFailed(files, to_path, EISDIR);
     if (IsOpenOnAChannel(files, st)) return kFileAlreadyOpen;
   }
-  if (rename(from_path.c_str(), to_path.c_str()) != 0) return ConditionFromErrno(errno);
-  const std::string::size_type slash = to_path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : to_path.substr(0, slash + 1);
-  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (rename(from_path.c_str(), to_path.c_str()) != 0) return SystemFailed(files, to_path, errno);
+  const int dir = open(FolderOf(to_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     // The rename has happened; a folder that cannot be synced does not undo it.
     fsync(dir);
@@ -94,12 +93,6 @@ constexpr int kScratchAttempts = 100;
 // The drive part of a name: "A:" of "A:TLYPAD3.DAT", nothing for a bare name.
 std::string_view DriveOf(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' ? name.substr(0, 2) : std::string_view();
-}
-
-// The folder of a resolved path, with its slash.
-std::string FolderOf(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
 unsigned SystemRandom(size_t salt) {
@@ -146,6 +139,7 @@ void TakeModeAndOwner(int fd, const struct stat& old) {
 }
 
 // Writes all of bytes at the offset, or on a failure takes off what it wrote.
+// 0, or the errno.
 int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -155,32 +149,33 @@ int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
       if (errno == EINTR) continue;
       const int error = errno;
       if (done > 0) (void)ftruncate(fd, offset);
-      return ConditionFromErrno(error);
+      return error;
     }
     done += static_cast<size_t>(n);
   }
   return 0;
 }
 
+// 0, or the errno of what failed.
 int EndLastLineOf(int fd, bool& marked_inside) {
   marked_inside = false;
   struct stat st {};
-  if (fstat(fd, &st) != 0) return ConditionFromErrno(errno);
+  if (fstat(fd, &st) != 0) return errno;
   if (!S_ISREG(st.st_mode)) return 0;
   const off_t end = FirstEndMark(fd, st.st_size);
-  if (end < 0) return ConditionFromErrno(errno);
+  if (end < 0) return errno;
   if (MarkedInside(end, st.st_size)) {
     marked_inside = true;
     return 0;
   }
-  if (end < st.st_size && ftruncate(fd, end) != 0) return ConditionFromErrno(errno);
+  if (end < st.st_size && ftruncate(fd, end) != 0) return errno;
   if (end == 0) return 0;
   char last = 0;
   ssize_t n;
   do {
     n = pread(fd, &last, 1, end - 1);
   } while (n < 0 && errno == EINTR);
-  if (n < 0) return ConditionFromErrno(errno);
+  if (n < 0) return errno;
   // A lone CR ends a line for the reader as well.
   if (n == 1 && (last == '\n' || last == '\r')) return 0;
   return WriteAllAt(fd, "\r\n", end);
@@ -212,7 +207,7 @@ int CreateScratchFile(Files& files, int channel, std::string_view beside, std::s
   Release(*c);
 
   std::string beside_path;
-  if (int condition = ResolveFileName(files.drives, beside, beside_path)) return condition;
+  if (int condition = ResolveName(files, beside, beside_path)) return condition;
   struct stat old {};
   const bool like_old = lstat(beside_path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   // Never wider than the old file's mode, even before it is set exactly.
@@ -221,27 +216,30 @@ int CreateScratchFile(Files& files, int channel, std::string_view beside, std::s
     const std::string candidate =
         std::string(DriveOf(beside)) + std::string(prefix) + ScratchLetters(files);
     std::string path;
-    if (int condition = ResolveFileName(files.drives, candidate, path)) return condition;
+    if (int condition = ResolveName(files, candidate, path)) return condition;
+    // The name is ours and new: a failure to make the file is its folder's.
+    const std::string folder = FolderOf(path);
     int fd;
     do {
       fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, create_mode);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
       if (errno == EEXIST) continue;
-      return ConditionFromErrno(errno);
+      return SystemFailed(files, folder, errno);
     }
     struct stat st {};
     if (fstat(fd, &st) != 0) {
       const int error = errno;
       close(fd);
       unlink(path.c_str());
-      return ConditionFromErrno(error);
+      return SystemFailed(files, folder, error);
     }
     if (like_old) TakeModeAndOwner(fd, old);
     c->fd = fd;
     c->mode = FileMode::kOutput;
     c->device = st.st_dev;
     c->inode = st.st_ino;
+    c->path = path;
     name = candidate;
     return 0;
   }
@@ -282,15 +280,15 @@ int EndLastLine(Files& files, std::string_view name, bool& marked_inside) {
   marked_inside = false;
   if (int fault = Injected(files, FileOp::kWrite)) return fault;
   std::string path;
-  if (int condition = ResolveFileName(files.drives, name, path)) return condition;
+  if (int condition = ResolveName(files, name, path)) return condition;
   int fd;
   do {
     fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return 0;
-  const int condition = EndLastLineOf(fd, marked_inside);
+  const int error = EndLastLineOf(fd, marked_inside);
   close(fd);
-  return condition;
+  return error != 0 ? SystemFailed(files, path, error) : 0;
 }
 
 }  // namespace tally

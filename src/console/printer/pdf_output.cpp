@@ -16,13 +16,14 @@ std::string JobName(const ClockReading& start) {
          time.substr(0, 2) + time.substr(3, 2) + time.substr(6, 2);
 }
 
-bool IsFolder(const std::string& path) {
+int FolderError(const std::string& path) {
   struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (stat(path.c_str(), &st) != 0) return errno;
+  return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
 int SavePdf(const std::string& folder, const std::string& name, std::string_view pdf,
-            std::string& saved) {
+            std::string& saved, int& error) {
   const std::string prefix = folder.ends_with('/') ? folder + name : folder + "/" + name;
   std::string path;
   int fd = -1;
@@ -30,10 +31,11 @@ int SavePdf(const std::string& folder, const std::string& name, std::string_view
     path = prefix + (n == 1 ? "" : "-" + std::to_string(n)) + ".pdf";
     fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) {
-      return errno == ENOENT || errno == ENOTDIR ? kDeviceUnavailable : kPrinterFault;
+      error = errno;
+      return error == ENOENT || error == ENOTDIR ? kDeviceUnavailable : kPrinterFault;
     }
   }
-  int error = 0;
+  error = 0;
   WriteAll(fd, pdf, error);
   if (close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {

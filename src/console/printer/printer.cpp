@@ -35,6 +35,14 @@ void DropFailedJob(Printer& printer) {
   if (printer.end_failed) ForgetJob(printer);
 }
 
+// A PDF folder is named as the setting names it, the folder made absolute.
+std::string PdfFolderName(const Printer& printer) { return "pdf:" + AbsolutePath(printer.where); }
+
+int Failed(Printer& printer, SystemFailure failure, int condition) {
+  printer.last_failure = std::move(failure);
+  return condition;
+}
+
 int StartJob(Printer& printer, std::string_view title, JobPace pace) {
   printer.command = {};
   printer.job_title = title;
@@ -42,14 +50,21 @@ int StartJob(Printer& printer, std::string_view title, JobPace pace) {
     case PrinterTarget::kUnusable:
       return kDeviceUnavailable;
     case PrinterTarget::kPdfFolder:
-      if (!printer.refused_paper.empty() || !IsFolder(printer.where)) return kDeviceUnavailable;
+      if (!printer.refused_paper.empty()) return kDeviceUnavailable;
+      if (int error = FolderError(printer.where)) {
+        return Failed(printer, {PdfFolderName(printer), error}, kDeviceUnavailable);
+      }
       break;
     case PrinterTarget::kPdfCommand:
       if (!printer.refused_paper.empty()) return kDeviceUnavailable;
       break;
-    case PrinterTarget::kRawPath:
-      if (int condition = OpenRawPath(printer.where, printer.link)) return condition;
+    case PrinterTarget::kRawPath: {
+      int error = 0;
+      if (int condition = OpenRawPath(printer.where, printer.link, error)) {
+        return Failed(printer, FailureAt(printer.where, error), condition);
+      }
       break;
+    }
     case PrinterTarget::kRawCommand:
       if (int condition = StartCommand(printer.where, printer.job_title, printer.command_wait_ms,
                                        printer.link)) {
@@ -71,8 +86,10 @@ int StartJob(Printer& printer, std::string_view title, JobPace pace) {
   return 0;
 }
 
-// 0, or the condition of an injected fault that this operation meets.
+// Every operation starts here: the last failure is cleared. 0, or the
+// condition of an injected fault that this operation meets.
 int Injected(Printer& printer) {
+  printer.last_failure = {};
   int condition = 0;
   for (PrinterFault& fault : printer.faults) {
     ++fault.seen;
@@ -91,11 +108,18 @@ int ReadyForPiece(Printer& printer) {
   return 0;
 }
 
+// A command's failure is told in its own words; a device's or a file's is
+// the system's.
+int LinkFailed(Printer& printer, int condition) {
+  if (printer.link->command) return condition;
+  return Failed(printer, FailureAt(printer.where, printer.link->failed_error), condition);
+}
+
 int SendPiece(Printer& printer, std::string_view bytes) {
   if (printer.link) {
     if (int condition =
             WriteToLink(*printer.link, bytes, printer.pace, printer.wake, printer.command)) {
-      return condition;
+      return LinkFailed(printer, condition);
     }
   } else {
     printer.job_bytes.append(bytes);
@@ -190,6 +214,7 @@ int BeginJob(Printer& printer, std::string_view title, JobPace pace) {
 
 int EndJob(Printer& printer) {
   printer.made_file.clear();
+  printer.last_failure = {};
   // With no job open there is nothing to end, and nothing to fail.
   if (!printer.in_job) return 0;
   if (int fault = Injected(printer)) return fault;
@@ -200,10 +225,12 @@ int EndJob(Printer& printer) {
                   printer.job_notes);
     if (!pdf) {
       condition = kPrinterFault;
+    } else if (!pdf->empty() && printer.target == PrinterTarget::kPdfCommand) {
+      condition = PipePdf(printer, *pdf);
     } else if (!pdf->empty()) {
-      condition = printer.target == PrinterTarget::kPdfFolder
-                      ? SavePdf(printer.where, printer.job_name, *pdf, printer.made_file)
-                      : PipePdf(printer, *pdf);
+      int error = 0;
+      condition = SavePdf(printer.where, printer.job_name, *pdf, printer.made_file, error);
+      if (condition != 0) Failed(printer, {PdfFolderName(printer), error}, condition);
     }
     if (condition != 0) {
       printer.end_failed = true;  // the text is kept for another try
@@ -219,9 +246,10 @@ int EndJob(Printer& printer) {
       if (flushed != 0) condition = flushed;
     } else if (flushed != 0) {
       printer.end_failed = true;  // the rest is kept for another try
-      return flushed;
+      return LinkFailed(printer, flushed);
     } else if (close(link.fd) != 0) {
-      condition = WriteCondition(errno);
+      const int error = errno;
+      condition = Failed(printer, FailureAt(printer.where, error), WriteCondition(error));
     }
     link.fd = -1;
   }
@@ -257,6 +285,7 @@ int PrinterTab(Printer& printer, int column) {
 namespace {
 
 int AddNote(Printer& printer, std::variant<LineLabel, ColumnHead> what) {
+  printer.last_failure = {};
   if (!IsPdf(printer)) return kDeviceUnavailable;
   if (int condition = ReadyForPiece(printer)) return condition;
   printer.job_notes.push_back({printer.job_bytes.size(), std::move(what)});

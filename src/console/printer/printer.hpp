@@ -12,7 +12,9 @@
 //
 // Every operation returns 0, or the failure number the error boxes take:
 // 25 printer fault, 27 out of paper, 68 device unavailable. A piece that
-// failed was not taken, so sending the same piece again is the retry.
+// failed was not taken, so sending the same piece again is the retry. Where
+// a system call failed on a device, a file or a PDF folder, last_failure
+// holds its path and errno until the next operation starts.
 //
 // A device or command gets a job's bytes a line at a time: a piece's bytes
 // are written at the latest with the next line end (or form feed), when 4 KB
@@ -68,6 +70,7 @@
 #include "console/clock.hpp"
 #include "console/conditions.hpp"
 #include "console/printer/pdf_page.hpp"
+#include "console/system_failure.hpp"
 
 namespace tally {
 
@@ -143,6 +146,9 @@ struct Printer {
   std::unique_ptr<PrinterLink> link;
   std::string made_file;  // the PDF file the last EndJob made, if any
   CommandReport command;
+  // The device, file or PDF folder ("pdf:DIR", the folder made absolute) that
+  // the last operation failed on, and the system's reason.
+  SystemFailure last_failure;
 };
 
 // setting as in TALLYPAD_PRINTER; paper a paper's name, empty for Letter. The

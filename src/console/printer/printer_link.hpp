@@ -27,6 +27,7 @@ struct PrinterLink {
   // end of pending: sending the same piece again sends only those, so nothing
   // prints twice; any other piece drops them.
   bool failed = false;
+  int failed_error = 0;  // the errno of the write that failed
   std::string failed_piece;
   size_t failed_tail = 0;
   // Until a write has gone through, and again after one failed, each piece
@@ -94,7 +95,8 @@ size_t WriteAll(int fd, std::string_view bytes, int& error, const PrinterWake& w
 // Takes the SIGPIPE our writes raised, not one that was already waiting, and
 // puts the mask back.
 void ReleaseSigpipe(PrinterLink& link);
-int OpenRawPath(const std::string& path, std::unique_ptr<PrinterLink>& link);
+// 0, or the failure number with the errno in error.
+int OpenRawPath(const std::string& path, std::unique_ptr<PrinterLink>& link, int& error);
 // Writes what is pending; on a failure keeps what was not taken, and notes
 // how much of it is the current piece's (its last piece_tail bytes).
 int FlushPending(PrinterLink& link, std::string_view piece, size_t piece_tail,
@@ -109,10 +111,12 @@ int WriteToLink(PrinterLink& link, std::string_view bytes, JobPace pace, const P
 
 // TALLYPAD-yyyy-mm-dd-hhmmss, from the clock's mm-dd-yyyy and hh:mm:ss.
 std::string JobName(const ClockReading& start);
-bool IsFolder(const std::string& path);
-// Claims the first free name with O_EXCL, so an existing file is never replaced.
+// 0 for a folder; else the errno of looking at it, or ENOTDIR.
+int FolderError(const std::string& path);
+// Claims the first free name with O_EXCL, so an existing file is never
+// replaced. On a failure, error holds the errno.
 int SavePdf(const std::string& folder, const std::string& name, std::string_view pdf,
-            std::string& saved);
+            std::string& saved, int& error);
 int PipePdf(Printer& printer, std::string_view pdf);
 
 }  // namespace tally

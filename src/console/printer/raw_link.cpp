@@ -72,10 +72,11 @@ void ReleaseSigpipe(PrinterLink& link) {
   pthread_sigmask(SIG_SETMASK, &link.mask_before, nullptr);
 }
 
-int OpenRawPath(const std::string& path, std::unique_ptr<PrinterLink>& link) {
+int OpenRawPath(const std::string& path, std::unique_ptr<PrinterLink>& link, int& error) {
   int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
   struct stat st {};
   const bool exists = stat(path.c_str(), &st) == 0;
+  error = exists ? 0 : errno;
   if (exists && S_ISCHR(st.st_mode)) {
     // a device: written as it is
   } else if (exists && S_ISFIFO(st.st_mode)) {
@@ -86,7 +87,11 @@ int OpenRawPath(const std::string& path, std::unique_ptr<PrinterLink>& link) {
     flags |= O_APPEND | O_CREAT;
   }
   int fd = open(path.c_str(), flags, 0666);
-  if (fd < 0) return OpenCondition(errno);
+  if (fd < 0) {
+    error = errno;
+    return OpenCondition(error);
+  }
+  error = 0;
   if (flags & O_NONBLOCK) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   link = std::make_unique<PrinterLink>();
   link->fd = fd;
@@ -122,6 +127,7 @@ int FlushPending(PrinterLink& link, std::string_view piece, size_t piece_tail,
   if (error == EPIPE) link.met_broken_pipe = true;
   link.proven = false;
   link.failed = true;
+  link.failed_error = error;
   link.failed_piece = piece;
   link.failed_tail = std::min(piece_tail, link.pending.size());
   return WriteCondition(error);
