@@ -39,18 +39,21 @@ SystemFailure FailureAt(std::string_view path, int error) { return {AbsolutePath
 
 std::string FailureWords(const SystemFailure& failure, std::size_t max_length) {
   if (failure.error == 0) return "";
+  const std::string lead =
+      failure.named_at.empty() ? "" : MaskControlBytes(failure.named_at) + ": ";
   const std::string reason = std::string(": ") + std::strerror(failure.error);
+  const std::size_t fixed = lead.size() + reason.size();
   std::string path = MaskControlBytes(failure.path);
-  if (max_length != std::string::npos && path.size() + reason.size() > max_length) {
+  if (max_length != std::string::npos && path.size() + fixed > max_length) {
     constexpr std::string_view kCut = "...";
     const std::size_t room =
-        max_length > reason.size() + kCut.size() ? max_length - reason.size() - kCut.size() : 0;
+        max_length > fixed + kCut.size() ? max_length - fixed - kCut.size() : 0;
     std::size_t from = path.size() - std::min(room, path.size());
     // A character is kept whole or not at all.
     while (from < path.size() && IsUtf8Continuation(path[from])) ++from;
     path = std::string(kCut) + path.substr(from);
   }
-  std::string words = path + reason;
+  std::string words = lead + path + reason;
   if (max_length != std::string::npos && words.size() > max_length) words.resize(max_length);
   return words;
 }

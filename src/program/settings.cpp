@@ -236,8 +236,14 @@ Printer PrinterFrom(const Settings& settings, Clock& clock) {
 
 DriveMap DrivesOf(const Settings& settings) {
   std::array<std::string, kSettingCount> folders;
+  std::array<std::string, kSettingCount> origins;  // a settings file's lines only
   for (const SettingRow& row : kRows) {
-    if (IsDrive(row.key)) folders.at(static_cast<std::size_t>(row.key)) = settings[row.key].value;
+    if (!IsDrive(row.key)) continue;
+    const auto at = static_cast<std::size_t>(row.key);
+    folders.at(at) = settings[row.key].value;
+    if (settings[row.key].source == SettingSource::kFile) {
+      origins.at(at) = SettingOrigin(settings, row.key);
+    }
   }
   DriveMap drives;
   drives.lookup = [folders](const char* variable) -> const char* {
@@ -248,6 +254,14 @@ DriveMap DrivesOf(const Settings& settings) {
       }
     }
     return nullptr;
+  };
+  drives.origin = [origins](const char* variable) {
+    for (const SettingRow& row : kRows) {
+      if (IsDrive(row.key) && std::string_view(row.variable) == variable) {
+        return origins.at(static_cast<std::size_t>(row.key));
+      }
+    }
+    return std::string();
   };
   return drives;
 }

@@ -58,7 +58,10 @@ int ResolveFileName(const DriveMap& drives, std::string_view name, std::string& 
   struct stat st {};
   const int error = stat(folder.c_str(), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
   if (error != 0) {
-    if (failure != nullptr) *failure = FailureAt(folder, error);
+    if (failure != nullptr) {
+      *failure = FailureAt(folder, error);
+      if (drives.origin) failure->named_at = drives.origin(var.c_str());
+    }
     return kDiskNotReady;
   }
   path = InFolder(folder, base);

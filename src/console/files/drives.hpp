@@ -19,6 +19,9 @@ struct DriveMap {
   // has a folder of its own. The program's come from its settings, a test's
   // from its own table.
   std::function<const char*(const char*)> lookup;
+  // Where a drive setting was named, by variable name, for a message: a
+  // settings file's "FILE:LINE", or empty.
+  std::function<std::string(const char*)> origin;
   // The current directory; empty means the process's own.
   std::string current_dir;
 };
@@ -27,7 +30,8 @@ struct DriveMap {
 // drive, 71 for a drive whose folder does not exist, 64 for a name that is
 // empty, has a colon elsewhere than after a single letter, or could leave its
 // folder ("/", "\", "..", "."): the program only ever uses plain 8.3 names.
-// For 71, failure (when given) gets the drive's folder and the system's reason.
+// For 71, failure (when given) gets the drive's folder, the system's reason
+// and where the folder was named.
 int ResolveFileName(const DriveMap& drives, std::string_view name, std::string& path,
                     SystemFailure* failure = nullptr);
 
