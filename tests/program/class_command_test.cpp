@@ -127,7 +127,7 @@ TEST_F(ClassCommandTest, EveryPupilHasPagesOfTheirOwnWithTheirNameAndACodeThatPr
     fs::remove(raw);
     std::vector<std::string_view> words = {format, "--class", class_list, "--pages", "3",
                                            "--answers", "1"};
-    if (c.option) words.push_back(c.option);
+    if (c.option) words.emplace_back(c.option);
     const Printed run = Print(words);
     ASSERT_EQ(run.status, kExitDone) << run.err;
     EXPECT_EQ(run.out, "");
@@ -158,12 +158,12 @@ TEST_F(ClassCommandTest, EveryPupilHasPagesOfTheirOwnWithTheirNameAndACodeThatPr
     std::size_t worksheets_end = 0;
     for (std::size_t i = 0; i < at; ++i) worksheets_end += lines[i].size() + 2;
     std::size_t from = 0;
-    for (std::size_t pupil = 0; pupil < kShown.size(); ++pupil) {
+    for (const std::string& shown : kShown) {
       for (int page = 1; page <= 3; ++page) {
         const std::size_t block = printed.find("ANSWER SHEET", from);
         ASSERT_NE(block, std::string::npos);
         const std::string heading = printed.substr(block, printed.find('\r', block) - block);
-        EXPECT_TRUE(heading.ends_with(kShown[pupil])) << heading;
+        EXPECT_TRUE(heading.ends_with(shown)) << heading;
         EXPECT_GE(block, worksheets_end);
         from = block + 1;
       }
