@@ -14,9 +14,10 @@ void ViewList(Context& ctx, const MenuCall&) { FormatList(ctx); }
 void PrintList(Context& ctx, const MenuCall&) { PrintFormatList(ctx); }
 
 constexpr std::array<MenuRow, 2> kRows{{
-    {kViewListItem, 'V', ViewList},
-    {kPrintListItem, 'P', PrintList},
+    {"View List", ViewList},
+    {"Print List", PrintList},
 }};
+static_assert(RowsLettered(kRows));
 
 // Its own window, and the one Print List puts up below it.
 constexpr std::array<Rect, 2> kClearedOnClose{{

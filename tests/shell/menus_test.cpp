@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "design/create_menu.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/window.hpp"
 #include "support/harness.hpp"
@@ -21,10 +22,17 @@ using testing::RunHasColours;
 using testing::Keys;
 using testing::Script;
 
+// The Create sub-menu as the program opens it, with rows that return at once.
+void OpenCreateMenu(Context& ctx, const MenuCall&) { CreateMenu(ctx, nullptr); }
+MenuExit CreateMenuAlone(Context& ctx) { return CreateMenu(ctx, nullptr); }
+
 // Runs the program from the bar until the script is used up.
 void FromBar(Harness& h, const Keys& keys) {
   Script(h, keys);
-  ASSERT_FALSE(h.Run([](Context& ctx) { MainMenu(ctx); }));
+  ASSERT_FALSE(h.Run([](Context& ctx) {
+    ctx.commands.create = OpenCreateMenu;
+    MainMenu(ctx);
+  }));
 }
 
 struct MenuShape {
@@ -259,8 +267,8 @@ TEST(MenuTest, DirectCallsReturnHowTheyWereLeft) {
        [](Context& c) { return UtilitiesMenu(c, kUtilitiesFrame, "2026", " 12", " 20"); },
        {"Down", "Down", "Up"},
        MenuExit::kClosed},
-      {"create", CreateMenu, {"Right"}, MenuExit::kNextTitle},
-      {"create", CreateMenu, {"Down", "Esc"}, MenuExit::kClosed},
+      {"create", CreateMenuAlone, {"Right"}, MenuExit::kNextTitle},
+      {"create", CreateMenuAlone, {"Down", "Esc"}, MenuExit::kClosed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + ::testing::PrintToString(c.keys));
@@ -301,8 +309,8 @@ void TellTale(Context& ctx, const MenuCall& call) {
 void MarkHintRow(Screen& s) { ShowHintText(s, kRed, kBlue, {std::string("marked"), 74}); }
 
 constexpr MenuRow kOwnRows[] = {
-    {kPrinter2Item, '2', TellTale},
-    {kCalendarItem, 'C', nullptr, &Commands::calendar},  // never supplied here
+    {"2Printer", TellTale},
+    {"Calendar", nullptr, &Commands::calendar},  // never supplied here
 };
 constexpr Rect kOwnAreas[] = {{.top = 6, .left = 30, .width = 22, .height = 4},
                               {.top = 15, .left = 2, .width = 10, .height = 1}};
