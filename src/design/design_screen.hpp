@@ -25,7 +25,7 @@ inline constexpr Rect kDecimalQuestionWindow{.top = 16, .left = 15, .width = 45,
 inline constexpr Rect kDecimalQuestionArea{.top = 16, .left = 15, .width = 47, .height = 4};
 
 // The pointer that stands one blank after the row a digit question is about.
-inline const std::string kRowPointer = Chr(17) + "-";
+inline const std::string kRowPointer = Chr(kPointerLeft) + "-";
 
 // The value a one-key question gives a key: a digit its digit, anything else 0.
 int KeyValue(Key key);

@@ -127,7 +127,7 @@ ListEnd ShowPages(Context& ctx, long count) {
       // Enter: the bottom border comes back under the page counter.
       SetColour(s, kBlue, kCyan);
       Locate(s, 15, 40);
-      Print(s, std::string(23, static_cast<char>(196)));
+      Print(s, std::string(23, static_cast<char>(kFrameHorizontal)));
       FormatItemMenu(ctx, rows[selected].choice);
       Guarded(ctx, kSet, [&] { return CloseAll(files); });
       return ListEnd::kRestart;
@@ -160,7 +160,7 @@ ListEnd RunList(Context& ctx) {
 
 void ShowListHints(Screen& screen) {
   ShowHintText(screen, kCyan, kBlue,
-               {std::string("   Arrow key <"), Chr(25), std::string("> to move   "), 5,
+               {std::string("   Arrow key <"), Chr(kArrowDown), std::string("> to move   "), 5,
                 std::string(" <Enter> to select"), 9, std::string("    <Esc> to exit   "), 1});
   Locate(screen, kRows, kCols, false);
 }

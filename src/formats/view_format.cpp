@@ -141,9 +141,9 @@ void CloseView(Screen& s) {
   // The shadows of the Worksheets and Formats menus ran under the window.
   SetColour(s, kBlack, kLightGrey);
   Locate(s, 7, 10);
-  Print(s, std::string(10, static_cast<char>(219)));
+  Print(s, std::string(10, static_cast<char>(kFullBlock)));
   Locate(s, 8, 23);
-  Print(s, std::string(13, static_cast<char>(219)));
+  Print(s, std::string(13, static_cast<char>(kFullBlock)));
 }
 
 }  // namespace

@@ -8,11 +8,6 @@
 #include "shell/window.hpp"
 
 namespace tally {
-namespace {
-
-constexpr int kFullBlock = 219;
-
-}  // namespace
 
 bool EnterOrEsc(Console& con) { return PollForKey(con, {kKeyEnter, kKeyEsc}) == kKeyEnter; }
 

@@ -3,14 +3,6 @@
 namespace tally {
 namespace {
 
-constexpr int kTopLeft = 218;
-constexpr int kTopRight = 191;
-constexpr int kBottomLeft = 192;
-constexpr int kBottomRight = 217;
-constexpr int kHorizontal = 196;
-constexpr int kVertical = 179;
-constexpr int kShadow = 219;
-
 void PutAt(Screen& screen, int row, int col, const std::string& text) {
   Locate(screen, row, col);
   Print(screen, text);
@@ -32,27 +24,27 @@ void DrawWindow(Screen& screen, const Rect& frame, int fg, int bg) {
 
   SetColour(screen, fg, bg);
   for (int row = top + 1; row <= top + height - 1; ++row) {
-    PutAt(screen, row, left, Chr(kVertical));
-    PutAt(screen, row, left + width - 1, Chr(kVertical));
+    PutAt(screen, row, left, Chr(kFrameVertical));
+    PutAt(screen, row, left + width - 1, Chr(kFrameVertical));
   }
 
   SetColour(screen, kBlack, kLightGrey);
   for (int row = top + 1; row <= top + height + 1; ++row) {
-    PutAt(screen, row, left + width, Repeat(kShadow, 2));
+    PutAt(screen, row, left + width, Repeat(kFullBlock, 2));
   }
 
   SetColour(screen, fg, bg);
-  PutAt(screen, top, left + 1, Repeat(kHorizontal, width - 1));
-  PutAt(screen, top + height, left + 1, Repeat(kHorizontal, width - 1));
+  PutAt(screen, top, left + 1, Repeat(kFrameHorizontal, width - 1));
+  PutAt(screen, top + height, left + 1, Repeat(kFrameHorizontal, width - 1));
 
   SetColour(screen, kBlack, kLightGrey);
-  PutAt(screen, top + height + 1, left + 2, Repeat(kShadow, width));
+  PutAt(screen, top + height + 1, left + 2, Repeat(kFullBlock, width));
 
   SetColour(screen, fg, bg);
-  PutAt(screen, top + height, left, Chr(kBottomLeft));
-  PutAt(screen, top, left, Chr(kTopLeft));
-  PutAt(screen, top, left + width - 1, Chr(kTopRight));
-  PutAt(screen, top + height, left + width - 1, Chr(kBottomRight));
+  PutAt(screen, top + height, left, Chr(kFrameBottomLeft));
+  PutAt(screen, top, left, Chr(kFrameTopLeft));
+  PutAt(screen, top, left + width - 1, Chr(kFrameTopRight));
+  PutAt(screen, top + height, left + width - 1, Chr(kFrameBottomRight));
 }
 
 void ClearRegion(Screen& screen, const Rect& region) {
@@ -65,7 +57,8 @@ void ClearRegion(Screen& screen, const Rect& region) {
 void ShowKeyHints(Screen& screen) {
   ShowHintText(
       screen, kCyan, kBlue,
-      {std::string("   Arrow keys <"), Chr(26), 1, Chr(24), 1, Chr(25), std::string("> to move   "),
+      {std::string("   Arrow keys <"), Chr(kArrowRight), 1, Chr(kArrowUp), 1, Chr(kArrowDown),
+       std::string("> to move   "),
        5, std::string(" <Enter> to select"), 5, std::string("    <Esc> to exit   ")});
 }
 

@@ -10,8 +10,28 @@
 
 namespace tally {
 
+// The code-page-437 glyphs the screens draw. The frame lines:
+inline constexpr int kFrameTopLeft = 218;
+inline constexpr int kFrameTopRight = 191;
+inline constexpr int kFrameBottomLeft = 192;
+inline constexpr int kFrameBottomRight = 217;
+inline constexpr int kFrameHorizontal = 196;
+inline constexpr int kFrameVertical = 179;
+// A horizontal line leaving the left and the right frame line, as a divider joins them.
+inline constexpr int kFrameJoinLeft = 195;
+inline constexpr int kFrameJoinRight = 180;
 // The mark on a menu's top border that ties it to its title on the bar.
 inline constexpr int kConnectorMark = 193;
+// A shadow cell, and the solid bars of the screens.
+inline constexpr int kFullBlock = 219;
+inline constexpr int kArrowUp = 24;
+inline constexpr int kArrowDown = 25;
+inline constexpr int kArrowRight = 26;
+inline constexpr int kArrowLeft = 27;
+// The pointer beside the design sample's rows.
+inline constexpr int kPointerLeft = 17;
+// The dotted line of the page-layout picture.
+inline constexpr int kMiddleDot = 249;
 
 // A rectangle of the screen, 1-based: rows top..top+height (height + 1 rows,
 // so a height of 0 is one row) and columns left..left+width-1. A window's frame
