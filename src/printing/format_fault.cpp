@@ -1,6 +1,7 @@
 #include "printing/format_fault.hpp"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -79,9 +80,11 @@ std::optional<std::string> FormatFault(const WorksheetFormat& f) {
   if (!DigitsFit(f, *f.problem_type)) return "digits out of range";
   if (!DecimalsFit(f)) return "decimal places out of range";
   if (!Within(f.nh, kMinAcross, AcrossLimit(f))) {
-    return "problems across must be 3 to" + IntText(AcrossLimit(f));
+    return "problems across must be " + std::to_string(kMinAcross) + " to" + IntText(AcrossLimit(f));
   }
-  if (!Within(f.nv, kMinDown, kMaxDown)) return "problems down must be 3 to 10";
+  if (!Within(f.nv, kMinDown, kMaxDown)) {
+    return "problems down must be " + std::to_string(kMinDown) + " to" + IntText(kMaxDown);
+  }
   const std::vector<RangeRow> rows = RowsInUse(f);
   for (std::size_t k = 0; k < rows.size(); ++k) {
     if (auto fault = RangeFault(f, k, rows[k])) return fault;

@@ -116,7 +116,8 @@ void ShowProblem(Console& con, const std::string& text) {
 std::string BadCodeText(const std::string& name, std::string piece) {
   if (piece.size() > kNoteLength) piece = piece.substr(0, kNoteLength - 3) + "...";
   if (piece.empty()) piece = "(blank)";
-  return name + " not sent: code " + piece + "; codes must be 0 to 255. Press any key";
+  return name + " not sent: code " + piece + "; codes must be 0 to " +
+         std::to_string(kHighestCode) + ". Press any key";
 }
 
 // Each code is one piece: a failed one drops the rest of the function.
