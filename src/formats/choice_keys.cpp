@@ -1,22 +1,26 @@
 #include "formats/choice_keys.hpp"
 
+#include <algorithm>
+
 namespace tally {
 namespace {
 
 constexpr KeyFilter kChoiceFilter{.upper_case = true, .drop_extended = true};
 
-KeyWanted AmongAllowed(std::string_view allowed) {
-  return [allowed](Key key) { return allowed.find(key.ch) != std::string_view::npos; };
-}
-
 }  // namespace
 
-char WaitForChoice(Console& con, std::string_view allowed) {
-  return WaitForKey(con, AmongAllowed(allowed), kChoiceFilter).ch;
+Key WaitForChoice(Console& con, std::initializer_list<Key> allowed) {
+  return WaitForKey(
+      con,
+      [allowed](Key key) {
+        return std::find(allowed.begin(), allowed.end(), key) != allowed.end();
+      },
+      kChoiceFilter);
 }
 
-char PollForChoice(Console& con, std::string_view allowed, const std::function<void()>& redraw) {
-  return PollForKey(con, AmongAllowed(allowed), kChoiceFilter, redraw).ch;
+Key PollForChoice(Console& con, std::initializer_list<Key> allowed,
+                  const std::function<void()>& redraw) {
+  return PollForKey(con, allowed, kChoiceFilter, redraw);
 }
 
 }  // namespace tally

@@ -40,7 +40,7 @@ void DrawEntries(Screen& s, std::size_t selected) {
   SetColour(s, kBlue, kCyan);
   Locate(s, 10, 67);
   Print(s, Chr(kFrameJoinLeft) + Chr(kFrameHorizontal) + Chr(kFrameHorizontal) + "List" +
-           Chr(kFrameHorizontal) + Chr(kFrameHorizontal) + Chr(kFrameJoinRight));
+               Chr(kFrameHorizontal) + Chr(kFrameHorizontal) + Chr(kFrameJoinRight));
   SetColour(s, kBlack, kCyan);
   Locate(s, kEntries[3].row, kEntries[3].col);
   Print(s, kEntries[3].text);

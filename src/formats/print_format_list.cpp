@@ -159,7 +159,7 @@ void PrintList(Context& ctx) {
     Locate(screen, 11, 17);
     Print(screen, "No Saved Formats");
     ShowEscLine(screen);
-    (void)PollForChoice(ctx.con, std::string_view("\x1b", 1));
+    (void)PollForChoice(ctx.con, {kKeyEsc});
     return;
   }
   ShowHintText(screen, kBlue, kCyan, {30, std::string("waiting for printer"), 31});
@@ -191,7 +191,7 @@ void PrintFormatList(Context& ctx) {
   Screen& screen = ctx.con.screen;
   ShowHintText(screen, kCyan, kBlue,
                {15, std::string("Turn on printer               Set to top of form"), 17});
-  const char answer = PollForChoice(ctx.con, "YN", [&] {
+  const Key answer = PollForChoice(ctx.con, {kKeyYes, kKeyNo}, [&] {
     SetColour(screen, kBlack, kLightGrey);
     Locate(screen, 22, 22);
     Print(screen, "List of formats will be printed Y/N ?");
@@ -199,7 +199,7 @@ void PrintFormatList(Context& ctx) {
   SetColour(screen, kBlack, kLightGrey);
   Locate(screen, 22, 1);
   BlankRun(screen, 78);
-  if (answer == 'Y') {
+  if (answer == kKeyYes) {
     if (const auto refusal = PaperRefusal(ctx.con.printer, kRefusalLength)) {
       RefusePrinting(ctx.con, *refusal);
     } else {

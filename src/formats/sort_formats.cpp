@@ -143,11 +143,11 @@ std::optional<SortKey> ChooseSortKey(Console& con) {
   Locate(screen, 25, 1, false);
   ShowHintText(screen, kCyan, kBlue,
                {28, std::string("<N> or <T> to select sort"), 12, std::string("<Esc> to exit"), 2});
-  const char choice =
-      PollForChoice(con, std::string_view("NT\x1b", 3), [&] { DrawSortChoices(screen); });
+  const Key choice =
+      PollForChoice(con, {Key{'N'}, Key{'T'}, kKeyEsc}, [&] { DrawSortChoices(screen); });
   ShowHintText(screen, kBlack, kBlue, {80});
-  if (choice == kEscChar) return std::nullopt;
-  return choice == 'N' ? SortKey::kName : SortKey::kType;
+  if (choice == kKeyEsc) return std::nullopt;
+  return choice == Key{'N'} ? SortKey::kName : SortKey::kType;
 }
 
 // Marks the chosen kind and asks to go on; false after N.
@@ -161,11 +161,11 @@ bool ConfirmSort(Console& con, SortKey key) {
   SetColour(screen, kBlack, kLightGrey);
   Locate(screen, 22, 22);
   Print(screen, "List will be sorted by <" + word + "> Y/N ?");
-  const char answer = PollForChoice(con, "YN");
+  const Key answer = PollForChoice(con, {kKeyYes, kKeyNo});
   SetColour(screen, kBlack, kLightGrey);
   Locate(screen, 22, 1);
   BlankRun(screen, 80);
-  return answer == 'Y';
+  return answer == kKeyYes;
 }
 
 }  // namespace

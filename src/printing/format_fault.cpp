@@ -80,7 +80,8 @@ std::optional<std::string> FormatFault(const WorksheetFormat& f) {
   if (!DigitsFit(f, *f.problem_type)) return "digits out of range";
   if (!DecimalsFit(f)) return "decimal places out of range";
   if (!Within(f.nh, kMinAcross, AcrossLimit(f))) {
-    return "problems across must be " + std::to_string(kMinAcross) + " to" + IntText(AcrossLimit(f));
+    return "problems across must be " + std::to_string(kMinAcross) + " to" +
+           IntText(AcrossLimit(f));
   }
   if (!Within(f.nv, kMinDown, kMaxDown)) {
     return "problems down must be " + std::to_string(kMinDown) + " to" + IntText(kMaxDown);

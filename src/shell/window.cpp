@@ -55,11 +55,10 @@ void ClearRegion(Screen& screen, const Rect& region) {
 }
 
 void ShowKeyHints(Screen& screen) {
-  ShowHintText(
-      screen, kCyan, kBlue,
-      {std::string("   Arrow keys <"), Chr(kArrowRight), 1, Chr(kArrowUp), 1, Chr(kArrowDown),
-       std::string("> to move   "),
-       5, std::string(" <Enter> to select"), 5, std::string("    <Esc> to exit   ")});
+  ShowHintText(screen, kCyan, kBlue,
+               {std::string("   Arrow keys <"), Chr(kArrowRight), 1, Chr(kArrowUp), 1,
+                Chr(kArrowDown), std::string("> to move   "), 5, std::string(" <Enter> to select"),
+                5, std::string("    <Esc> to exit   ")});
 }
 
 void BlankHintRow(Screen& screen) { ShowHintText(screen, kLightGrey, kBlue, {80}); }

@@ -129,8 +129,7 @@ void ShowCalendar(Console& con, int year, int month, std::string_view day_text) 
 YearMonth SelectYearMonth(Console& con) {
   const std::string year_prompt = "Year (" + std::to_string(kFirstCalendarYear) + " to " +
                                   std::to_string(kLastCalendarYear) + "): ";
-  const int year =
-      ReadNumberInRange(con, year_prompt, 12, kFirstCalendarYear, kLastCalendarYear);
+  const int year = ReadNumberInRange(con, year_prompt, 12, kFirstCalendarYear, kLastCalendarYear);
   const int month = ReadNumberInRange(con, "Month (1 to 12): ", 13, 1, 12);
   return {year, month};
 }

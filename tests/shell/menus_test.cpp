@@ -309,8 +309,7 @@ void TellTale(Context& ctx, const MenuCall& call) {
 void MarkHintRow(Screen& s) { ShowHintText(s, kRed, kBlue, {std::string("marked"), 74}); }
 
 constexpr MenuRow kOwnRows[] = {
-    {"2Printer", TellTale},
-    {"Calendar", nullptr, &Commands::calendar},  // never supplied here
+    {"2Printer", TellTale}, {"Calendar", nullptr, &Commands::calendar},  // never supplied here
 };
 constexpr Rect kOwnAreas[] = {{.top = 6, .left = 30, .width = 22, .height = 4},
                               {.top = 15, .left = 2, .width = 10, .height = 1}};
