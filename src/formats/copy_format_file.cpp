@@ -93,7 +93,7 @@ void ShowAlert(Screen& screen, const DriveMessage& message, char letter) {
 void AlertUntilEsc(Console& con, const DriveMessage& message, char letter) {
   ShowEscLine(con.screen);
   ShowAlert(con.screen, message, letter);
-  (void)PollForChoice(con, {kKeyEsc});
+  (void)PollForKey(con, {kKeyEsc}, kChoiceFilter);
 }
 
 // Writes the source's records to a scratch file beside the destination,
@@ -144,13 +144,13 @@ void Copy(Context& ctx, const CopyMode& mode, char letter) {
   ShowNote(
       screen, 17,
       " TLYPAD3.DAT will be copied " + std::string(mode.direction) + " drive " + letter + ": Y/N");
-  if (WaitForChoice(ctx.con, {kKeyYes, kKeyNo}) == kKeyNo) return;
+  if (WaitForKey(ctx.con, {kKeyYes, kKeyNo}, kChoiceFilter) == kKeyNo) return;
 
   ShowNote(screen, 32, "Accessing Drive");
   if (Step(ctx, [&] { return OpenFile(files, 1, names.destination, FileMode::kInput); })) {
     ShowAlert(screen, mode.exists, letter);
     if (!Step(ctx, [&] { return CloseFile(files, 1); })) return;
-    if (WaitForChoice(ctx.con, {kKeyYes, kKeyNo}) == kKeyNo) return;
+    if (WaitForKey(ctx.con, {kKeyYes, kKeyNo}, kChoiceFilter) == kKeyNo) return;
   } else if (ctx.error_abort_flag != ErrorAbortFlag::kToolFileMissing) {
     return;
   }
@@ -180,8 +180,10 @@ void CopyFormatFile(Context& ctx, int mode) {
   ShowNote(
       screen, 23,
       std::string(words.action) + " data file " + std::string(words.direction) + " which drive ?");
-  const Key choice = WaitForChoice(ctx.con, {Key{'A'}, Key{'B'}, Key{'C'}, Key{'D'}, Key{'E'},
-                                             Key{'F'}, Key{'G'}, Key{'H'}, kKeyEsc});
+  const Key choice = WaitForKey(
+      ctx.con,
+      {Key{'A'}, Key{'B'}, Key{'C'}, Key{'D'}, Key{'E'}, Key{'F'}, Key{'G'}, Key{'H'}, kKeyEsc},
+      kChoiceFilter);
   if (choice != kKeyEsc) Copy(ctx, words, choice.ch);
   ClearRegion(screen, {.top = 12, .left = 1, .width = 76, .height = 10});
   ShowKeyHints(screen);

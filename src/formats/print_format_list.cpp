@@ -159,7 +159,7 @@ void PrintList(Context& ctx) {
     Locate(screen, 11, 17);
     Print(screen, "No Saved Formats");
     ShowEscLine(screen);
-    (void)PollForChoice(ctx.con, {kKeyEsc});
+    (void)PollForKey(ctx.con, {kKeyEsc}, kChoiceFilter);
     return;
   }
   ShowHintText(screen, kBlue, kCyan, {30, std::string("waiting for printer"), 31});
@@ -191,7 +191,7 @@ void PrintFormatList(Context& ctx) {
   Screen& screen = ctx.con.screen;
   ShowHintText(screen, kCyan, kBlue,
                {15, std::string("Turn on printer               Set to top of form"), 17});
-  const Key answer = PollForChoice(ctx.con, {kKeyYes, kKeyNo}, [&] {
+  const Key answer = PollForKey(ctx.con, {kKeyYes, kKeyNo}, kChoiceFilter, [&] {
     SetColour(screen, kBlack, kLightGrey);
     Locate(screen, 22, 22);
     Print(screen, "List of formats will be printed Y/N ?");

@@ -143,8 +143,8 @@ std::optional<SortKey> ChooseSortKey(Console& con) {
   Locate(screen, 25, 1, false);
   ShowHintText(screen, kCyan, kBlue,
                {28, std::string("<N> or <T> to select sort"), 12, std::string("<Esc> to exit"), 2});
-  const Key choice =
-      PollForChoice(con, {Key{'N'}, Key{'T'}, kKeyEsc}, [&] { DrawSortChoices(screen); });
+  const Key choice = PollForKey(con, {Key{'N'}, Key{'T'}, kKeyEsc}, kChoiceFilter,
+                                [&] { DrawSortChoices(screen); });
   ShowHintText(screen, kBlack, kBlue, {80});
   if (choice == kKeyEsc) return std::nullopt;
   return choice == Key{'N'} ? SortKey::kName : SortKey::kType;
@@ -161,7 +161,7 @@ bool ConfirmSort(Console& con, SortKey key) {
   SetColour(screen, kBlack, kLightGrey);
   Locate(screen, 22, 22);
   Print(screen, "List will be sorted by <" + word + "> Y/N ?");
-  const Key answer = PollForChoice(con, {kKeyYes, kKeyNo});
+  const Key answer = PollForKey(con, {kKeyYes, kKeyNo}, kChoiceFilter);
   SetColour(screen, kBlack, kLightGrey);
   Locate(screen, 22, 1);
   BlankRun(screen, 80);
