@@ -10,8 +10,8 @@ namespace tally {
 namespace {
 
 // The menu below the Worksheets menu; closing it blanks its shadow too.
-constexpr std::array<Rect, 1> kCreateArea{{{.top = 8, .left = 4, .width = 24, .height = 6}}};
-constexpr Rect kCreateFrame{.top = 8, .left = 4, .width = 18, .height = 5};
+constexpr std::array<Rect, 1> kCreateArea{{{.top = 8, .left = 4, .width = 24, .rows_below = 6}}};
+constexpr Rect kCreateFrame{.top = 8, .left = 4, .width = 18, .rows_below = 5};
 
 }  // namespace
 

@@ -230,7 +230,7 @@ void EditNumberRanges(Console& con, WorksheetFormat& format) {
   RangeEditor editor;
   editor.rows = StartingRows(format);
   const CrossCheck* cross_check = CrossCheckFor(format);
-  DrawWindow(s, {.top = 4, .left = 47, .width = 30, .height = 6}, kBlue, kCyan);
+  DrawWindow(s, {.top = 4, .left = 47, .width = 30, .rows_below = 6}, kBlue, kCyan);
   for (;;) {
     RunEditing(con, editor, format.problem_type.value(), cross_check);
     DrawRows(s, editor);

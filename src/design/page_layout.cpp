@@ -74,7 +74,7 @@ void SelectPageLayout(Console& con, WorksheetFormat& format) {
   const int across_limit = AcrossLimit(format);
   for (;;) {
     ClearRegion(s, kQuestionRows);
-    DrawWindow(s, {.top = 4, .left = 48, .width = 29, .height = 15}, kBlue, kCyan);
+    DrawWindow(s, {.top = 4, .left = 48, .width = 29, .rows_below = 15}, kBlue, kCyan);
     PrintAt(s, 5, 50, "--                  ----");
     SetColour(s, kBlack, kCyan);
     PrintAt(s, 10, 51, Chr(kArrowLeft) + std::string(21, static_cast<char>(kMiddleDot)) + Chr(kArrowRight));

@@ -175,7 +175,7 @@ void Copy(Context& ctx, const CopyMode& mode, char letter) {
 void CopyFormatFile(Context& ctx, int mode) {
   const CopyMode& words = mode == kLoadMode ? kLoad : kBackup;
   Screen& screen = ctx.con.screen;
-  DrawWindow(screen, {.top = 12, .left = 15, .width = 50, .height = 2}, kBlue, kCyan);
+  DrawWindow(screen, {.top = 12, .left = 15, .width = 50, .rows_below = 2}, kBlue, kCyan);
   ShowEscLine(screen);
   ShowNote(
       screen, 23,
@@ -185,7 +185,7 @@ void CopyFormatFile(Context& ctx, int mode) {
       {Key{'A'}, Key{'B'}, Key{'C'}, Key{'D'}, Key{'E'}, Key{'F'}, Key{'G'}, Key{'H'}, kKeyEsc},
       kChoiceFilter);
   if (choice != kKeyEsc) Copy(ctx, words, choice.ch);
-  ClearRegion(screen, {.top = 12, .left = 1, .width = 76, .height = 10});
+  ClearRegion(screen, {.top = 12, .left = 1, .width = 76, .rows_below = 10});
   ShowKeyHints(screen);
   // Every step closed what it opened; this only covers a dropped statement.
   (void)CloseAll(ctx.con.files);

@@ -71,7 +71,7 @@ bool RunEntry(Context& ctx, Entry entry, const FormatChoice& choice) {
 
 void FormatItemMenu(Context& ctx, const FormatChoice& choice) {
   Screen& s = ctx.con.screen;
-  constexpr Rect kWindow{.top = 5, .left = 67, .width = 10, .height = 7};
+  constexpr Rect kWindow{.top = 5, .left = 67, .width = 10, .rows_below = 7};
   DrawWindow(s, kWindow, kBlue, kCyan);
   SetColour(s, kBlue, kCyan);
   Locate(s, 5, 69);

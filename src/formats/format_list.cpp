@@ -33,7 +33,7 @@ enum class ListEnd {
 bool Step(Context& ctx, const std::function<int()>& op) { return GuardedStep(ctx, kSet, op); }
 
 void DrawFrame(Screen& s) {
-  DrawWindow(s, {.top = 4, .left = 37, .width = 27, .height = 11}, kBlue, kCyan);
+  DrawWindow(s, {.top = 4, .left = 37, .width = 27, .rows_below = 11}, kBlue, kCyan);
   SetColour(s, kBlue, kCyan);
   Locate(s, 15, 40);
   Print(s, "<PgDn>");
@@ -51,7 +51,7 @@ ListEnd ShowNoFormats(Context& ctx) {
   ShowHintText(s, kCyan, kBlue, {33, std::string("<Esc> to exit "), 33});
   PollForKey(ctx.con, {kKeyEsc});
   if (!Step(ctx, [&] { return CloseFile(ctx.con.files, 1); })) return ListEnd::kExit;
-  ClearRegion(s, {.top = 4, .left = 37, .width = 30, .height = 15});
+  ClearRegion(s, {.top = 4, .left = 37, .width = 30, .rows_below = 15});
   return ListEnd::kCleared;
 }
 
@@ -171,7 +171,7 @@ void FormatList(Context& ctx) {
     end = RunList(ctx);
   } while (end == ListEnd::kRestart);
   if (end == ListEnd::kExit) {
-    ClearRegion(ctx.con.screen, {.top = 4, .left = 37, .width = 29, .height = 13});
+    ClearRegion(ctx.con.screen, {.top = 4, .left = 37, .width = 29, .rows_below = 13});
     Guarded(ctx, kSet, [&] { return CloseAll(ctx.con.files); });
   }
   ShowKeyHints(ctx.con.screen);

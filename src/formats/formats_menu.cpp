@@ -21,11 +21,11 @@ static_assert(RowsLettered(kRows));
 
 // Its own window, and the one Print List puts up below it.
 constexpr std::array<Rect, 2> kClearedOnClose{{
-    {.top = 4, .left = 21, .width = 16, .height = 4},
+    {.top = 4, .left = 21, .width = 16, .rows_below = 4},
     kNoFormatsArea,
 }};
 
-constexpr MenuTable kFormatsMenu{.frame = {.top = 4, .left = 21, .width = 14, .height = 3},
+constexpr MenuTable kFormatsMenu{.frame = {.top = 4, .left = 21, .width = 14, .rows_below = 3},
                                  .rows = kRows,
                                  .title = {"Formats", 24},
                                  .before_item = BlankRecallHints,

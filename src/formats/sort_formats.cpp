@@ -172,7 +172,7 @@ bool ConfirmSort(Console& con, SortKey key) {
 
 SortEnd SortFormats(Context& ctx) {
   Screen& screen = ctx.con.screen;
-  constexpr Rect kWindow{.top = 15, .left = 67, .width = 9, .height = 4};
+  constexpr Rect kWindow{.top = 15, .left = 67, .width = 9, .rows_below = 4};
   DrawWindow(screen, kWindow, kBlue, kCyan);
   const std::optional<SortKey> key = ChooseSortKey(ctx.con);
   if (key && ConfirmSort(ctx.con, *key)) Sort(ctx, *key);

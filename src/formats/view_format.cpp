@@ -105,7 +105,7 @@ bool ReadChosen(Context& ctx, const FormatChoice& choice, WorksheetFormat& chose
 }
 
 void DrawFormat(Screen& s, const WorksheetFormat& f) {
-  DrawWindow(s, {.top = kTop, .left = kLeft, .width = kWidth, .height = 11}, kBlue, kCyan);
+  DrawWindow(s, {.top = kTop, .left = kLeft, .width = kWidth, .rows_below = 11}, kBlue, kCyan);
   ShowHintText(s, kCyan, kBlue, {25, 25, 13, std::string("<Esc> to exit"), 4});
   SetColour(s, kLightGrey, kRed);
   Locate(s, kRows, 26);
@@ -137,7 +137,7 @@ void DrawFormat(Screen& s, const WorksheetFormat& f) {
 }
 
 void CloseView(Screen& s) {
-  ClearRegion(s, {.top = 8, .left = 5, .width = 27, .height = 14});
+  ClearRegion(s, {.top = 8, .left = 5, .width = 27, .rows_below = 14});
   // The shadows of the Worksheets and Formats menus ran under the window.
   SetColour(s, kBlack, kLightGrey);
   Locate(s, 7, 10);

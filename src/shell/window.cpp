@@ -18,7 +18,7 @@ void DrawWindow(Screen& screen, const Rect& frame, int fg, int bg) {
   const int top = frame.top;
   const int left = frame.left;
   const int width = frame.width;
-  const int height = frame.height;
+  const int height = frame.rows_below;  // the frame spans top..top+height
   SetColour(screen, kLightGrey, bg);
   for (int row = top; row <= top + height; ++row) PutAt(screen, row, left, Repeat(' ', width));
 
@@ -49,7 +49,7 @@ void DrawWindow(Screen& screen, const Rect& frame, int fg, int bg) {
 
 void ClearRegion(Screen& screen, const Rect& region) {
   SetColour(screen, kBlack, kLightGrey);
-  for (int row = region.top; row <= region.top + region.height; ++row) {
+  for (int row = region.top; row <= region.BottomRow(); ++row) {
     PutAt(screen, row, region.left, Repeat(' ', region.width));
   }
 }

@@ -29,7 +29,7 @@ constexpr int kSaturdayColumn = kSundayColumn + 6 * kCellWidth;
 constexpr int kPromptColumn = 22;
 constexpr int kEntryWidth = 8;
 
-constexpr Rect kWindow{.top = kTop, .left = kLeft, .width = kWidth, .height = kHeight};
+constexpr Rect kWindow{.top = kTop, .left = kLeft, .width = kWidth, .rows_below = kHeight};
 
 void DrawCalendarWindow(Screen& s) { DrawWindow(s, kWindow, kBlue, kCyan); }
 

@@ -173,7 +173,7 @@ void PrinterControl(Context& ctx, int file_number) {
   if (std::optional<std::vector<std::string>> lines =
           LoadCodeFile(ctx, PrinterCodeDefaultsFor(file_number))) {
     const CodeMenu menu = BuildCodeMenu(std::move(*lines));
-    window.height = static_cast<int>(menu.lines.size());
+    window.rows_below = static_cast<int>(menu.lines.size());
     window.width = menu.width;
     DrawWindow(s, window, kBlue, kCyan);
     RunCodeMenu(ctx, menu);

@@ -235,9 +235,9 @@ TEST(MenuTest, CreateMenuClearsItsAreaAndSparesTheWorksheetsMenu) {
 
 // Called directly, the menus draw at the geometry they are given and say how they were left.
 // The frames the bar opens its menus at.
-constexpr Rect kWorksheetsFrame{.top = 3, .left = 8, .width = 10, .height = 3};
-constexpr Rect kFilesFrame{.top = 3, .left = 17, .width = 21, .height = 3};
-constexpr Rect kUtilitiesFrame{.top = 3, .left = 35, .width = 12, .height = 4};
+constexpr Rect kWorksheetsFrame{.top = 3, .left = 8, .width = 10, .rows_below = 3};
+constexpr Rect kFilesFrame{.top = 3, .left = 17, .width = 21, .rows_below = 3};
+constexpr Rect kUtilitiesFrame{.top = 3, .left = 35, .width = 12, .rows_below = 4};
 
 TEST(MenuTest, DirectCallsReturnHowTheyWereLeft) {
   struct Case {
@@ -284,7 +284,7 @@ TEST(MenuTest, PullDownMenuDrawsAtTheGivenGeometry) {
   Harness h;
   h.keys.Press("Down");
   ASSERT_FALSE(h.Run([](Context& ctx) {
-    PullDownMenu(ctx, {.top = 10, .left = 30, .width = 21, .height = 3}, 2);
+    PullDownMenu(ctx, {.top = 10, .left = 30, .width = 21, .rows_below = 3}, 2);
   }));
   EXPECT_EQ(h.At(10, 30).ch, 218);
   EXPECT_EQ(h.At(13, 50).ch, 217);
@@ -311,9 +311,9 @@ void MarkHintRow(Screen& s) { ShowHintText(s, kRed, kBlue, {std::string("marked"
 constexpr MenuRow kOwnRows[] = {
     {"2Printer", TellTale}, {"Calendar", nullptr, &Commands::calendar},  // never supplied here
 };
-constexpr Rect kOwnAreas[] = {{.top = 6, .left = 30, .width = 22, .height = 4},
-                              {.top = 15, .left = 2, .width = 10, .height = 1}};
-constexpr MenuTable kOwnMenu{.frame = {.top = 6, .left = 30, .width = 20, .height = 3},
+constexpr Rect kOwnAreas[] = {{.top = 6, .left = 30, .width = 22, .rows_below = 4},
+                              {.top = 15, .left = 2, .width = 10, .rows_below = 1}};
+constexpr MenuTable kOwnMenu{.frame = {.top = 6, .left = 30, .width = 20, .rows_below = 3},
                              .rows = kOwnRows,
                              .title = {"Own", 33},
                              .before_item = MarkHintRow,
@@ -395,7 +395,7 @@ TEST(MenuTest, RunMenuClearsEveryAreaOnTheWayOut) {
     ASSERT_TRUE(run.returned);
     EXPECT_EQ(run.exit, c.exit);
     for (const Rect& area : kOwnAreas) {
-      for (int row = area.top; row <= area.top + area.height; ++row) {
+      for (int row = area.top; row <= area.top + area.rows_below; ++row) {
         EXPECT_EQ(h.Text(row, area.left, area.width), std::string(area.width, ' ')) << row;
         EXPECT_TRUE(RunHasColours(h.con.screen, row, area.left, area.width, kBlack, kLightGrey))
             << row;
