@@ -18,33 +18,33 @@ void DrawWindow(Screen& screen, const Rect& frame, int fg, int bg) {
   const int top = frame.top;
   const int left = frame.left;
   const int width = frame.width;
-  const int height = frame.rows_below;  // the frame spans top..top+height
+  const int below = frame.rows_below;
   SetColour(screen, kLightGrey, bg);
-  for (int row = top; row <= top + height; ++row) PutAt(screen, row, left, Repeat(' ', width));
+  for (int row = top; row <= top + below; ++row) PutAt(screen, row, left, Repeat(' ', width));
 
   SetColour(screen, fg, bg);
-  for (int row = top + 1; row <= top + height - 1; ++row) {
+  for (int row = top + 1; row <= top + below - 1; ++row) {
     PutAt(screen, row, left, Chr(kFrameVertical));
     PutAt(screen, row, left + width - 1, Chr(kFrameVertical));
   }
 
   SetColour(screen, kBlack, kLightGrey);
-  for (int row = top + 1; row <= top + height + 1; ++row) {
+  for (int row = top + 1; row <= top + below + 1; ++row) {
     PutAt(screen, row, left + width, Repeat(kFullBlock, 2));
   }
 
   SetColour(screen, fg, bg);
   PutAt(screen, top, left + 1, Repeat(kFrameHorizontal, width - 1));
-  PutAt(screen, top + height, left + 1, Repeat(kFrameHorizontal, width - 1));
+  PutAt(screen, top + below, left + 1, Repeat(kFrameHorizontal, width - 1));
 
   SetColour(screen, kBlack, kLightGrey);
-  PutAt(screen, top + height + 1, left + 2, Repeat(kFullBlock, width));
+  PutAt(screen, top + below + 1, left + 2, Repeat(kFullBlock, width));
 
   SetColour(screen, fg, bg);
-  PutAt(screen, top + height, left, Chr(kFrameBottomLeft));
+  PutAt(screen, top + below, left, Chr(kFrameBottomLeft));
   PutAt(screen, top, left, Chr(kFrameTopLeft));
   PutAt(screen, top, left + width - 1, Chr(kFrameTopRight));
-  PutAt(screen, top + height, left + width - 1, Chr(kFrameBottomRight));
+  PutAt(screen, top + below, left + width - 1, Chr(kFrameBottomRight));
 }
 
 void ClearRegion(Screen& screen, const Rect& region) {
