@@ -138,13 +138,15 @@ void ShowEscLine(Screen& screen) {
 // The file exists afterwards; nothing when a statement was dropped.
 std::optional<long> CountRecords(Context& ctx) {
   Files& files = ctx.con.files;
-  if (!Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kAppend); }) ||
-      !Step(ctx, [&] { return CloseFile(files, 1); }) ||
-      !Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); })) {
+  if (!Step(ctx,
+            [&] { return OpenFile(files, kMainChannel, kFormatFileName, FileMode::kAppend); }) ||
+      !Step(ctx, [&] { return CloseFile(files, kMainChannel); }) || !Step(ctx, [&] {
+        return OpenFile(files, kMainChannel, kFormatFileName, FileMode::kInput);
+      })) {
     return std::nullopt;
   }
-  const std::optional<long> count = CountFormats(ctx, ErrorBoxSet::kListPrintSet, 1);
-  if (!count || !Step(ctx, [&] { return CloseFile(files, 1); })) return std::nullopt;
+  const std::optional<long> count = CountFormats(ctx, ErrorBoxSet::kListPrintSet, kMainChannel);
+  if (!count || !Step(ctx, [&] { return CloseFile(files, kMainChannel); })) return std::nullopt;
   return count;
 }
 
@@ -164,14 +166,16 @@ void PrintList(Context& ctx) {
   }
   ShowHintText(screen, kBlue, kCyan, {30, std::string("waiting for printer"), 31});
   Present(ctx.con);
-  if (!Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); })) return;
+  if (!Step(ctx, [&] { return OpenFile(files, kMainChannel, kFormatFileName, FileMode::kInput); }))
+    return;
 
   ListPrinter out{ctx};
   ctx.error_abort_flag = ErrorAbortFlag::kNone;
   out.Send([](Printer& p) { return BeginJob(p, kFormatListTitle); });
   if (PrintHeading(out, ctx.con.clock.DateText())) {
     WorksheetFormat format;
-    while (ReadNextFormat(ctx, ErrorBoxSet::kListPrintSet, 1, format) == RecordRead::kRecord) {
+    while (ReadNextFormat(ctx, ErrorBoxSet::kListPrintSet, kMainChannel, format) ==
+           RecordRead::kRecord) {
       PrintRecordRow(out, format);
       if (out.Stopped()) break;
       out.EndLine();

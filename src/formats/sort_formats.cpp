@@ -59,18 +59,19 @@ bool Step(Context& ctx, const std::function<int()>& op) {
 // statement was dropped.
 bool ListRecords(Context& ctx, std::vector<RecordSpot>& spots) {
   Files& files = ctx.con.files;
-  if (!Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); })) {
+  if (!Step(ctx,
+            [&] { return OpenFile(files, kMainChannel, kFormatFileName, FileMode::kInput); })) {
     return false;
   }
   WorksheetFormat format;
   for (;;) {
-    const long position = FilePosition(files, 1);
-    const RecordRead read = ReadNextFormat(ctx, ErrorBoxSet::kFormatSet, 1, format);
+    const long position = FilePosition(files, kMainChannel);
+    const RecordRead read = ReadNextFormat(ctx, ErrorBoxSet::kFormatSet, kMainChannel, format);
     if (read == RecordRead::kDropped) return false;
     if (read == RecordRead::kEnd) break;
     spots.push_back({position, std::move(format.name), TypeGroup(format.problem_type)});
   }
-  return Step(ctx, [&] { return CloseFile(files, 1); });
+  return Step(ctx, [&] { return CloseFile(files, kMainChannel); });
 }
 
 // Copies the records from channel 1 to channel 2 in the order of spots.
@@ -79,14 +80,14 @@ bool CopyInOrder(Context& ctx, const std::vector<RecordSpot>& spots) {
   WorksheetFormat format;
   for (const RecordSpot& spot : spots) {
     // A record that follows the last one copied is read on without a seek.
-    if (FilePosition(files, 1) != spot.position &&
-        !Step(ctx, [&] { return SeekFile(files, 1, spot.position); })) {
+    if (FilePosition(files, kMainChannel) != spot.position &&
+        !Step(ctx, [&] { return SeekFile(files, kMainChannel, spot.position); })) {
       return false;
     }
-    if (ReadNextFormat(ctx, ErrorBoxSet::kFormatSet, 1, format) != RecordRead::kRecord) {
+    if (ReadNextFormat(ctx, ErrorBoxSet::kFormatSet, kMainChannel, format) != RecordRead::kRecord) {
       return false;
     }
-    if (!Step(ctx, [&] { return WriteFormatRecord(files, 2, format); })) return false;
+    if (!Step(ctx, [&] { return WriteFormatRecord(files, kCopyChannel, format); })) return false;
   }
   return true;
 }

@@ -90,18 +90,19 @@ std::string Suffix(int decimals) {
 // The first record that is the chosen one; false when a statement was
 // dropped in a box or no record is.
 bool ReadChosen(Context& ctx, const FormatChoice& choice, WorksheetFormat& chosen) {
-  if (!GuardedStep(ctx, kSet,
-                   [&] { return OpenFile(ctx.con.files, 1, kFormatFileName, FileMode::kInput); })) {
+  if (!GuardedStep(ctx, kSet, [&] {
+        return OpenFile(ctx.con.files, kMainChannel, kFormatFileName, FileMode::kInput);
+      })) {
     return false;
   }
   WorksheetFormat record;
   for (long place = 0;; ++place) {
-    const RecordRead read = ReadNextFormat(ctx, kSet, 1, record);
+    const RecordRead read = ReadNextFormat(ctx, kSet, kMainChannel, record);
     if (read != RecordRead::kRecord) return false;
     if (IsChosenRecord(choice, place, record)) break;
   }
   chosen = record;
-  return GuardedStep(ctx, kSet, [&] { return CloseFile(ctx.con.files, 1); });
+  return GuardedStep(ctx, kSet, [&] { return CloseFile(ctx.con.files, kMainChannel); });
 }
 
 void DrawFormat(Screen& s, const WorksheetFormat& f) {

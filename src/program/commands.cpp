@@ -23,8 +23,8 @@ void Create(Context& ctx, const MenuCall&) { CreateMenu(ctx, RunCreateWorksheet)
 
 // The Worksheets menu stays open whichever way the Formats menu was left.
 void Recall(Context& ctx, const MenuCall&) { FormatsMenu(ctx); }
-void LoadDataFile(Context& ctx, const MenuCall&) { CopyFormatFile(ctx, kLoadMode); }
-void BackupDataFile(Context& ctx, const MenuCall&) { CopyFormatFile(ctx, kBackupMode); }
+void LoadDataFile(Context& ctx, const MenuCall&) { CopyFormatFile(ctx, CopyMode::kLoad); }
+void BackupDataFile(Context& ctx, const MenuCall&) { CopyFormatFile(ctx, CopyMode::kBackup); }
 
 }  // namespace
 

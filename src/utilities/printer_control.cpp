@@ -14,8 +14,6 @@ namespace tally {
 namespace {
 
 constexpr ErrorBoxSet kSet = ErrorBoxSet::kToolSet;
-constexpr int kReadChannel = 1;
-constexpr int kWriteChannel = 2;
 
 // The window's frame starts at row 6, column 52; functions from row 7, column 54.
 constexpr int kTop = 6;
@@ -29,32 +27,32 @@ bool Close(Context& ctx, int channel) {
 
 bool OpenForReading(Context& ctx, std::string_view name) {
   return GuardedStep(ctx, kSet,
-                     [&] { return OpenFile(ctx.con.files, kReadChannel, name, FileMode::kInput); });
+                     [&] { return OpenFile(ctx.con.files, kMainChannel, name, FileMode::kInput); });
 }
 
 // Appends the defaults, so a missing file is created and an empty one filled.
 bool WriteDefaults(Context& ctx, const PrinterCodeDefaults& defaults) {
   Files& files = ctx.con.files;
   bool written = GuardedStep(ctx, kSet, [&] {
-    return OpenFile(files, kWriteChannel, defaults.file_name, FileMode::kAppend);
+    return OpenFile(files, kCopyChannel, defaults.file_name, FileMode::kAppend);
   });
   for (std::string_view line : defaults.lines) {
     if (!written) break;
-    written = GuardedStep(ctx, kSet, [&] { return WriteLine(files, kWriteChannel, line); });
+    written = GuardedStep(ctx, kSet, [&] { return WriteLine(files, kCopyChannel, line); });
   }
-  return Close(ctx, kWriteChannel) && written;
+  return Close(ctx, kCopyChannel) && written;
 }
 
 // Up to 13 lines; a line whose read was abandoned in a box stays empty.
 std::vector<std::string> ReadCodeLines(Context& ctx) {
   Files& files = ctx.con.files;
   std::vector<std::string> lines;
-  while (lines.size() < kCodeFileMaxLines && !EndOfFile(files, kReadChannel)) {
+  while (lines.size() < kCodeFileMaxLines && !EndOfFile(files, kMainChannel)) {
     std::string line;
-    if (!GuardedStep(ctx, kSet, [&] { return ReadLine(files, kReadChannel, line); })) line.clear();
+    if (!GuardedStep(ctx, kSet, [&] { return ReadLine(files, kMainChannel, line); })) line.clear();
     lines.push_back(std::move(line));
   }
-  Close(ctx, kReadChannel);
+  Close(ctx, kMainChannel);
   return lines;
 }
 
