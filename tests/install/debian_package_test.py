@@ -1,33 +1,22 @@
 #!/usr/bin/env python3
 """The Debian package: cpack makes it from the build folder, its control
-fields name the shared libraries it needs, it holds the program, the manual
-page, the README with its pictures and the completion under /usr and nothing else, and the
-program unpacked from it runs, --print from another folder included.
+fields name the shared libraries it needs, it holds the files an install
+does under /usr and nothing else, its changelog is of its version, lintian
+finds no error in it, and the program unpacked from it runs, --print from
+another folder included.
 
 Usage: debian_package_test.py BUILD_FOLDER SOURCE_FOLDER"""
 import glob
+import gzip
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 
-FILES = {
-    "./usr/bin/tallypad": None,
-    "./usr/share/man/man1/tallypad.1": "doc/tallypad.1",
-    "./usr/share/doc/tallypad/README.md": "README.md",
-    "./usr/share/bash-completion/completions/tallypad": "completion/tallypad",
-}
-# The README's pictures, beside it as its links expect.
-for _picture in ("addition", "subtraction", "multiplication", "division", "division-answers"):
-    FILES[f"./usr/share/doc/tallypad/doc/pictures/{_picture}.png"] = f"doc/pictures/{_picture}.png"
+from install_support import KeptManifests, check, check_files
+
 FORMAT = '"Weekly sums","Addition",5,4,2,0,3,2,0,"10","99","100","999","",""\r\n'
-
-
-def check(condition, what):
-    if not condition:
-        raise SystemExit(f"FAILED: {what}")
-    print(f"ok: {what}")
 
 
 def output(*command, **options):
@@ -35,21 +24,19 @@ def output(*command, **options):
                           **options).stdout
 
 
-class KeptFile:
-    """cpack installs through the build folder's install script, which writes
-    install_manifest.txt there: put back what was there before."""
-
-    def __init__(self, path):
-        self.path = path
-        self.before = open(path, "rb").read() if os.path.exists(path) else None
-
-    def restore(self):
-        if self.before is None:
-            if os.path.exists(self.path):
-                os.remove(self.path)
-        else:
-            with open(self.path, "wb") as f:
-                f.write(self.before)
+def check_lintian(deb):
+    """lintian finds no error in the package; what else it says is shown."""
+    if shutil.which("lintian") is None:
+        print("skipped: lintian is not installed (scripts/deps test installs it)")
+        return
+    run = subprocess.run(["lintian", "--tag-display-limit", "0", deb], capture_output=True,
+                         text=True, timeout=300)
+    tags = run.stdout.splitlines()
+    for line in tags:
+        print(f"  lintian: {line}")
+    errors = [line for line in tags if line.startswith("E: ")]
+    check(run.returncode == 0 and not errors,
+          f"lintian reports no error (status {run.returncode}): {errors} {run.stderr.strip()}")
 
 
 def main():
@@ -58,12 +45,12 @@ def main():
         print("dpkg-deb is not installed: the Debian package is not built")
         raise SystemExit(77)
     top = tempfile.mkdtemp(prefix="tally-deb-")
-    manifest = KeptFile(os.path.join(build, "install_manifest.txt"))
+    manifests = KeptManifests(build)
     try:
         made = subprocess.run(["cpack", "-G", "DEB", "--config",
                                os.path.join(build, "CPackConfig.cmake"), "-B", f"{top}/out"],
                               cwd=top, capture_output=True, text=True, timeout=120)
-        manifest.restore()
+        manifests.restore()
         check(made.returncode == 0, "cpack -G DEB makes a package" +
               ("" if made.returncode == 0 else f": {made.stdout}{made.stderr}"))
         packages = glob.glob(f"{top}/out/*.deb")
@@ -74,25 +61,24 @@ def main():
                   for name in ("Package", "Version", "Depends", "Description")}
         check(fields["Package"] == "tallypad", f"named tallypad: {fields['Package']}")
         depends = [d.split()[0] for d in fields["Depends"].split(", ")]
-        # curses and the C++ runtime are linked into the program, libharu is not.
-        check("libc6" in depends and any(d.startswith("libhpdf") for d in depends) and
-              not any(d.startswith(("libncurses", "libtinfo", "libstdc++")) for d in depends),
+        # The packaged program takes curses and the C++ runtime from the system.
+        check(all(any(d.startswith(name) for d in depends)
+                  for name in ("libc6", "libhpdf", "libncursesw", "libtinfo", "libstdc++")),
               f"depends on the shared libraries it links: {fields['Depends']}")
         summary, _, long_text = fields["Description"].partition("\n")
         check(summary.strip() != "" and long_text.strip() != "",
               f"a summary and a description: {summary!r}")
 
-        listed = output("dpkg-deb", "-c", deb).splitlines()
-        files = {line.split()[-1] for line in listed if not line.startswith("d")}
-        check(files == set(FILES), f"the package's files and no other: {sorted(files)}")
-
         root = os.path.join(top, "root")
         output("dpkg", "-x", deb, root)
-        for inside, original in FILES.items():
-            if original:
-                with open(os.path.join(root, inside), "rb") as a, \
-                        open(os.path.join(source, original), "rb") as b:
-                    check(a.read() == b.read(), f"{inside} is {original}")
+        check_files(os.path.join(root, "usr"), source)
+        check(os.listdir(root) == ["usr"], f"everything under /usr: {os.listdir(root)}")
+        with gzip.open(os.path.join(root, "usr/share/doc/tallypad/changelog.gz"), "rt") as f:
+            newest = f.readline()
+        check(newest.startswith(f"tallypad ({fields['Version']}) "),
+              f"the changelog's newest entry is of the package's version: {newest!r}")
+        check_lintian(deb)
+
         program = os.path.join(root, "usr/bin/tallypad")
         env = {k: v for k, v in os.environ.items() if not k.startswith("TALLYPAD_")}
         version = output(program, "--version", env=env)
@@ -110,7 +96,7 @@ def main():
         check(os.path.getsize(os.path.join(elsewhere, "job.prn")) > 0,
               "--print of a format in TALLYPAD_HOME from another folder")
     finally:
-        manifest.restore()
+        manifests.restore()
         shutil.rmtree(top, ignore_errors=True)
 
 
