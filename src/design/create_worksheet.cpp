@@ -81,7 +81,7 @@ void CreateWorksheet(Context& ctx, ProblemType problem_type, const DesignActions
     break;
   }
   SetColour(s, kBlack, kLightGrey);
-  ClearRegion(s, {.top = 4, .left = 25, .width = 55, .height = 19});
+  ClearRegion(s, {.top = 4, .left = 25, .width = 55, .rows_below = 19});
   ShowKeyHints(s);
 }
 

@@ -12,20 +12,20 @@ namespace tally {
 
 // Rows 21 to 24 across the screen, below the design windows: cleared before
 // a question is asked there, and again once it is answered.
-inline constexpr Rect kQuestionRows{.top = 21, .left = 1, .width = 80, .height = 3};
+inline constexpr Rect kQuestionRows{.top = 21, .left = 1, .width = 80, .rows_below = 3};
 
 // The window of the sample problem: of whole numbers while the digits are
 // chosen, wider once it shows decimal places.
-inline constexpr Rect kDigitSampleWindow{.top = 4, .left = 26, .width = 17, .height = 7};
-inline constexpr Rect kDecimalSampleWindow{.top = 4, .left = 25, .width = 20, .height = 7};
+inline constexpr Rect kDigitSampleWindow{.top = 4, .left = 26, .width = 17, .rows_below = 7};
+inline constexpr Rect kDecimalSampleWindow{.top = 4, .left = 25, .width = 20, .rows_below = 7};
 
 // The decimal-places question's window, and the region that removes it: its
 // shadow and one row more.
-inline constexpr Rect kDecimalQuestionWindow{.top = 16, .left = 15, .width = 45, .height = 2};
-inline constexpr Rect kDecimalQuestionArea{.top = 16, .left = 15, .width = 47, .height = 4};
+inline constexpr Rect kDecimalQuestionWindow{.top = 16, .left = 15, .width = 45, .rows_below = 2};
+inline constexpr Rect kDecimalQuestionArea{.top = 16, .left = 15, .width = 47, .rows_below = 4};
 
 // The pointer that stands one blank after the row a digit question is about.
-inline const std::string kRowPointer = Chr(17) + "-";
+inline const std::string kRowPointer = Chr(kPointerLeft) + "-";
 
 // The value a one-key question gives a key: a digit its digit, anything else 0.
 int KeyValue(Key key);

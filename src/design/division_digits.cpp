@@ -21,7 +21,7 @@ constexpr std::array<DivisorShape, 4> kDivisorShapes{{
     {" dd ", "How many digits in dividend 2, 3, or 4: "},
     {"ddd ", "How many digits in dividend 3 or 4: "},
 }};
-const std::string kDownArrow = Chr(25);
+const std::string kDownArrow = Chr(kArrowDown);
 constexpr std::string_view kDividend = "/ dddd";
 
 }  // namespace

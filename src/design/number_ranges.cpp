@@ -94,7 +94,7 @@ void ShowFrame(Screen& s) {
   SetColour(s, kBlack, kLightGrey);
   // Longer than the row: its last blanks run on into row 23, which is written next.
   PrintAt(s, 22, 1,
-          std::string(27, ' ') + "Use arrow <" + Chr(25) + "> <" + Chr(26) + "> keys to move " +
+          std::string(27, ' ') + "Use arrow <" + Chr(kArrowDown) + "> <" + Chr(kArrowRight) + "> keys to move " +
               std::string(28, ' '));
   PrintAt(s, 23, 1, std::string(27, ' ') + "Use number keys to modify");
   ShowStatusRow(s, kCyan, kBlue, kEnterFinished);
@@ -222,7 +222,7 @@ void EditNumberRanges(Console& con, WorksheetFormat& format) {
   RangeEditor editor;
   editor.rows = StartingRows(format);
   const CrossCheck* cross_check = CrossCheckFor(format);
-  DrawWindow(s, {.top = 4, .left = 47, .width = 30, .height = 6}, kBlue, kCyan);
+  DrawWindow(s, {.top = 4, .left = 47, .width = 30, .rows_below = 6}, kBlue, kCyan);
   for (;;) {
     RunEditing(con, editor, format.problem_type.value(), cross_check);
     DrawRows(s, editor);

@@ -74,18 +74,18 @@ void SelectPageLayout(Console& con, WorksheetFormat& format) {
   const int across_limit = AcrossLimit(format);
   for (;;) {
     ClearRegion(s, kQuestionRows);
-    DrawWindow(s, {.top = 4, .left = 48, .width = 29, .height = 15}, kBlue, kCyan);
+    DrawWindow(s, {.top = 4, .left = 48, .width = 29, .rows_below = 15}, kBlue, kCyan);
     PrintAt(s, 5, 50, "--                  ----");
     SetColour(s, kBlack, kCyan);
-    PrintAt(s, 10, 51, Chr(27) + std::string(21, static_cast<char>(249)) + Chr(26));
+    PrintAt(s, 10, 51, Chr(kArrowLeft) + std::string(21, static_cast<char>(kMiddleDot)) + Chr(kArrowRight));
     format.nh = AskCount(con, "Input number of problems across page (", kMinAcross, across_limit);
 
     ClearRegion(s, kQuestionRows);
     SetColour(s, kBlack, kCyan);
     PrintAt(s, 10, 51, std::string(23, ' '));
-    PrintAt(s, 7, kArrowCol, Chr(24));
-    for (int row = 8; row <= 16; ++row) PrintAt(s, row, kArrowCol, Chr(249));
-    PrintAt(s, 17, kArrowCol, Chr(25));
+    PrintAt(s, 7, kArrowCol, Chr(kArrowUp));
+    for (int row = 8; row <= 16; ++row) PrintAt(s, row, kArrowCol, Chr(kMiddleDot));
+    PrintAt(s, 17, kArrowCol, Chr(kArrowDown));
     format.nv = AskCount(con, "Input number of problems down page (", kMinDown, kMaxDown);
 
     ClearRegion(s, kQuestionRows);

@@ -96,20 +96,28 @@ constexpr std::array<ProblemTypeRow, 4> kTypeRows{{
      .across_limits = kDivisionAcross},
 }};
 
+// The initials are also the Create sub-menu's letters, so no two may match.
 constexpr bool RowsInTypeOrder() {
   for (std::size_t i = 0; i < kTypeRows.size(); ++i) {
     if (kTypeRows[i].type != static_cast<ProblemType>(i)) return false;
     if (kTypeRows[i].word.front() != kTypeRows[i].initial) return false;
+    if (kTypeRows[i].initial < 'A' || kTypeRows[i].initial > 'Z') return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (kTypeRows[j].initial == kTypeRows[i].initial) return false;
+    }
   }
   return true;
 }
-static_assert(RowsInTypeOrder(), "rows in type order, each initial its word's first letter");
+static_assert(RowsInTypeOrder(),
+              "rows in type order, each initial its word's first letter and its own capital");
 
 }  // namespace
 
 const ProblemTypeRow& TypeRow(ProblemType type) {
   return kTypeRows[static_cast<std::size_t>(type)];
 }
+
+std::span<const ProblemTypeRow> ProblemTypeRows() { return kTypeRows; }
 
 std::optional<ProblemType> ProblemTypeNamed(std::string_view word) {
   for (const ProblemTypeRow& row : kTypeRows) {

@@ -39,6 +39,8 @@ struct ProblemTypeRow {
 };
 
 const ProblemTypeRow& TypeRow(ProblemType type);
+// Every row, in type order.
+std::span<const ProblemTypeRow> ProblemTypeRows();
 
 // The type a word names exactly, case counting; nothing for any other text.
 std::optional<ProblemType> ProblemTypeNamed(std::string_view word);

@@ -24,7 +24,7 @@ struct DriveMessage {
   std::string_view after;
 };
 
-struct CopyMode {
+struct CopyWords {
   std::string_view action;
   std::string_view direction;
   bool from_drive;  // the drive holds the source, else the destination
@@ -34,13 +34,13 @@ struct CopyMode {
 };
 
 // clang-format off
-constexpr CopyMode kLoad{
+constexpr CopyWords kLoadWords{
     "Load", "from", true,
     {23, " File TLYPAD3.DAT not found on ", true, " "},
     {28, " No Saved Formats on ", true, " "},
     {18, " TLYPAD3.DAT already exists - Overwrite Y/N ", false, ""},
 };
-constexpr CopyMode kBackup{
+constexpr CopyWords kBackupWords{
     "Backup", "to", false,
     {17, " File TLYPAD3.DAT not found on current drive ", false, ""},
     {23, " No Saved Formats on current drive ", false, ""},
@@ -54,7 +54,7 @@ struct CopyFiles {
   std::string destination;
 };
 
-CopyFiles FilesFor(const CopyMode& mode, char letter) {
+CopyFiles FilesFor(const CopyWords& mode, char letter) {
   const std::string on_drive = std::string(1, letter) + ":" + std::string(kFormatFileName);
   const std::string here(kFormatFileName);
   if (mode.from_drive) return {on_drive, here};
@@ -93,7 +93,7 @@ void ShowAlert(Screen& screen, const DriveMessage& message, char letter) {
 void AlertUntilEsc(Console& con, const DriveMessage& message, char letter) {
   ShowEscLine(con.screen);
   ShowAlert(con.screen, message, letter);
-  (void)PollForChoice(con, std::string_view("\x1b", 1));
+  (void)PollForKey(con, {kKeyEsc}, kChoiceFilter);
 }
 
 // Writes the source's records to a scratch file beside the destination,
@@ -101,41 +101,42 @@ void AlertUntilEsc(Console& con, const DriveMessage& message, char letter) {
 // dropped; the destination is then untouched.
 bool WriteCopy(Context& ctx, const CopyFiles& names, ScratchCopy& scratch) {
   Files& files = ctx.con.files;
-  if (!Step(ctx, [&] { return OpenFile(files, 1, names.source, FileMode::kInput); }) ||
+  if (!Step(ctx, [&] { return OpenFile(files, kMainChannel, names.source, FileMode::kInput); }) ||
       !Step(ctx, [&] {
-        return CreateScratchFile(files, 2, names.destination, kScratchPrefix, scratch.name);
+        return CreateScratchFile(files, kCopyChannel, names.destination, kScratchPrefix,
+                                 scratch.name);
       })) {
     return false;
   }
   ShowNote(ctx.con.screen, 34, "Copying file");
   WorksheetFormat format;
   for (;;) {
-    const RecordRead read = ReadNextFormat(ctx, ErrorBoxSet::kToolSet, 1, format);
+    const RecordRead read = ReadNextFormat(ctx, ErrorBoxSet::kToolSet, kMainChannel, format);
     if (read == RecordRead::kDropped) return false;
     if (read == RecordRead::kEnd) break;
-    if (!Step(ctx, [&] { return WriteFormatRecord(files, 2, format); })) return false;
+    if (!Step(ctx, [&] { return WriteFormatRecord(files, kCopyChannel, format); })) return false;
   }
-  return Step(ctx, [&] { return SyncFile(files, 2); }) &&
-         Step(ctx, [&] { return CloseFile(files, 2); }) &&
-         Step(ctx, [&] { return CloseFile(files, 1); }) &&
+  return Step(ctx, [&] { return SyncFile(files, kCopyChannel); }) &&
+         Step(ctx, [&] { return CloseFile(files, kCopyChannel); }) &&
+         Step(ctx, [&] { return CloseFile(files, kMainChannel); }) &&
          Step(ctx, [&] { return ReplaceFile(files, scratch.name, names.destination); });
 }
 
-void Copy(Context& ctx, const CopyMode& mode, char letter) {
+void Copy(Context& ctx, const CopyWords& mode, char letter) {
   Screen& screen = ctx.con.screen;
   Files& files = ctx.con.files;
   ShowHintText(screen, kCyan, kBlue, {80});
   const CopyFiles names = FilesFor(mode, letter);
   ShowNote(screen, 32, "Accessing Drive");
 
-  if (!Step(ctx, [&] { return OpenFile(files, 1, names.source, FileMode::kInput); })) {
+  if (!Step(ctx, [&] { return OpenFile(files, kMainChannel, names.source, FileMode::kInput); })) {
     if (ctx.error_abort_flag == ErrorAbortFlag::kToolFileMissing) {
       AlertUntilEsc(ctx.con, mode.not_found, letter);
     }
     return;
   }
-  const std::optional<long> count = CountFormats(ctx, ErrorBoxSet::kToolSet, 1);
-  if (!count || !Step(ctx, [&] { return CloseFile(files, 1); })) return;
+  const std::optional<long> count = CountFormats(ctx, ErrorBoxSet::kToolSet, kMainChannel);
+  if (!count || !Step(ctx, [&] { return CloseFile(files, kMainChannel); })) return;
   if (*count == 0) {
     AlertUntilEsc(ctx.con, mode.no_formats, letter);
     return;
@@ -144,13 +145,14 @@ void Copy(Context& ctx, const CopyMode& mode, char letter) {
   ShowNote(
       screen, 17,
       " TLYPAD3.DAT will be copied " + std::string(mode.direction) + " drive " + letter + ": Y/N");
-  if (WaitForChoice(ctx.con, "YN") == 'N') return;
+  if (WaitForKey(ctx.con, {kKeyYes, kKeyNo}, kChoiceFilter) == kKeyNo) return;
 
   ShowNote(screen, 32, "Accessing Drive");
-  if (Step(ctx, [&] { return OpenFile(files, 1, names.destination, FileMode::kInput); })) {
+  if (Step(ctx,
+           [&] { return OpenFile(files, kMainChannel, names.destination, FileMode::kInput); })) {
     ShowAlert(screen, mode.exists, letter);
-    if (!Step(ctx, [&] { return CloseFile(files, 1); })) return;
-    if (WaitForChoice(ctx.con, "YN") == 'N') return;
+    if (!Step(ctx, [&] { return CloseFile(files, kMainChannel); })) return;
+    if (WaitForKey(ctx.con, {kKeyYes, kKeyNo}, kChoiceFilter) == kKeyNo) return;
   } else if (ctx.error_abort_flag != ErrorAbortFlag::kToolFileMissing) {
     return;
   }
@@ -172,17 +174,20 @@ void Copy(Context& ctx, const CopyMode& mode, char letter) {
 
 }  // namespace
 
-void CopyFormatFile(Context& ctx, int mode) {
-  const CopyMode& words = mode == kLoadMode ? kLoad : kBackup;
+void CopyFormatFile(Context& ctx, CopyMode mode) {
+  const CopyWords& words = mode == CopyMode::kLoad ? kLoadWords : kBackupWords;
   Screen& screen = ctx.con.screen;
-  DrawWindow(screen, {.top = 12, .left = 15, .width = 50, .height = 2}, kBlue, kCyan);
+  DrawWindow(screen, {.top = 12, .left = 15, .width = 50, .rows_below = 2}, kBlue, kCyan);
   ShowEscLine(screen);
   ShowNote(
       screen, 23,
       std::string(words.action) + " data file " + std::string(words.direction) + " which drive ?");
-  const char letter = WaitForChoice(ctx.con, std::string_view("ABCDEFGH\x1b", 9));
-  if (letter != kEscChar) Copy(ctx, words, letter);
-  ClearRegion(screen, {.top = 12, .left = 1, .width = 76, .height = 10});
+  const Key choice = WaitForKey(
+      ctx.con,
+      {Key{'A'}, Key{'B'}, Key{'C'}, Key{'D'}, Key{'E'}, Key{'F'}, Key{'G'}, Key{'H'}, kKeyEsc},
+      kChoiceFilter);
+  if (choice != kKeyEsc) Copy(ctx, words, choice.ch);
+  ClearRegion(screen, {.top = 12, .left = 1, .width = 76, .rows_below = 10});
   ShowKeyHints(screen);
   // Every step closed what it opened; this only covers a dropped statement.
   (void)CloseAll(ctx.con.files);

@@ -6,12 +6,14 @@
 
 namespace tally {
 
-inline constexpr int kLoadMode = 1;    // from a drive into the current directory
-inline constexpr int kBackupMode = 2;  // from the current directory to a drive
+enum class CopyMode {
+  kLoad = 1,    // from a drive into the current directory
+  kBackup = 2,  // from the current directory to a drive
+};
 
 // Asks for the drive and copies TLYPAD3.DAT record by record. The copy is
 // written beside the destination and put in its place only when complete,
 // so a copy that fails or is abandoned leaves the destination as it was.
-void CopyFormatFile(Context& ctx, int mode);
+void CopyFormatFile(Context& ctx, CopyMode mode);
 
 }  // namespace tally

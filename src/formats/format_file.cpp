@@ -136,11 +136,11 @@ bool IsChosenRecord(const FormatChoice& choice, long place, const WorksheetForma
 FormatSearch FindFormat(Context& ctx, std::string_view name) {
   bool found = false;
   bool read_through = GuardedStep(ctx, ErrorBoxSet::kFormatSet, [&] {
-    return OpenFile(ctx.con.files, 1, kFormatFileName, FileMode::kInput);
+    return OpenFile(ctx.con.files, kMainChannel, kFormatFileName, FileMode::kInput);
   });
   WorksheetFormat record;
   while (read_through && !found) {
-    const RecordRead read = ReadNextFormat(ctx, ErrorBoxSet::kFormatSet, 1, record);
+    const RecordRead read = ReadNextFormat(ctx, ErrorBoxSet::kFormatSet, kMainChannel, record);
     if (read == RecordRead::kDropped) read_through = false;
     if (read != RecordRead::kRecord) break;
     found = TrimBlanks(record.name) == name;
@@ -158,12 +158,16 @@ bool RewriteFormatFile(Context& ctx, const std::function<bool(Context&)>& copy_r
   };
   ScratchCopy scratch(files);
   scratch.placed =
-      step([&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); }) && step([&] {
-        return CreateScratchFile(files, 2, kFormatFileName, kScratchPrefix, scratch.name);
+      step([&] { return OpenFile(files, kMainChannel, kFormatFileName, FileMode::kInput); }) &&
+      step([&] {
+        return CreateScratchFile(files, kCopyChannel, kFormatFileName, kScratchPrefix,
+                                 scratch.name);
       }) &&
-      copy_records(ctx) && step([&] { return CopyPastEndMark(files, 1, 2); }) &&
-      step([&] { return SyncFile(files, 2); }) && step([&] { return CloseFile(files, 2); }) &&
-      step([&] { return CloseFile(files, 1); }) &&
+      copy_records(ctx) &&
+      step([&] { return CopyPastEndMark(files, kMainChannel, kCopyChannel); }) &&
+      step([&] { return SyncFile(files, kCopyChannel); }) &&
+      step([&] { return CloseFile(files, kCopyChannel); }) &&
+      step([&] { return CloseFile(files, kMainChannel); }) &&
       step([&] { return ReplaceFile(files, scratch.name, kFormatFileName); });
   // Whatever stopped the rewrite, no channel stays open; the data file was
   // not touched before the replacement.
@@ -177,7 +181,7 @@ bool RewriteFormatRecords(Context& ctx, const RecordEdit& edit,
   return RewriteFormatFile(ctx, [&](Context& c) {
     const auto write = [&](const WorksheetFormat& record) {
       return GuardedStep(c, ErrorBoxSet::kFormatSet,
-                         [&] { return WriteFormatRecord(c.con.files, 2, record); });
+                         [&] { return WriteFormatRecord(c.con.files, kCopyChannel, record); });
     };
     WorksheetFormat record;
     for (long place = 0;; ++place) {

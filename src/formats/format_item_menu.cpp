@@ -39,7 +39,8 @@ void DrawEntries(Screen& s, std::size_t selected) {
   }
   SetColour(s, kBlue, kCyan);
   Locate(s, 10, 67);
-  Print(s, Chr(195) + Chr(196) + Chr(196) + "List" + Chr(196) + Chr(196) + Chr(180));
+  Print(s, Chr(kFrameJoinLeft) + Chr(kFrameHorizontal) + Chr(kFrameHorizontal) + "List" +
+               Chr(kFrameHorizontal) + Chr(kFrameHorizontal) + Chr(kFrameJoinRight));
   SetColour(s, kBlack, kCyan);
   Locate(s, kEntries[3].row, kEntries[3].col);
   Print(s, kEntries[3].text);
@@ -70,7 +71,7 @@ bool RunEntry(Context& ctx, Entry entry, const FormatChoice& choice) {
 
 void FormatItemMenu(Context& ctx, const FormatChoice& choice) {
   Screen& s = ctx.con.screen;
-  constexpr Rect kWindow{.top = 5, .left = 67, .width = 10, .height = 7};
+  constexpr Rect kWindow{.top = 5, .left = 67, .width = 10, .rows_below = 7};
   DrawWindow(s, kWindow, kBlue, kCyan);
   SetColour(s, kBlue, kCyan);
   Locate(s, 5, 69);

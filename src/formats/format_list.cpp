@@ -33,7 +33,7 @@ enum class ListEnd {
 bool Step(Context& ctx, const std::function<int()>& op) { return GuardedStep(ctx, kSet, op); }
 
 void DrawFrame(Screen& s) {
-  DrawWindow(s, {.top = 4, .left = 37, .width = 27, .height = 11}, kBlue, kCyan);
+  DrawWindow(s, {.top = 4, .left = 37, .width = 27, .rows_below = 11}, kBlue, kCyan);
   SetColour(s, kBlue, kCyan);
   Locate(s, 15, 40);
   Print(s, "<PgDn>");
@@ -50,8 +50,8 @@ ListEnd ShowNoFormats(Context& ctx) {
   Print(s, "No saved formats");
   ShowHintText(s, kCyan, kBlue, {33, std::string("<Esc> to exit "), 33});
   PollForKey(ctx.con, {kKeyEsc});
-  if (!Step(ctx, [&] { return CloseFile(ctx.con.files, 1); })) return ListEnd::kExit;
-  ClearRegion(s, {.top = 4, .left = 37, .width = 30, .height = 15});
+  if (!Step(ctx, [&] { return CloseFile(ctx.con.files, kMainChannel); })) return ListEnd::kExit;
+  ClearRegion(s, {.top = 4, .left = 37, .width = 30, .rows_below = 15});
   return ListEnd::kCleared;
 }
 
@@ -60,7 +60,7 @@ bool ReadPage(Context& ctx, int page, std::vector<ListRow>& rows) {
   rows.clear();
   WorksheetFormat record;
   while (rows.size() < static_cast<std::size_t>(kPageRows)) {
-    const RecordRead read = ReadNextFormat(ctx, kSet, 1, record);
+    const RecordRead read = ReadNextFormat(ctx, kSet, kMainChannel, record);
     if (read == RecordRead::kDropped) return false;
     if (read == RecordRead::kEnd) break;
     const long place = static_cast<long>(page - 1) * kPageRows + static_cast<long>(rows.size());
@@ -104,8 +104,9 @@ ListEnd ShowPages(Context& ctx, long count) {
   std::vector<ListRow> rows;
   for (;;) {
     // Paging past the last page, or onto one of blank lines alone, comes back to the first.
-    if (page > 1 && EndOfFile(files, 1)) page = 1;
-    if (page == 1 && !Step(ctx, [&] { return SeekFile(files, 1, 1); })) return ListEnd::kExit;
+    if (page > 1 && EndOfFile(files, kMainChannel)) page = 1;
+    if (page == 1 && !Step(ctx, [&] { return SeekFile(files, kMainChannel, 1); }))
+      return ListEnd::kExit;
     if (!ReadPage(ctx, page, rows)) return ListEnd::kExit;
     if (rows.empty()) {
       if (page == 1) return ListEnd::kExit;  // emptied by other means meanwhile
@@ -122,12 +123,12 @@ ListEnd ShowPages(Context& ctx, long count) {
         continue;
       }
       if (key == kKeyPgDn) break;
-      if (!Step(ctx, [&] { return CloseFile(files, 1); })) return ListEnd::kExit;
+      if (!Step(ctx, [&] { return CloseFile(files, kMainChannel); })) return ListEnd::kExit;
       if (key == kKeyEsc) return ListEnd::kExit;
       // Enter: the bottom border comes back under the page counter.
       SetColour(s, kBlue, kCyan);
       Locate(s, 15, 40);
-      Print(s, std::string(23, static_cast<char>(196)));
+      Print(s, std::string(23, static_cast<char>(kFrameHorizontal)));
       FormatItemMenu(ctx, rows[selected].choice);
       Guarded(ctx, kSet, [&] { return CloseAll(files); });
       return ListEnd::kRestart;
@@ -141,16 +142,19 @@ ListEnd RunList(Context& ctx) {
   ShowListHints(ctx.con.screen);
   DrawFrame(ctx.con.screen);
   // Opening for appending creates a missing file, so that it can be read.
-  if (!Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kAppend); }) ||
-      !Step(ctx, [&] { return CloseFile(files, 1); }) ||
-      !Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); })) {
+  if (!Step(ctx,
+            [&] { return OpenFile(files, kMainChannel, kFormatFileName, FileMode::kAppend); }) ||
+      !Step(ctx, [&] { return CloseFile(files, kMainChannel); }) || !Step(ctx, [&] {
+        return OpenFile(files, kMainChannel, kFormatFileName, FileMode::kInput);
+      })) {
     return ListEnd::kExit;
   }
-  const std::optional<long> count = CountFormats(ctx, kSet, 1);
+  const std::optional<long> count = CountFormats(ctx, kSet, kMainChannel);
   if (!count) return ListEnd::kExit;
   if (*count == 0) return ShowNoFormats(ctx);
-  if (!Step(ctx, [&] { return CloseFile(files, 1); }) ||
-      !Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); })) {
+  if (!Step(ctx, [&] { return CloseFile(files, kMainChannel); }) || !Step(ctx, [&] {
+        return OpenFile(files, kMainChannel, kFormatFileName, FileMode::kInput);
+      })) {
     return ListEnd::kExit;
   }
   return ShowPages(ctx, *count);
@@ -160,7 +164,7 @@ ListEnd RunList(Context& ctx) {
 
 void ShowListHints(Screen& screen) {
   ShowHintText(screen, kCyan, kBlue,
-               {std::string("   Arrow key <"), Chr(25), std::string("> to move   "), 5,
+               {std::string("   Arrow key <"), Chr(kArrowDown), std::string("> to move   "), 5,
                 std::string(" <Enter> to select"), 9, std::string("    <Esc> to exit   "), 1});
   Locate(screen, kRows, kCols, false);
 }
@@ -171,7 +175,7 @@ void FormatList(Context& ctx) {
     end = RunList(ctx);
   } while (end == ListEnd::kRestart);
   if (end == ListEnd::kExit) {
-    ClearRegion(ctx.con.screen, {.top = 4, .left = 37, .width = 29, .height = 13});
+    ClearRegion(ctx.con.screen, {.top = 4, .left = 37, .width = 29, .rows_below = 13});
     Guarded(ctx, kSet, [&] { return CloseAll(ctx.con.files); });
   }
   ShowKeyHints(ctx.con.screen);

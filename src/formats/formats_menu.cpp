@@ -14,17 +14,18 @@ void ViewList(Context& ctx, const MenuCall&) { FormatList(ctx); }
 void PrintList(Context& ctx, const MenuCall&) { PrintFormatList(ctx); }
 
 constexpr std::array<MenuRow, 2> kRows{{
-    {kViewListItem, 'V', ViewList},
-    {kPrintListItem, 'P', PrintList},
+    {"View List", ViewList},
+    {"Print List", PrintList},
 }};
+static_assert(RowsLettered(kRows));
 
 // Its own window, and the one Print List puts up below it.
 constexpr std::array<Rect, 2> kClearedOnClose{{
-    {.top = 4, .left = 21, .width = 16, .height = 4},
+    {.top = 4, .left = 21, .width = 16, .rows_below = 4},
     kNoFormatsArea,
 }};
 
-constexpr MenuTable kFormatsMenu{.frame = {.top = 4, .left = 21, .width = 14, .height = 3},
+constexpr MenuTable kFormatsMenu{.frame = {.top = 4, .left = 21, .width = 14, .rows_below = 3},
                                  .rows = kRows,
                                  .title = {"Formats", 24},
                                  .before_item = BlankRecallHints,

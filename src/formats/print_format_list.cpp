@@ -137,13 +137,15 @@ void ShowEscLine(Screen& screen) {
 // The file exists afterwards; nothing when a statement was dropped.
 std::optional<long> CountRecords(Context& ctx) {
   Files& files = ctx.con.files;
-  if (!Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kAppend); }) ||
-      !Step(ctx, [&] { return CloseFile(files, 1); }) ||
-      !Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); })) {
+  if (!Step(ctx,
+            [&] { return OpenFile(files, kMainChannel, kFormatFileName, FileMode::kAppend); }) ||
+      !Step(ctx, [&] { return CloseFile(files, kMainChannel); }) || !Step(ctx, [&] {
+        return OpenFile(files, kMainChannel, kFormatFileName, FileMode::kInput);
+      })) {
     return std::nullopt;
   }
-  const std::optional<long> count = CountFormats(ctx, ErrorBoxSet::kListPrintSet, 1);
-  if (!count || !Step(ctx, [&] { return CloseFile(files, 1); })) return std::nullopt;
+  const std::optional<long> count = CountFormats(ctx, ErrorBoxSet::kListPrintSet, kMainChannel);
+  if (!count || !Step(ctx, [&] { return CloseFile(files, kMainChannel); })) return std::nullopt;
   return count;
 }
 
@@ -158,12 +160,13 @@ void PrintList(Context& ctx) {
     Locate(screen, 11, 17);
     Print(screen, "No Saved Formats");
     ShowEscLine(screen);
-    (void)PollForChoice(ctx.con, std::string_view("\x1b", 1));
+    (void)PollForKey(ctx.con, {kKeyEsc}, kChoiceFilter);
     return;
   }
   ShowHintText(screen, kBlue, kCyan, {30, std::string("waiting for printer"), 31});
   Present(ctx.con);
-  if (!Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); })) return;
+  if (!Step(ctx, [&] { return OpenFile(files, kMainChannel, kFormatFileName, FileMode::kInput); }))
+    return;
 
   ListPrinter out{ctx};
   ctx.error_abort_flag = ErrorAbortFlag::kNone;
@@ -172,7 +175,8 @@ void PrintList(Context& ctx) {
   out.Send([](Printer& p) { return BeginJob(p, kFormatListTitle, JobPace::kInBulk); });
   if (PrintHeading(out, ctx.con.clock.DateText())) {
     WorksheetFormat format;
-    while (ReadNextFormat(ctx, ErrorBoxSet::kListPrintSet, 1, format) == RecordRead::kRecord) {
+    while (ReadNextFormat(ctx, ErrorBoxSet::kListPrintSet, kMainChannel, format) ==
+           RecordRead::kRecord) {
       PrintRecordRow(out, format);
       if (out.Stopped()) break;
       out.EndLine();
@@ -192,7 +196,7 @@ void PrintFormatList(Context& ctx) {
   Screen& screen = ctx.con.screen;
   ShowHintText(screen, kCyan, kBlue,
                {15, std::string("Turn on printer               Set to top of form"), 17});
-  const char answer = PollForChoice(ctx.con, "YN", [&] {
+  const Key answer = PollForKey(ctx.con, {kKeyYes, kKeyNo}, kChoiceFilter, [&] {
     SetColour(screen, kBlack, kLightGrey);
     Locate(screen, 22, 22);
     Print(screen, "List of formats will be printed Y/N ?");
@@ -200,7 +204,7 @@ void PrintFormatList(Context& ctx) {
   SetColour(screen, kBlack, kLightGrey);
   Locate(screen, 22, 1);
   BlankRun(screen, 78);
-  if (answer == 'Y') {
+  if (answer == kKeyYes) {
     if (const auto refusal = PaperRefusal(ctx.con.printer, kRefusalLength)) {
       RefusePrinting(ctx.con, *refusal);
     } else {

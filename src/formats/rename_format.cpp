@@ -59,9 +59,10 @@ Outcome AskAndRename(Context& ctx, const FormatChoice& choice) {
   if (!LockDataFile(ctx, lock, kFormatFileName)) return Outcome::kDone;
   // The file must be there before it is searched.
   Files& files = ctx.con.files;
-  if (!GuardedStep(ctx, kSet,
-                   [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); }) ||
-      !GuardedStep(ctx, kSet, [&] { return CloseFile(files, 1); })) {
+  if (!GuardedStep(
+          ctx, kSet,
+          [&] { return OpenFile(files, kMainChannel, kFormatFileName, FileMode::kInput); }) ||
+      !GuardedStep(ctx, kSet, [&] { return CloseFile(files, kMainChannel); })) {
     return Outcome::kDone;
   }
   const FormatSearch search = FindFormat(ctx, name);

@@ -30,9 +30,10 @@ void StoreFormat(Context& ctx, const std::string& name, const WorksheetFormat& f
   FileLock lock;
   if (!LockDataFile(ctx, lock, kFormatFileName)) return;
   // Opening for appending creates a missing file, so the search can read it.
-  if (!GuardedStep(ctx, kSet,
-                   [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kAppend); }) ||
-      !GuardedStep(ctx, kSet, [&] { return CloseFile(files, 1); })) {
+  if (!GuardedStep(
+          ctx, kSet,
+          [&] { return OpenFile(files, kMainChannel, kFormatFileName, FileMode::kAppend); }) ||
+      !GuardedStep(ctx, kSet, [&] { return CloseFile(files, kMainChannel); })) {
     return;
   }
   const FormatSearch search = FindFormat(ctx, name);
@@ -65,11 +66,11 @@ void StoreFormat(Context& ctx, const std::string& name, const WorksheetFormat& f
     return;
   }
   if (!GuardedStep(ctx, kSet,
-                   [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kAppend); }) ||
-      !GuardedStep(ctx, kSet, [&] { return WriteFormatRecord(files, 1, record); })) {
+                   [&] { return OpenFile(files, kMainChannel, kFormatFileName, FileMode::kAppend); }) ||
+      !GuardedStep(ctx, kSet, [&] { return WriteFormatRecord(files, kMainChannel, record); })) {
     return;
   }
-  Guarded(ctx, kSet, [&] { return CloseFile(files, 1); });
+  Guarded(ctx, kSet, [&] { return CloseFile(files, kMainChannel); });
 }
 
 }  // namespace

@@ -59,18 +59,19 @@ bool Step(Context& ctx, const std::function<int()>& op) {
 // statement was dropped.
 bool ListRecords(Context& ctx, std::vector<RecordSpot>& spots) {
   Files& files = ctx.con.files;
-  if (!Step(ctx, [&] { return OpenFile(files, 1, kFormatFileName, FileMode::kInput); })) {
+  if (!Step(ctx,
+            [&] { return OpenFile(files, kMainChannel, kFormatFileName, FileMode::kInput); })) {
     return false;
   }
   WorksheetFormat format;
   for (;;) {
-    const long position = FilePosition(files, 1);
-    const RecordRead read = ReadNextFormat(ctx, ErrorBoxSet::kFormatSet, 1, format);
+    const long position = FilePosition(files, kMainChannel);
+    const RecordRead read = ReadNextFormat(ctx, ErrorBoxSet::kFormatSet, kMainChannel, format);
     if (read == RecordRead::kDropped) return false;
     if (read == RecordRead::kEnd) break;
     spots.push_back({position, std::move(format.name), TypeGroup(format.problem_type)});
   }
-  return Step(ctx, [&] { return CloseFile(files, 1); });
+  return Step(ctx, [&] { return CloseFile(files, kMainChannel); });
 }
 
 // Copies the records from channel 1 to channel 2 in the order of spots.
@@ -79,14 +80,14 @@ bool CopyInOrder(Context& ctx, const std::vector<RecordSpot>& spots) {
   WorksheetFormat format;
   for (const RecordSpot& spot : spots) {
     // A record that follows the last one copied is read on without a seek.
-    if (FilePosition(files, 1) != spot.position &&
-        !Step(ctx, [&] { return SeekFile(files, 1, spot.position); })) {
+    if (FilePosition(files, kMainChannel) != spot.position &&
+        !Step(ctx, [&] { return SeekFile(files, kMainChannel, spot.position); })) {
       return false;
     }
-    if (ReadNextFormat(ctx, ErrorBoxSet::kFormatSet, 1, format) != RecordRead::kRecord) {
+    if (ReadNextFormat(ctx, ErrorBoxSet::kFormatSet, kMainChannel, format) != RecordRead::kRecord) {
       return false;
     }
-    if (!Step(ctx, [&] { return WriteFormatRecord(files, 2, format); })) return false;
+    if (!Step(ctx, [&] { return WriteFormatRecord(files, kCopyChannel, format); })) return false;
   }
   return true;
 }
@@ -143,11 +144,11 @@ std::optional<SortKey> ChooseSortKey(Console& con) {
   Locate(screen, 25, 1, false);
   ShowHintText(screen, kCyan, kBlue,
                {28, std::string("<N> or <T> to select sort"), 12, std::string("<Esc> to exit"), 2});
-  const char choice =
-      PollForChoice(con, std::string_view("NT\x1b", 3), [&] { DrawSortChoices(screen); });
+  const Key choice = PollForKey(con, {Key{'N'}, Key{'T'}, kKeyEsc}, kChoiceFilter,
+                                [&] { DrawSortChoices(screen); });
   ShowHintText(screen, kBlack, kBlue, {80});
-  if (choice == kEscChar) return std::nullopt;
-  return choice == 'N' ? SortKey::kName : SortKey::kType;
+  if (choice == kKeyEsc) return std::nullopt;
+  return choice == Key{'N'} ? SortKey::kName : SortKey::kType;
 }
 
 // Marks the chosen kind and asks to go on; false after N.
@@ -161,18 +162,18 @@ bool ConfirmSort(Console& con, SortKey key) {
   SetColour(screen, kBlack, kLightGrey);
   Locate(screen, 22, 22);
   Print(screen, "List will be sorted by <" + word + "> Y/N ?");
-  const char answer = PollForChoice(con, "YN");
+  const Key answer = PollForKey(con, {kKeyYes, kKeyNo}, kChoiceFilter);
   SetColour(screen, kBlack, kLightGrey);
   Locate(screen, 22, 1);
   BlankRun(screen, 80);
-  return answer == 'Y';
+  return answer == kKeyYes;
 }
 
 }  // namespace
 
 SortEnd SortFormats(Context& ctx) {
   Screen& screen = ctx.con.screen;
-  constexpr Rect kWindow{.top = 15, .left = 67, .width = 9, .height = 4};
+  constexpr Rect kWindow{.top = 15, .left = 67, .width = 9, .rows_below = 4};
   DrawWindow(screen, kWindow, kBlue, kCyan);
   const std::optional<SortKey> key = ChooseSortKey(ctx.con);
   if (key && ConfirmSort(ctx.con, *key)) Sort(ctx, *key);

@@ -53,22 +53,23 @@ std::string Suffix(int decimals) {
 // The first record that is the chosen one; false when a statement was
 // dropped in a box or no record is.
 bool ReadChosen(Context& ctx, const FormatChoice& choice, WorksheetFormat& chosen) {
-  if (!GuardedStep(ctx, kSet,
-                   [&] { return OpenFile(ctx.con.files, 1, kFormatFileName, FileMode::kInput); })) {
+  if (!GuardedStep(ctx, kSet, [&] {
+        return OpenFile(ctx.con.files, kMainChannel, kFormatFileName, FileMode::kInput);
+      })) {
     return false;
   }
   WorksheetFormat record;
   for (long place = 0;; ++place) {
-    const RecordRead read = ReadNextFormat(ctx, kSet, 1, record);
+    const RecordRead read = ReadNextFormat(ctx, kSet, kMainChannel, record);
     if (read != RecordRead::kRecord) return false;
     if (IsChosenRecord(choice, place, record)) break;
   }
   chosen = record;
-  return GuardedStep(ctx, kSet, [&] { return CloseFile(ctx.con.files, 1); });
+  return GuardedStep(ctx, kSet, [&] { return CloseFile(ctx.con.files, kMainChannel); });
 }
 
 void DrawFormat(Screen& s, const WorksheetFormat& f) {
-  DrawWindow(s, {.top = kTop, .left = kLeft, .width = kWidth, .height = 11}, kBlue, kCyan);
+  DrawWindow(s, {.top = kTop, .left = kLeft, .width = kWidth, .rows_below = 11}, kBlue, kCyan);
   ShowHintText(s, kCyan, kBlue, {25, 25, 13, std::string("<Esc> to exit"), 4});
   SetColour(s, kLightGrey, kRed);
   Locate(s, kRows, 26);
@@ -100,13 +101,13 @@ void DrawFormat(Screen& s, const WorksheetFormat& f) {
 }
 
 void CloseView(Screen& s) {
-  ClearRegion(s, {.top = 8, .left = 5, .width = 27, .height = 14});
+  ClearRegion(s, {.top = 8, .left = 5, .width = 27, .rows_below = 14});
   // The shadows of the Worksheets and Formats menus ran under the window.
   SetColour(s, kBlack, kLightGrey);
   Locate(s, 7, 10);
-  Print(s, std::string(10, static_cast<char>(219)));
+  Print(s, std::string(10, static_cast<char>(kFullBlock)));
   Locate(s, 8, 23);
-  Print(s, std::string(13, static_cast<char>(219)));
+  Print(s, std::string(13, static_cast<char>(kFullBlock)));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 #include <string_view>
 
 #include "console/text/numtext.hpp"
@@ -64,9 +65,12 @@ std::optional<std::string> FormatFault(const WorksheetFormat& f) {
   if (!DigitsFit(f, *f.problem_type)) return "digits out of range";
   if (!DecimalsFit(f)) return "decimal places out of range";
   if (!Within(f.nh, kMinAcross, AcrossLimit(f))) {
-    return "problems across must be 3 to" + IntText(AcrossLimit(f));
+    return "problems across must be " + std::to_string(kMinAcross) + " to" +
+           IntText(AcrossLimit(f));
   }
-  if (!Within(f.nv, kMinDown, kMaxDown)) return "problems down must be 3 to 10";
+  if (!Within(f.nv, kMinDown, kMaxDown)) {
+    return "problems down must be " + std::to_string(kMinDown) + " to" + IntText(kMaxDown);
+  }
   for (const Operand& operand : Operands(f)) {
     if (auto fault = RangeFault(f, operand)) return fault;
   }

@@ -11,7 +11,7 @@ void ShowPageNotice(Console& con, PrintOrigin print_origin, int page) {
   // The notice replaces all of the window's inside.
   const Rect window = PrinterPromptWindow(print_origin).frame;
   SetColour(screen, kBlack, kCyan);
-  for (int row = window.top + 1; row < window.top + window.height; ++row) {
+  for (int row = window.top + 1; row < window.BottomRow(); ++row) {
     Locate(screen, row, window.left + 1);
     BlankRun(screen, window.width - 2);
   }

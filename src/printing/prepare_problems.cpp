@@ -50,7 +50,7 @@ void Refuse(Console& con, std::string_view reason, PrintOrigin print_origin) {
 }  // namespace
 
 void ShowPagesBox(Screen& screen, int page_count) {
-  DrawWindow(screen, {.top = 18, .left = 33, .width = 11, .height = 3}, kBlue, kCyan);
+  DrawWindow(screen, {.top = 18, .left = 33, .width = 11, .rows_below = 3}, kBlue, kCyan);
   SetColour(screen, kBlack, kCyan);
   Locate(screen, 19, 36);
   Print(screen, "Pages");

@@ -8,11 +8,6 @@
 #include "shell/window.hpp"
 
 namespace tally {
-namespace {
-
-constexpr int kFullBlock = 219;
-
-}  // namespace
 
 bool EnterOrEsc(Console& con) { return PollForKey(con, {kKeyEnter, kKeyEsc}) == kKeyEnter; }
 
@@ -21,13 +16,13 @@ void RestorePrintArea(Screen& screen, PrintOrigin print_origin) {
     // The prompt window's columns from its top to row 24; the Create
     // sequence's own clearing takes the shadow beside them.
     Rect area = kCreatePromptWindow;
-    area.height = kRows - 1 - area.top;
+    area.rows_below = kRows - 1 - area.top;
     ClearRegion(screen, area);
     return;
   }
   // Together these remove the recall view's window and the job's windows beside it.
-  ClearRegion(screen, {.top = 16, .left = 3, .width = 74, .height = 7});
-  ClearRegion(screen, {.top = 8, .left = 4, .width = 28, .height = 8});
+  ClearRegion(screen, {.top = 16, .left = 3, .width = 74, .rows_below = 7});
+  ClearRegion(screen, {.top = 8, .left = 4, .width = 28, .rows_below = 8});
   SetColour(screen, kBlack, kLightGrey);
   Locate(screen, 8, 23);
   Print(screen, std::string(9, static_cast<char>(kFullBlock)));

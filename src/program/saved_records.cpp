@@ -7,8 +7,6 @@
 namespace tally {
 namespace {
 
-constexpr int kChannel = 1;
-
 struct ConditionText {
   int condition;
   std::string_view words;
@@ -43,11 +41,11 @@ int CloseAfter(Files& files, int condition) {
 }  // namespace
 
 int VisitSavedRecords(Files& files, const std::function<bool(const WorksheetFormat&)>& visit) {
-  int condition = OpenFile(files, kChannel, kFormatFileName, FileMode::kInput);
+  int condition = OpenFile(files, kMainChannel, kFormatFileName, FileMode::kInput);
   if (condition == kFileNotFound) return 0;
   WorksheetFormat record;
   while (condition == 0) {
-    condition = ReadFormatRecord(files, kChannel, record);
+    condition = ReadFormatRecord(files, kMainChannel, record);
     if (condition == kInputPastEnd) {
       condition = 0;
       break;
@@ -59,12 +57,12 @@ int VisitSavedRecords(Files& files, const std::function<bool(const WorksheetForm
 
 int VisitSavedRecordsTwice(Files& files, const std::function<void(const WorksheetFormat&)>& first,
                            const std::function<void(const WorksheetFormat&)>& second) {
-  int condition = OpenFile(files, kChannel, kFormatFileName, FileMode::kInput);
+  int condition = OpenFile(files, kMainChannel, kFormatFileName, FileMode::kInput);
   if (condition == kFileNotFound) return 0;
   WorksheetFormat record;
   long records = 0;
   while (condition == 0) {
-    condition = ReadFormatRecord(files, kChannel, record);
+    condition = ReadFormatRecord(files, kMainChannel, record);
     if (condition == kInputPastEnd) {
       condition = 0;
       break;
@@ -74,9 +72,9 @@ int VisitSavedRecordsTwice(Files& files, const std::function<void(const Workshee
       ++records;
     }
   }
-  if (condition == 0) condition = SeekFile(files, kChannel, 1);
+  if (condition == 0) condition = SeekFile(files, kMainChannel, 1);
   for (long read = 0; condition == 0 && read < records; ++read) {
-    condition = ReadFormatRecord(files, kChannel, record);
+    condition = ReadFormatRecord(files, kMainChannel, record);
     if (condition == 0) second(record);
   }
   if (condition == kInputPastEnd) condition = 0;  // the file was cut short in between

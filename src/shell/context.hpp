@@ -16,34 +16,14 @@ namespace tally {
 // How a menu opened from the bar was left.
 enum class MenuExit { kClosed = 0, kNextTitle = 1 };
 
-// Where an item's text stands among the pull-down items.
-struct MenuItemPlace {
-  int menu;  // 1-3
-  int row;   // 1-8
-};
-
-inline constexpr MenuItemPlace kCreateItem{1, 1};
-inline constexpr MenuItemPlace kRecallItem{1, 2};
-inline constexpr MenuItemPlace kAdditionItem{1, 3};
-inline constexpr MenuItemPlace kSubtractionItem{1, 4};
-inline constexpr MenuItemPlace kMultiplicationItem{1, 5};
-inline constexpr MenuItemPlace kDivisionItem{1, 6};
-inline constexpr MenuItemPlace kViewListItem{1, 7};
-inline constexpr MenuItemPlace kPrintListItem{1, 8};
-inline constexpr MenuItemPlace kLoadDataFileItem{2, 1};
-inline constexpr MenuItemPlace kBackupDataFileItem{2, 2};
-inline constexpr MenuItemPlace kCalendarItem{3, 1};
-inline constexpr MenuItemPlace kPrinter1Item{3, 2};
-inline constexpr MenuItemPlace kPrinter2Item{3, 3};
-
 struct Context;
 
 // What printing keeps from one print job to the next; printing defines it and
 // makes it at a run's first job.
 struct PrintingState;
 
-// What an item's action is told. A Create item's text is its problem type; the
-// date texts are those the Utilitys menu was opened with (empty elsewhere).
+// What an item's action is told: its own text, and the date texts the Utilitys
+// menu was opened with (empty elsewhere).
 struct MenuCall {
   std::string_view item;
   std::string_view year_text;
@@ -58,8 +38,8 @@ using MenuAction = void (*)(Context&, const MenuCall&);
 // The commands behind the menu items. The subsystems above the shell supply
 // them when the program starts; an item whose command is not set returns at once.
 struct Commands {
-  MenuAction create_worksheet = nullptr;  // each Create item, with its problem type
-  MenuAction recall = nullptr;            // the Formats menu
+  MenuAction create = nullptr;  // the Create sub-menu of the problem types
+  MenuAction recall = nullptr;  // the Formats menu
   MenuAction load_data_file = nullptr;
   MenuAction backup_data_file = nullptr;
   MenuAction calendar = nullptr;

@@ -57,12 +57,12 @@ struct SetRules {
 // The frames the boxes stand in. The printer boxes of worksheet and answer
 // printing are the printer prompt windows of their origins.
 constexpr Rect kNoBox{};
-constexpr Rect kMessageBox{.top = 17, .left = 3, .width = 37, .height = 5};
+constexpr Rect kMessageBox{.top = 17, .left = 3, .width = 37, .rows_below = 5};
 constexpr Rect kUnanticipatedBox = kMessageBox;
-constexpr Rect kWideMessageBox{.top = 17, .left = 3, .width = 40, .height = 5};
-constexpr Rect kToolMessageBox{.top = 17, .left = 4, .width = 37, .height = 5};
-constexpr Rect kListPrinterBox{.top = 15, .left = 25, .width = 25, .height = 6};
-constexpr Rect kToolPrinterBox{.top = 15, .left = 20, .width = 25, .height = 4};
+constexpr Rect kWideMessageBox{.top = 17, .left = 3, .width = 40, .rows_below = 5};
+constexpr Rect kToolMessageBox{.top = 17, .left = 4, .width = 37, .rows_below = 5};
+constexpr Rect kListPrinterBox{.top = 15, .left = 25, .width = 25, .rows_below = 6};
+constexpr Rect kToolPrinterBox{.top = 15, .left = 20, .width = 25, .rows_below = 4};
 
 // clang-format off
 // Lines as (row offset, column offset, text).
@@ -234,7 +234,7 @@ void ShowBox(Screen& screen, const Rect& box, std::span<const BoxLine> lines) {
 
 void EraseBox(Screen& screen, const Rect& box) {
   Rect area = WithShadow(box);
-  area.height += 1;  // and the row below the shadow
+  area.rows_below += 1;  // and the row below the shadow
   ClearRegion(screen, area);
 }
 

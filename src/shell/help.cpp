@@ -146,7 +146,7 @@ constexpr std::array<HelpKey, 16> kHelpKeys{{
 void OpenWindow(Screen& s) {
   SelectTextMode(s);
   ShowHintText(s, kCyan, kBlue, {33, std::string("<Esc> to exit "), 33});
-  DrawWindow(s, {.top = kTop, .left = kLeft, .width = kWidth, .height = kHeight}, kBlue, kCyan);
+  DrawWindow(s, {.top = kTop, .left = kLeft, .width = kWidth, .rows_below = kHeight}, kBlue, kCyan);
   SetColour(s, kBlue, kCyan);
   for (int col : kConnectorColumns) {
     Locate(s, kTop, col);

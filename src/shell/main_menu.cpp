@@ -30,7 +30,7 @@ struct TitleCall {
 
 // clang-format off
 constexpr std::array<TitleCall, 4> kTitleCalls{{
-    // opens            frame: top left width height  menu  cleared: top left width height
+    // opens            frame: top left width below   menu  cleared: top left width below
     {Opens::kPullDown,  {3, 8,  10, 3},               1,    {3, 2,  22, 12}},  // Worksheets
     {Opens::kPullDown,  {3, 17, 21, 3},               2,    {3, 15, 25, 14}},  // Files
     {Opens::kUtilities, {3, 35, 12, 4},               0,    {3, 31, 20, 7}},   // Utilitys

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "shell/window.hpp"
@@ -9,34 +10,24 @@
 namespace tally {
 namespace {
 
-void OpenCreateMenu(Context& ctx, const MenuCall&) {
-  // Even the right arrow only closes the sub-menu: the Worksheets menu stays.
-  CreateMenu(ctx);
-}
-
 constexpr std::array<MenuRow, 2> kWorksheetsRows{{
-    {kCreateItem, 'C', OpenCreateMenu},
-    {kRecallItem, 'R', nullptr, &Commands::recall},
+    {"Create", nullptr, &Commands::create},
+    {"Recall", nullptr, &Commands::recall},
 }};
+static_assert(RowsLettered(kWorksheetsRows));
 
 constexpr std::array<MenuRow, 2> kFilesRows{{
-    {kLoadDataFileItem, 'L', nullptr, &Commands::load_data_file},
-    {kBackupDataFileItem, 'B', nullptr, &Commands::backup_data_file},
+    {"Load data file", nullptr, &Commands::load_data_file},
+    {"Backup data file", nullptr, &Commands::backup_data_file},
 }};
+static_assert(RowsLettered(kFilesRows));
 
 constexpr std::array<MenuRow, 3> kUtilitiesRows{{
-    {kCalendarItem, 'C', nullptr, &Commands::calendar},
-    {kPrinter1Item, '1', nullptr, &Commands::printer_1},
-    {kPrinter2Item, '2', nullptr, &Commands::printer_2},
+    {"Calendar", nullptr, &Commands::calendar},
+    {"1Printer", nullptr, &Commands::printer_1},
+    {"2Printer", nullptr, &Commands::printer_2},
 }};
-
-// The Create sequence for the item's problem type.
-constexpr std::array<MenuRow, 4> kCreateRows{{
-    {kAdditionItem, 'A', nullptr, &Commands::create_worksheet},
-    {kSubtractionItem, 'S', nullptr, &Commands::create_worksheet},
-    {kMultiplicationItem, 'M', nullptr, &Commands::create_worksheet},
-    {kDivisionItem, 'D', nullptr, &Commands::create_worksheet},
-}};
+static_assert(RowsLettered(kUtilitiesRows));
 
 // Indexed by menu number - 1; the frame is the caller's. The inset is 3 to
 // the power of the menu number, which puts the marks under the title. The
@@ -49,25 +40,8 @@ constexpr std::array<MenuTable, 2> kBarMenus{{
 constexpr MenuTable kUtilitiesMenu{
     .frame = {}, .rows = kUtilitiesRows, .connector_inset = 3, .before_item = BlankHintRow};
 
-// Menus opened from the bar are cleared by the bar; the sub-menu clears itself.
-constexpr std::array<Rect, 1> kCreateArea{{{.top = 8, .left = 4, .width = 24, .height = 6}}};
-constexpr MenuTable kCreateMenu{.frame = {.top = 8, .left = 4, .width = 18, .height = 5},
-                                .rows = kCreateRows,
-                                .before_item = BlankHintRow,
-                                .clear_on_close = kCreateArea};
-
-// Pull-down item texts by menu number (1-3) and item row (1-8), stored 0-based.
-constexpr std::array<std::array<std::string_view, 8>, 3> kMenuItems{{
-    {"Create", "Recall", "Addition", "Subtraction", "Multiplication", "Division", "View List",
-     "Print List"},
-    {"Load data file", "Backup data file", "", "", "", "", "", ""},
-    {"Calendar", "1Printer", "2Printer", "", "", "", "", ""},
-}};
-
 std::string_view ItemText(const MenuTable& menu, std::size_t index) {
-  const MenuItemPlace place = menu.rows[index].text;
-  return kMenuItems.at(static_cast<std::size_t>(place.menu - 1))
-      .at(static_cast<std::size_t>(place.row - 1));
+  return menu.rows[index].text;
 }
 
 int ItemRow(const MenuTable& menu, std::size_t index) {
@@ -113,7 +87,7 @@ void HighlightItem(Screen& s, const MenuTable& menu, std::size_t index) {
 std::optional<std::size_t> LetteredItem(const MenuTable& menu, Key key) {
   if (!key.IsChar()) return std::nullopt;
   for (std::size_t i = 0; i < menu.rows.size(); ++i) {
-    if (menu.rows[i].letter == key.ch) return i;
+    if (MenuLetter(menu.rows[i]) == key.ch) return i;
   }
   return std::nullopt;
 }
@@ -132,8 +106,10 @@ MenuAction RowAction(const Context& ctx, const MenuRow& row) {
   return row.command != nullptr ? ctx.commands.*row.command : nullptr;
 }
 
+// Runs the row at index, as Enter or its letter asked.
+using RowRunner = std::function<void(std::size_t index)>;
+
 void RunItem(Context& ctx, const MenuTable& menu, std::size_t index, MenuCall call) {
-  if (menu.before_item != nullptr) menu.before_item(ctx.con.screen);
   call.item = ItemText(menu, index);
   const MenuAction action = RowAction(ctx, menu.rows[index]);
   if (action != nullptr) {
@@ -150,10 +126,12 @@ MenuExit CloseMenu(Screen& screen, const MenuTable& menu, MenuExit exit) {
   return exit;
 }
 
-}  // namespace
-
-MenuExit RunMenu(Context& ctx, const MenuTable& menu, const MenuCall& call) {
+MenuExit RunRows(Context& ctx, const MenuTable& menu, const RowRunner& run) {
   Screen& s = ctx.con.screen;
+  const auto run_row = [&](std::size_t index) {
+    if (menu.before_item != nullptr) menu.before_item(s);
+    run(index);
+  };
   DrawWindow(s, menu.frame, kBlue, kCyan);
   DrawBorderMarks(s, menu);
   std::size_t highlight = 0;
@@ -166,15 +144,26 @@ MenuExit RunMenu(Context& ctx, const MenuTable& menu, const MenuCall& call) {
     if (key == kKeyDown) {
       highlight = (highlight + 1) % menu.rows.size();
     } else if (key == kKeyEnter) {
-      RunItem(ctx, menu, highlight, call);
+      run_row(highlight);
     } else {
       // The lettered item shows as chosen while it runs; the highlight itself stays.
       const std::size_t lettered = *LetteredItem(menu, key);
       DrawItems(s, menu);
       HighlightItem(s, menu, lettered);
-      RunItem(ctx, menu, lettered, call);
+      run_row(lettered);
     }
   }
+}
+
+}  // namespace
+
+MenuExit RunMenu(Context& ctx, const MenuTable& menu, const MenuCall& call) {
+  return RunRows(ctx, menu, [&](std::size_t index) { RunItem(ctx, menu, index, call); });
+}
+
+MenuExit RunMenu(Context& ctx, const MenuTable& menu,
+                 const std::function<void(std::size_t place)>& choose) {
+  return RunRows(ctx, menu, choose);
 }
 
 MenuExit PullDownMenu(Context& ctx, const Rect& frame, int menu_number) {
@@ -189,7 +178,5 @@ MenuExit UtilitiesMenu(Context& ctx, const Rect& frame, const std::string& year_
   menu.frame = frame;
   return RunMenu(ctx, menu, {{}, year_text, month_text, day_text});
 }
-
-MenuExit CreateMenu(Context& ctx) { return RunMenu(ctx, kCreateMenu); }
 
 }  // namespace tally

@@ -9,7 +9,7 @@ namespace tally {
 // one started from a recalled format, beside the view's windows. The page
 // notices are written inside it, and the printer box of the job's error boxes
 // covers it exactly and draws it again for a retry.
-inline constexpr Rect kCreatePromptWindow{.top = 16, .left = 3, .width = 25, .height = 6};
-inline constexpr Rect kRecallPromptWindow{.top = 16, .left = 50, .width = 25, .height = 6};
+inline constexpr Rect kCreatePromptWindow = RowsAndColumns(16, 22, 3, 27);
+inline constexpr Rect kRecallPromptWindow = RowsAndColumns(16, 22, 50, 74);
 
 }  // namespace tally

@@ -3,14 +3,6 @@
 namespace tally {
 namespace {
 
-constexpr int kTopLeft = 218;
-constexpr int kTopRight = 191;
-constexpr int kBottomLeft = 192;
-constexpr int kBottomRight = 217;
-constexpr int kHorizontal = 196;
-constexpr int kVertical = 179;
-constexpr int kShadow = 219;
-
 void PutAt(Screen& screen, int row, int col, const std::string& text) {
   Locate(screen, row, col);
   Print(screen, text);
@@ -26,47 +18,47 @@ void DrawWindow(Screen& screen, const Rect& frame, int fg, int bg) {
   const int top = frame.top;
   const int left = frame.left;
   const int width = frame.width;
-  const int height = frame.height;
+  const int below = frame.rows_below;
   SetColour(screen, kLightGrey, bg);
-  for (int row = top; row <= top + height; ++row) PutAt(screen, row, left, Repeat(' ', width));
+  for (int row = top; row <= top + below; ++row) PutAt(screen, row, left, Repeat(' ', width));
 
   SetColour(screen, fg, bg);
-  for (int row = top + 1; row <= top + height - 1; ++row) {
-    PutAt(screen, row, left, Chr(kVertical));
-    PutAt(screen, row, left + width - 1, Chr(kVertical));
+  for (int row = top + 1; row <= top + below - 1; ++row) {
+    PutAt(screen, row, left, Chr(kFrameVertical));
+    PutAt(screen, row, left + width - 1, Chr(kFrameVertical));
   }
 
   SetColour(screen, kBlack, kLightGrey);
-  for (int row = top + 1; row <= top + height + 1; ++row) {
-    PutAt(screen, row, left + width, Repeat(kShadow, 2));
+  for (int row = top + 1; row <= top + below + 1; ++row) {
+    PutAt(screen, row, left + width, Repeat(kFullBlock, 2));
   }
 
   SetColour(screen, fg, bg);
-  PutAt(screen, top, left + 1, Repeat(kHorizontal, width - 1));
-  PutAt(screen, top + height, left + 1, Repeat(kHorizontal, width - 1));
+  PutAt(screen, top, left + 1, Repeat(kFrameHorizontal, width - 1));
+  PutAt(screen, top + below, left + 1, Repeat(kFrameHorizontal, width - 1));
 
   SetColour(screen, kBlack, kLightGrey);
-  PutAt(screen, top + height + 1, left + 2, Repeat(kShadow, width));
+  PutAt(screen, top + below + 1, left + 2, Repeat(kFullBlock, width));
 
   SetColour(screen, fg, bg);
-  PutAt(screen, top + height, left, Chr(kBottomLeft));
-  PutAt(screen, top, left, Chr(kTopLeft));
-  PutAt(screen, top, left + width - 1, Chr(kTopRight));
-  PutAt(screen, top + height, left + width - 1, Chr(kBottomRight));
+  PutAt(screen, top + below, left, Chr(kFrameBottomLeft));
+  PutAt(screen, top, left, Chr(kFrameTopLeft));
+  PutAt(screen, top, left + width - 1, Chr(kFrameTopRight));
+  PutAt(screen, top + below, left + width - 1, Chr(kFrameBottomRight));
 }
 
 void ClearRegion(Screen& screen, const Rect& region) {
   SetColour(screen, kBlack, kLightGrey);
-  for (int row = region.top; row <= region.top + region.height; ++row) {
+  for (int row = region.top; row <= region.BottomRow(); ++row) {
     PutAt(screen, row, region.left, Repeat(' ', region.width));
   }
 }
 
 void ShowKeyHints(Screen& screen) {
-  ShowHintText(
-      screen, kCyan, kBlue,
-      {std::string("   Arrow keys <"), Chr(26), 1, Chr(24), 1, Chr(25), std::string("> to move   "),
-       5, std::string(" <Enter> to select"), 5, std::string("    <Esc> to exit   ")});
+  ShowHintText(screen, kCyan, kBlue,
+               {std::string("   Arrow keys <"), Chr(kArrowRight), 1, Chr(kArrowUp), 1,
+                Chr(kArrowDown), std::string("> to move   "), 5, std::string(" <Enter> to select"),
+                5, std::string("    <Esc> to exit   ")});
 }
 
 void BlankHintRow(Screen& screen) { ShowHintText(screen, kLightGrey, kBlue, {80}); }

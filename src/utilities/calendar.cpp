@@ -29,7 +29,7 @@ constexpr int kSaturdayColumn = kSundayColumn + 6 * kCellWidth;
 constexpr int kPromptColumn = 22;
 constexpr int kEntryWidth = 8;
 
-constexpr Rect kWindow{.top = kTop, .left = kLeft, .width = kWidth, .height = kHeight};
+constexpr Rect kWindow{.top = kTop, .left = kLeft, .width = kWidth, .rows_below = kHeight};
 
 void DrawCalendarWindow(Screen& s) { DrawWindow(s, kWindow, kBlue, kCyan); }
 
@@ -127,8 +127,9 @@ void ShowCalendar(Console& con, int year, int month, std::string_view day_text) 
 }
 
 YearMonth SelectYearMonth(Console& con) {
-  const int year =
-      ReadNumberInRange(con, "Year (1899 to 2099): ", 12, kFirstCalendarYear, kLastCalendarYear);
+  const std::string year_prompt = "Year (" + std::to_string(kFirstCalendarYear) + " to " +
+                                  std::to_string(kLastCalendarYear) + "): ";
+  const int year = ReadNumberInRange(con, year_prompt, 12, kFirstCalendarYear, kLastCalendarYear);
   const int month = ReadNumberInRange(con, "Month (1 to 12): ", 13, 1, 12);
   return {year, month};
 }

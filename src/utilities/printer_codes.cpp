@@ -89,7 +89,7 @@ FunctionCodes CodesOfFunction(std::string_view line) {
   FunctionCodes codes;
   for (std::string_view piece : pieces) {
     const long value = RoundHalfEven(TextToNumber(piece));
-    if (value < 0 || value > 255) {
+    if (value < 0 || value > kHighestCode) {
       codes.bytes.clear();
       codes.bad_piece = TrimBlanks(piece);
       return codes;

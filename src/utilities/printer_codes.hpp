@@ -16,6 +16,8 @@ namespace tally {
 
 inline constexpr std::size_t kCodeFileMaxLines = 13;  // the title and 12 functions
 inline constexpr std::size_t kCodeNameLength = 15;
+// A code is one byte.
+inline constexpr long kHighestCode = 255;
 
 struct PrinterCodeDefaults {
   std::string_view file_name;

@@ -14,8 +14,6 @@ namespace tally {
 namespace {
 
 constexpr ErrorBoxSet kSet = ErrorBoxSet::kToolSet;
-constexpr int kReadChannel = 1;
-constexpr int kWriteChannel = 2;
 
 // The window's frame starts at row 6, column 52; functions from row 7, column 54.
 constexpr int kTop = 6;
@@ -29,32 +27,32 @@ bool Close(Context& ctx, int channel) {
 
 bool OpenForReading(Context& ctx, std::string_view name) {
   return GuardedStep(ctx, kSet,
-                     [&] { return OpenFile(ctx.con.files, kReadChannel, name, FileMode::kInput); });
+                     [&] { return OpenFile(ctx.con.files, kMainChannel, name, FileMode::kInput); });
 }
 
 // Appends the defaults, so a missing file is created and an empty one filled.
 bool WriteDefaults(Context& ctx, const PrinterCodeDefaults& defaults) {
   Files& files = ctx.con.files;
   bool written = GuardedStep(ctx, kSet, [&] {
-    return OpenFile(files, kWriteChannel, defaults.file_name, FileMode::kAppend);
+    return OpenFile(files, kCopyChannel, defaults.file_name, FileMode::kAppend);
   });
   for (std::string_view line : defaults.lines) {
     if (!written) break;
-    written = GuardedStep(ctx, kSet, [&] { return WriteLine(files, kWriteChannel, line); });
+    written = GuardedStep(ctx, kSet, [&] { return WriteLine(files, kCopyChannel, line); });
   }
-  return Close(ctx, kWriteChannel) && written;
+  return Close(ctx, kCopyChannel) && written;
 }
 
 // Up to 13 lines; a line whose read was abandoned in a box stays empty.
 std::vector<std::string> ReadCodeLines(Context& ctx) {
   Files& files = ctx.con.files;
   std::vector<std::string> lines;
-  while (lines.size() < kCodeFileMaxLines && !EndOfFile(files, kReadChannel)) {
+  while (lines.size() < kCodeFileMaxLines && !EndOfFile(files, kMainChannel)) {
     std::string line;
-    if (!GuardedStep(ctx, kSet, [&] { return ReadLine(files, kReadChannel, line); })) line.clear();
+    if (!GuardedStep(ctx, kSet, [&] { return ReadLine(files, kMainChannel, line); })) line.clear();
     lines.push_back(std::move(line));
   }
-  Close(ctx, kReadChannel);
+  Close(ctx, kMainChannel);
   return lines;
 }
 
@@ -121,7 +119,8 @@ void ShowProblem(Console& con, const std::string& text) {
 std::string BadCodeText(const std::string& name, std::string piece) {
   if (piece.size() > kNoteLength) piece = piece.substr(0, kNoteLength - 3) + "...";
   if (piece.empty()) piece = "(blank)";
-  return name + " not sent: code " + piece + "; codes must be 0 to 255. Press any key";
+  return name + " not sent: code " + piece + "; codes must be 0 to " +
+         std::to_string(kHighestCode) + ". Press any key";
 }
 
 // Each code is one piece: a failed one drops the rest of the function.
@@ -176,7 +175,7 @@ void PrinterControl(Context& ctx, int file_number) {
   if (std::optional<std::vector<std::string>> lines =
           LoadCodeFile(ctx, PrinterCodeDefaultsFor(file_number))) {
     const CodeMenu menu = BuildCodeMenu(std::move(*lines));
-    window.height = static_cast<int>(menu.lines.size());
+    window.rows_below = static_cast<int>(menu.lines.size());
     window.width = menu.width;
     DrawWindow(s, window, kBlue, kCyan);
     RunCodeMenu(ctx, menu);

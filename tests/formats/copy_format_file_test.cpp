@@ -38,7 +38,7 @@ class CopyTest : public FormatsTest {
     env["TALLYPAD_DRIVE_A"] = drive_a.string();
     env["TALLYPAD_DRIVE_B"] = (root.path() / "missing").string();
   }
-  bool Copy(int mode, const std::string& keys) {
+  bool Copy(CopyMode mode, const std::string& keys) {
     h().keys.Type(keys);
     return h().Run([mode](Context& c) { CopyFormatFile(c, mode); });
   }
@@ -66,7 +66,7 @@ class CopyTest : public FormatsTest {
 // A screen that waits on row 13, and the key that leaves it without a copy.
 struct WaitCase {
   std::string name;
-  int mode;
+  CopyMode mode;
   std::optional<std::string> here;
   std::optional<std::string> on_a;
   std::string keys;
@@ -77,26 +77,26 @@ struct WaitCase {
 };
 
 const std::vector<WaitCase> kWaitCases = {
-    {"DrivePrompt", kLoadMode, kOld, kLoose, "", 23, "Load data file from which drive ?", false,
-     "\x1b"},
+    {"DrivePrompt", CopyMode::kLoad, kOld, kLoose, "", 23, "Load data file from which drive ?",
+     false, "\x1b"},
     // Other keys, arrows and F7 among them (their scan codes are H and A), are ignored.
-    {"KeysOutsideAToHIgnored", kBackupMode, kOld, kLoose, std::string("xI\0H\0A1", 7), 23,
+    {"KeysOutsideAToHIgnored", CopyMode::kBackup, kOld, kLoose, std::string("xI\0H\0A1", 7), 23,
      "Backup data file to which drive ?", false, "\x1b"},
-    {"LoadNotFound", kLoadMode, kOld, std::nullopt, "a", 23, " File TLYPAD3.DAT not found on A ",
-     true, "\x1b"},
-    {"BackupNotFound", kBackupMode, std::nullopt, kOld, "A", 17,
+    {"LoadNotFound", CopyMode::kLoad, kOld, std::nullopt, "a", 23,
+     " File TLYPAD3.DAT not found on A ", true, "\x1b"},
+    {"BackupNotFound", CopyMode::kBackup, std::nullopt, kOld, "A", 17,
      " File TLYPAD3.DAT not found on current drive ", true, "\x1b"},
-    {"LoadNoFormats", kLoadMode, kOld, "\r\n\r\n", "A", 28, " No Saved Formats on A ", true,
+    {"LoadNoFormats", CopyMode::kLoad, kOld, "\r\n\r\n", "A", 28, " No Saved Formats on A ", true,
      "\x1b"},
-    {"BackupNoFormats", kBackupMode, "", kOld, "A", 23, " No Saved Formats on current drive ", true,
-     "\x1b"},
-    {"LoadConfirm", kLoadMode, std::nullopt, kLoose, "A", 17,
+    {"BackupNoFormats", CopyMode::kBackup, "", kOld, "A", 23, " No Saved Formats on current drive ",
+     true, "\x1b"},
+    {"LoadConfirm", CopyMode::kLoad, std::nullopt, kLoose, "A", 17,
      " TLYPAD3.DAT will be copied from drive A: Y/N", false, "n"},
-    {"BackupConfirm", kBackupMode, kLoose, std::nullopt, "A", 17,
+    {"BackupConfirm", CopyMode::kBackup, kLoose, std::nullopt, "A", 17,
      " TLYPAD3.DAT will be copied to drive A: Y/N", false, "N"},
-    {"LoadOverwrite", kLoadMode, kOld, kLoose, "AY", 18,
+    {"LoadOverwrite", CopyMode::kLoad, kOld, kLoose, "AY", 18,
      " TLYPAD3.DAT already exists - Overwrite Y/N ", true, "N"},
-    {"BackupOverwrite", kBackupMode, kLoose, kOld, "Ay", 17,
+    {"BackupOverwrite", CopyMode::kBackup, kLoose, kOld, "Ay", 17,
      " TLYPAD3.DAT exists on drive A: Overwrite Y/N ", true, "n"},
 };
 
@@ -129,17 +129,17 @@ INSTANTIATE_TEST_SUITE_P(Copy, CopyWaitTest, ::testing::ValuesIn(kWaitCases),
 
 struct CopyCase {
   std::string name;
-  int mode;
+  CopyMode mode;
   std::optional<std::string> here;
   std::optional<std::string> on_a;
   std::string keys;
 };
 
 const std::vector<CopyCase> kCopyCases = {
-    {"LoadWithoutFileHere", kLoadMode, std::nullopt, kLoose, "ay"},
-    {"LoadOverwriting", kLoadMode, kOld, kLoose, "AYY"},
-    {"BackupWithoutFileThere", kBackupMode, kLoose, std::nullopt, "AY"},
-    {"BackupOverwriting", kBackupMode, kLoose, kOld, "AYY"},
+    {"LoadWithoutFileHere", CopyMode::kLoad, std::nullopt, kLoose, "ay"},
+    {"LoadOverwriting", CopyMode::kLoad, kOld, kLoose, "AYY"},
+    {"BackupWithoutFileThere", CopyMode::kBackup, kLoose, std::nullopt, "AY"},
+    {"BackupOverwriting", CopyMode::kBackup, kLoose, kOld, "AYY"},
 };
 
 class CopyDoneTest : public CopyTest, public ::testing::WithParamInterface<CopyCase> {};
@@ -147,8 +147,8 @@ class CopyDoneTest : public CopyTest, public ::testing::WithParamInterface<CopyC
 TEST_P(CopyDoneTest, DestinationHoldsTheRecordsInTheStandardForm) {
   const CopyCase& c = GetParam();
   Files(c.here, c.on_a);
-  const fs::path source = c.mode == kLoadMode ? drive_a : cur;
-  const fs::path destination = c.mode == kLoadMode ? cur : drive_a;
+  const fs::path source = c.mode == CopyMode::kLoad ? drive_a : cur;
+  const fs::path destination = c.mode == CopyMode::kLoad ? cur : drive_a;
   ASSERT_TRUE(Copy(c.mode, c.keys));
   EXPECT_EQ(Data(destination), kLooseStandard);
   EXPECT_EQ(Data(source), kLoose);
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Copy, CopyDoneTest, ::testing::ValuesIn(kCopyCases),
 // Drive and file under two names: the ToolSet box, only Esc leaves it.
 struct SameFileCase {
   std::string name;
-  int mode;
+  CopyMode mode;
   std::string keys;
 };
 
@@ -190,13 +190,13 @@ TEST_P(CopySameFileTest, WritingAFileToItselfIsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Copy, CopySameFileTest,
-    ::testing::Values(SameFileCase{"BackupToTheCurrentDrive", kBackupMode, "CYY"},
-                      SameFileCase{"LoadFromADriveMappedHere", kLoadMode, "EYY"}),
+    ::testing::Values(SameFileCase{"BackupToTheCurrentDrive", CopyMode::kBackup, "CYY"},
+                      SameFileCase{"LoadFromADriveMappedHere", CopyMode::kLoad, "EYY"}),
     [](const auto& info) { return info.param.name; });
 
 struct DriveBoxCase {
   std::string name;
-  int mode;
+  CopyMode mode;
   std::string keys;
   int row, column;
   std::string line;
@@ -221,13 +221,13 @@ TEST_P(CopyDriveBoxTest, BoxThenEscChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Copy, CopyDriveBoxTest,
-                         ::testing::Values(DriveBoxCase{"LoadFromMissingFolder", kLoadMode, "B", 18,
+                         ::testing::Values(DriveBoxCase{"LoadFromMissingFolder", CopyMode::kLoad, "B", 18,
                                                         6, "The disk-drive door is open or no",
                                                         "/missing: No such file or directory"},
-                                           DriveBoxCase{"BackupToMissingFolder", kBackupMode, "BY",
+                                           DriveBoxCase{"BackupToMissingFolder", CopyMode::kBackup, "BY",
                                                         18, 6, "The disk-drive door is open or no",
                                                         "/missing: No such file or directory"},
-                                           DriveBoxCase{"LoadFromUnsetDrive", kLoadMode, "D", 19,
+                                           DriveBoxCase{"LoadFromUnsetDrive", CopyMode::kLoad, "D", 19,
                                                         12, "Device unavailable", ""}),
                          [](const auto& info) { return info.param.name; });
 
@@ -237,9 +237,9 @@ INSTANTIATE_TEST_SUITE_P(Copy, CopyDriveBoxTest,
 TEST_F(CopyTest, AFifoOnTheDriveShowsTheDeviceBoxAndCopiesNothing) {
   const struct {
     const char* name;
-    int mode;
+    CopyMode mode;
     std::string keys;
-  } cases[] = {{"LoadFromFifo", kLoadMode, "A"}, {"BackupToFifo", kBackupMode, "AY"}};
+  } cases[] = {{"LoadFromFifo", CopyMode::kLoad, "A"}, {"BackupToFifo", CopyMode::kBackup, "AY"}};
   Files(kLoose, std::nullopt);
   testing::IdleFifo fifo(drive_a / "TLYPAD3.DAT");
   for (const auto& c : cases) {
@@ -271,9 +271,9 @@ TEST_F(CopyTest, FullDestinationKeepsTheOldFile) {
   Files(big, std::nullopt);
   Put(stick / "TLYPAD3.DAT", kOld);
 
-  ASSERT_FALSE(Copy(kBackupMode, "FYY"));
+  ASSERT_FALSE(Copy(CopyMode::kBackup, "FYY"));
   EXPECT_EQ(h().Text(18, 15, 12), "Disk is full");
-  ASSERT_TRUE(Copy(kBackupMode, "FYY\x1b"));
+  ASSERT_TRUE(Copy(CopyMode::kBackup, "FYY\x1b"));
   EXPECT_EQ(Contents(stick / "TLYPAD3.DAT"), kOld);
   EXPECT_EQ(ScratchFiles(stick), std::vector<std::string>{});
   EXPECT_EQ(Data(cur), big);
@@ -289,12 +289,12 @@ TEST_F(CopyTest, WriteProtectedDestinationSaysSo) {
   env["TALLYPAD_DRIVE_F"] = stick.string();
   Files(kLoose, std::nullopt);
 
-  ASSERT_FALSE(Copy(kBackupMode, "FY"));
+  ASSERT_FALSE(Copy(CopyMode::kBackup, "FY"));
   EXPECT_EQ(h().Text(18, 6, 31), "Disk is write protected or full");
   std::string row_25 = " " + stick.string() + ": Read-only file system";
   row_25.resize(80, ' ');
   EXPECT_EQ(h().Row(25), row_25);
-  ASSERT_TRUE(Copy(kBackupMode, "FY\x1b"));
+  ASSERT_TRUE(Copy(CopyMode::kBackup, "FY\x1b"));
   EXPECT_TRUE(fs::is_empty(stick));
   EXPECT_EQ(Data(cur), kLoose);
   ExpectClosed();

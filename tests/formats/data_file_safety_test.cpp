@@ -67,8 +67,8 @@ const std::vector<RewriteCase> kRewrites = {
      "yy\r", false, Rec("a", "Addition")},
     {"Replace", [](Context& c) { ReplaceFormat(c, "a", TensFormat()); }, "y\r", false,
      Rec("b", "Addition") + Rec("a", "Subtraction")},
-    {"Backup", [](Context& c) { CopyFormatFile(c, kBackupMode); }, "AYY", true, kHere},
-    {"Load", [](Context& c) { CopyFormatFile(c, kLoadMode); }, "AYY", false, kOnA},
+    {"Backup", [](Context& c) { CopyFormatFile(c, CopyMode::kBackup); }, "AYY", true, kHere},
+    {"Load", [](Context& c) { CopyFormatFile(c, CopyMode::kLoad); }, "AYY", false, kOnA},
 };
 
 class RewriteSafetyTest : public FormatsTest, public ::testing::WithParamInterface<RewriteCase> {

@@ -15,7 +15,7 @@ TEST(CommandsTest, EveryMenuItemHasItsCommand) {
     const char* name;
     MenuAction Commands::*command;
   } items[] = {
-      {"Create", &Commands::create_worksheet}, {"Recall", &Commands::recall},
+      {"Create", &Commands::create},       {"Recall", &Commands::recall},
       {"Load", &Commands::load_data_file},     {"Backup", &Commands::backup_data_file},
       {"Calendar", &Commands::calendar},       {"1Printer", &Commands::printer_1},
       {"2Printer", &Commands::printer_2},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "design/create_menu.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/window.hpp"
 #include "support/harness.hpp"
@@ -21,10 +22,17 @@ using testing::RunHasColours;
 using testing::Keys;
 using testing::Script;
 
+// The Create sub-menu as the program opens it, with rows that return at once.
+void OpenCreateMenu(Context& ctx, const MenuCall&) { CreateMenu(ctx, nullptr); }
+MenuExit CreateMenuAlone(Context& ctx) { return CreateMenu(ctx, nullptr); }
+
 // Runs the program from the bar until the script is used up.
 void FromBar(Harness& h, const Keys& keys) {
   Script(h, keys);
-  ASSERT_FALSE(h.Run([](Context& ctx) { MainMenu(ctx); }));
+  ASSERT_FALSE(h.Run([](Context& ctx) {
+    ctx.commands.create = OpenCreateMenu;
+    MainMenu(ctx);
+  }));
 }
 
 struct MenuShape {
@@ -227,9 +235,9 @@ TEST(MenuTest, CreateMenuClearsItsAreaAndSparesTheWorksheetsMenu) {
 
 // Called directly, the menus draw at the geometry they are given and say how they were left.
 // The frames the bar opens its menus at.
-constexpr Rect kWorksheetsFrame{.top = 3, .left = 8, .width = 10, .height = 3};
-constexpr Rect kFilesFrame{.top = 3, .left = 17, .width = 21, .height = 3};
-constexpr Rect kUtilitiesFrame{.top = 3, .left = 35, .width = 12, .height = 4};
+constexpr Rect kWorksheetsFrame{.top = 3, .left = 8, .width = 10, .rows_below = 3};
+constexpr Rect kFilesFrame{.top = 3, .left = 17, .width = 21, .rows_below = 3};
+constexpr Rect kUtilitiesFrame{.top = 3, .left = 35, .width = 12, .rows_below = 4};
 
 TEST(MenuTest, DirectCallsReturnHowTheyWereLeft) {
   struct Case {
@@ -259,8 +267,8 @@ TEST(MenuTest, DirectCallsReturnHowTheyWereLeft) {
        [](Context& c) { return UtilitiesMenu(c, kUtilitiesFrame, "2026", " 12", " 20"); },
        {"Down", "Down", "Up"},
        MenuExit::kClosed},
-      {"create", CreateMenu, {"Right"}, MenuExit::kNextTitle},
-      {"create", CreateMenu, {"Down", "Esc"}, MenuExit::kClosed},
+      {"create", CreateMenuAlone, {"Right"}, MenuExit::kNextTitle},
+      {"create", CreateMenuAlone, {"Down", "Esc"}, MenuExit::kClosed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + ::testing::PrintToString(c.keys));
@@ -276,7 +284,7 @@ TEST(MenuTest, PullDownMenuDrawsAtTheGivenGeometry) {
   Harness h;
   h.keys.Press("Down");
   ASSERT_FALSE(h.Run([](Context& ctx) {
-    PullDownMenu(ctx, {.top = 10, .left = 30, .width = 21, .height = 3}, 2);
+    PullDownMenu(ctx, {.top = 10, .left = 30, .width = 21, .rows_below = 3}, 2);
   }));
   EXPECT_EQ(h.At(10, 30).ch, 218);
   EXPECT_EQ(h.At(13, 50).ch, 217);
@@ -301,12 +309,11 @@ void TellTale(Context& ctx, const MenuCall& call) {
 void MarkHintRow(Screen& s) { ShowHintText(s, kRed, kBlue, {std::string("marked"), 74}); }
 
 constexpr MenuRow kOwnRows[] = {
-    {kPrinter2Item, '2', TellTale},
-    {kCalendarItem, 'C', nullptr, &Commands::calendar},  // never supplied here
+    {"2Printer", TellTale}, {"Calendar", nullptr, &Commands::calendar},  // never supplied here
 };
-constexpr Rect kOwnAreas[] = {{.top = 6, .left = 30, .width = 22, .height = 4},
-                              {.top = 15, .left = 2, .width = 10, .height = 1}};
-constexpr MenuTable kOwnMenu{.frame = {.top = 6, .left = 30, .width = 20, .height = 3},
+constexpr Rect kOwnAreas[] = {{.top = 6, .left = 30, .width = 22, .rows_below = 4},
+                              {.top = 15, .left = 2, .width = 10, .rows_below = 1}};
+constexpr MenuTable kOwnMenu{.frame = {.top = 6, .left = 30, .width = 20, .rows_below = 3},
                              .rows = kOwnRows,
                              .title = {"Own", 33},
                              .before_item = MarkHintRow,
@@ -388,7 +395,7 @@ TEST(MenuTest, RunMenuClearsEveryAreaOnTheWayOut) {
     ASSERT_TRUE(run.returned);
     EXPECT_EQ(run.exit, c.exit);
     for (const Rect& area : kOwnAreas) {
-      for (int row = area.top; row <= area.top + area.height; ++row) {
+      for (int row = area.top; row <= area.top + area.rows_below; ++row) {
         EXPECT_EQ(h.Text(row, area.left, area.width), std::string(area.width, ' ')) << row;
         EXPECT_TRUE(RunHasColours(h.con.screen, row, area.left, area.width, kBlack, kLightGrey))
             << row;

@@ -20,7 +20,7 @@ class WindowTest : public ::testing::Test {
 };
 
 TEST_F(WindowTest, WorkedExampleFrameInteriorAndShadow) {
-  DrawWindow(h.screen(), {.top = 3, .left = 8, .width = 10, .height = 3}, kBlue, kCyan);
+  DrawWindow(h.screen(), {.top = 3, .left = 8, .width = 10, .rows_below = 3}, kBlue, kCyan);
   EXPECT_EQ(h.Text(3, 8, 10), Chr(218) + std::string(8, char(196)) + Chr(191));
   EXPECT_EQ(h.Text(6, 8, 10), Chr(192) + std::string(8, char(196)) + Chr(217));
   for (int row : {4, 5}) {
@@ -42,7 +42,7 @@ TEST_F(WindowTest, WorkedExampleFrameInteriorAndShadow) {
 }
 
 TEST_F(WindowTest, HeightOneHasNoSidesAndATwoRowShadow) {
-  DrawWindow(h.screen(), {.top = 5, .left = 10, .width = 6, .height = 1}, kBlue, kCyan);
+  DrawWindow(h.screen(), {.top = 5, .left = 10, .width = 6, .rows_below = 1}, kBlue, kCyan);
   EXPECT_EQ(h.Text(5, 10, 6), Chr(218) + std::string(4, char(196)) + Chr(191));
   EXPECT_EQ(h.Text(6, 10, 6), Chr(192) + std::string(4, char(196)) + Chr(217));
   EXPECT_EQ(h.Text(6, 16, 2), std::string(2, char(219)));
@@ -51,8 +51,8 @@ TEST_F(WindowTest, HeightOneHasNoSidesAndATwoRowShadow) {
 }
 
 TEST_F(WindowTest, NewerWindowReplacesItsAreaAndLeavesTheRest) {
-  DrawWindow(h.screen(), {.top = 3, .left = 3, .width = 20, .height = 10}, kBlue, kCyan);
-  DrawWindow(h.screen(), {.top = 5, .left = 10, .width = 8, .height = 3}, kLightGrey, kRed);
+  DrawWindow(h.screen(), {.top = 3, .left = 3, .width = 20, .rows_below = 10}, kBlue, kCyan);
+  DrawWindow(h.screen(), {.top = 5, .left = 10, .width = 8, .rows_below = 3}, kLightGrey, kRed);
   // Inside the newer window and its shadow: all of it is the newer window.
   EXPECT_EQ(h.Text(6, 10, 8), Chr(179) + std::string(6, ' ') + Chr(179));
   EXPECT_TRUE(RunHasColours(h.screen(), 6, 11, 6, kLightGrey, kRed));
@@ -64,22 +64,22 @@ TEST_F(WindowTest, NewerWindowReplacesItsAreaAndLeavesTheRest) {
 }
 
 TEST_F(WindowTest, ClearRegionCoversHeightPlusOneRows) {
-  DrawWindow(h.screen(), {.top = 3, .left = 2, .width = 20, .height = 12}, kBlue, kCyan);
-  ClearRegion(h.screen(), {.top = 3, .left = 2, .width = 22, .height = 12});
+  DrawWindow(h.screen(), {.top = 3, .left = 2, .width = 20, .rows_below = 12}, kBlue, kCyan);
+  ClearRegion(h.screen(), {.top = 3, .left = 2, .width = 22, .rows_below = 12});
   for (int row = 3; row <= 15; ++row) {
     EXPECT_EQ(h.Text(row, 2, 22), std::string(22, ' ')) << row;
     EXPECT_TRUE(RunHasColours(h.screen(), row, 2, 22, kBlack, kLightGrey)) << row;
   }
   EXPECT_EQ(h.Text(16, 4, 20), std::string(20, char(219)));
 
-  DrawWindow(h.screen(), {.top = 3, .left = 2, .width = 20, .height = 5}, kBlue, kCyan);
-  ClearRegion(h.screen(), {.top = 4, .left = 2, .width = 30, .height = 0});
+  DrawWindow(h.screen(), {.top = 3, .left = 2, .width = 20, .rows_below = 5}, kBlue, kCyan);
+  ClearRegion(h.screen(), {.top = 4, .left = 2, .width = 30, .rows_below = 0});
   EXPECT_EQ(h.Text(4, 2, 30), std::string(30, ' '));
   EXPECT_EQ(h.At(5, 2).ch, 179);
 }
 
 TEST_F(WindowTest, ClearingAWindowWithItsShadowLeavesNothingOfIt) {
-  const Rect frame{.top = 4, .left = 6, .width = 12, .height = 3};
+  const Rect frame{.top = 4, .left = 6, .width = 12, .rows_below = 3};
   DrawWindow(h.screen(), frame, kBlue, kCyan);
   ClearRegion(h.screen(), WithShadow(frame));
   for (int row = 1; row <= 24; ++row) {

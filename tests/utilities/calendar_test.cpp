@@ -235,7 +235,7 @@ TEST(Calendar, UtilitysMenuOpensItOnTheMonthAndDayItWasGiven) {
   InstallCommands(h.ctx);
   h.keys.Type("c");
   ASSERT_FALSE(h.Run([](Context& ctx) {
-    UtilitiesMenu(ctx, {.top = 3, .left = 35, .width = 12, .height = 4}, "2026", " 12", "20");
+    UtilitiesMenu(ctx, {.top = 3, .left = 35, .width = 12, .rows_below = 4}, "2026", " 12", "20");
   }));
   EXPECT_EQ(h.Text(11, 33, 13), "December 2026");
   EXPECT_EQ(MarkedCells(h), std::vector<std::string>({"17:23=2", "17:24=0"}));

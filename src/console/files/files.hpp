@@ -28,6 +28,11 @@
 namespace tally {
 
 inline constexpr int kChannelCount = 2;
+// How the program uses them: the file an operation reads or adds to on the
+// main channel, and a second file it writes meanwhile (a rewrite's scratch
+// file, a copy, a code file's defaults) on the copy channel.
+inline constexpr int kMainChannel = 1;
+inline constexpr int kCopyChannel = 2;
 
 // Longer than any record line can be. A line past it is kept only this far
 // and the rest of it is read and dropped, so that a file of one endless line

@@ -19,6 +19,10 @@ char Take(Console& con) {
   return ch;
 }
 
+// One whole key, blocking: a character, or an extended key read as its 0 and
+// then its scan code.
+Key WaitKey(Console& con);
+
 // Reads keys with read until one that the filter lets through is wanted.
 template <typename ReadKey>
 Key TakeWanted(ReadKey read, const KeyWanted& wanted, KeyFilter filter) {
@@ -56,11 +60,15 @@ char WaitChar(Console& con) {
   return Take(con);
 }
 
+namespace {
+
 Key WaitKey(Console& con) {
   const char ch = WaitChar(con);
   if (ch != '\0') return Key{ch};
   return Key::Extended(static_cast<unsigned char>(WaitChar(con)));
 }
+
+}  // namespace
 
 Key PollForKey(Console& con, const KeyWanted& wanted, KeyFilter filter,
                const std::function<void()>& before_poll) {
@@ -70,14 +78,6 @@ Key PollForKey(Console& con, const KeyWanted& wanted, KeyFilter filter,
         return PollKey(con);
       },
       wanted, filter);
-}
-
-Key PollForKey(Console& con, std::initializer_list<Key> wanted, KeyFilter filter,
-               const std::function<void()>& before_poll) {
-  const auto is_listed = [wanted](Key key) {
-    return std::find(wanted.begin(), wanted.end(), key) != wanted.end();
-  };
-  return PollForKey(con, is_listed, filter, before_poll);
 }
 
 Key WaitForKey(Console& con, const KeyWanted& wanted, KeyFilter filter) {

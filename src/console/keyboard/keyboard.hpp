@@ -4,10 +4,14 @@
 // (keydecode.hpp).
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "console/keyboard/keys.hpp"
 
@@ -20,11 +24,9 @@ struct Console;
 // clock reaches its next minute, so a screen that loops on it costs nothing
 // while idle and a clock shown on the screen stays right to the minute.
 Key PollKey(Console& con);
-// Blocks for one character; an extended key gives 0 now and its scan code next.
+// Blocks for one character; an extended key gives 0 now and its scan code
+// next. For the screens that take characters as DOS reads them.
 char WaitChar(Console& con);
-// Blocks for one whole key: a character, or an extended key read as its 0
-// and then its scan code.
-Key WaitKey(Console& con);
 
 // What a key wait makes of each key before it asks whether it is wanted.
 struct KeyFilter {
@@ -32,19 +34,37 @@ struct KeyFilter {
   bool drop_extended = false;  // extended keys are dropped whole, unseen
 };
 
-// Which keys a wait takes; it reads and drops every other one.
-using KeyWanted = std::function<bool(Key)>;
+// The keys of a single-key answer: letters in upper case, arrows and
+// function keys dropped, so that no scan code passes for a letter (the up
+// arrow's is an H).
+inline constexpr KeyFilter kChoiceFilter{.upper_case = true, .drop_extended = true};
+
+// Which keys a wait takes, a list of them or a test; it reads and drops every
+// other one.
+class KeyWanted {
+ public:
+  KeyWanted(std::initializer_list<Key> keys)
+      : test_([listed = std::vector<Key>(keys)](Key key) {
+          return std::find(listed.begin(), listed.end(), key) != listed.end();
+        }) {}
+  template <typename Test>
+  requires std::is_invocable_r_v<bool, Test, Key> KeyWanted(Test test)
+      : test_(std::move(test)) {}  // NOLINT(google-explicit-constructor)
+  bool operator()(Key key) const { return test_(key); }
+
+ private:
+  std::function<bool(Key)> test_;
+};
 inline bool AnyKey(Key) { return true; }
 
-// Polls until a wanted key comes and returns it as the filter made it.
-// before_poll, when given, runs before every poll, so that what the screen
-// keeps up to date while it waits (a clock, a prompt) is drawn again.
+// The two ways to wait for a wanted key; each returns it as the filter made
+// it. Polling wakes at least each minute without a key: before_poll, when
+// given, runs before every poll, so that what the screen keeps up to date
+// while it waits (a clock, a prompt) is drawn again.
 Key PollForKey(Console& con, const KeyWanted& wanted, KeyFilter filter = {},
                const std::function<void()>& before_poll = {});
-Key PollForKey(Console& con, std::initializer_list<Key> wanted, KeyFilter filter = {},
-               const std::function<void()>& before_poll = {});
-// The same with blocking reads of one character at a time, for the questions
-// that wait for one character: it never wakes without a key.
+// Blocking reads of one key at a time, for the questions that wait for one
+// answer: it never wakes without a key.
 Key WaitForKey(Console& con, const KeyWanted& wanted, KeyFilter filter = {});
 // Entry at the cursor with echo and Backspace, ended by Enter (not returned).
 // It takes no characters past column 80, so it never wraps or scrolls.
