@@ -404,5 +404,24 @@ TEST(MenuTest, RunMenuClearsEveryAreaOnTheWayOut) {
   }
 }
 
+// The check the constant menus assert: every row has a letter a key can be,
+// and no two rows share one.
+TEST(MenuTest, RowsLetteredRefusesWhatNoKeyCouldRun) {
+  struct Case {
+    const char* name;
+    std::vector<MenuRow> rows;
+    bool lettered;
+  };
+  const Case cases[] = {
+      {"capitals and digits", {{"Create"}, {"1Printer"}, {"2Printer"}}, true},
+      {"a shared letter", {{"Calendar"}, {"Create"}}, false},
+      {"lower case, which no upper-cased key matches", {{"create"}}, false},
+      {"a blank first", {{" Divisor"}}, false},
+      {"an empty text", {{""}}, false},
+      {"no rows", {}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RowsLettered(c.rows), c.lettered) << c.name;
+}
+
 }  // namespace
 }  // namespace tally
