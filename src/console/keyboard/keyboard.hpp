@@ -47,9 +47,10 @@ class KeyWanted {
       : test_([listed = std::vector<Key>(keys)](Key key) {
           return std::find(listed.begin(), listed.end(), key) != listed.end();
         }) {}
-  template <typename Test>
-  requires std::is_invocable_r_v<bool, Test, Key> KeyWanted(Test test)
-      : test_(std::move(test)) {}  // NOLINT(google-explicit-constructor)
+  // A test converts as a list does, so a wait takes either as it is written.
+  template <typename Test, typename = std::enable_if_t<std::is_invocable_r_v<bool, Test, Key>>>
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  KeyWanted(Test test) : test_(std::move(test)) {}
   bool operator()(Key key) const { return test_(key); }
 
  private:
