@@ -14,7 +14,6 @@
 namespace tally {
 namespace {
 
-constexpr int kChannel = 1;
 // What may stand around a key and a value.
 constexpr std::string_view kBlanks = " \t";
 
@@ -111,7 +110,7 @@ SettingsFileRead ReadSettingsLines(const std::vector<std::string>& lines) {
 SettingsFileRead ReadSettingsFile(std::string_view folder, std::string_view name) {
   Files files;
   files.drives.current_dir = folder;
-  const int opened = OpenFile(files, kChannel, name, FileMode::kInput);
+  const int opened = OpenFile(files, kMainChannel, name, FileMode::kInput);
   if (opened == kFileNotFound) return std::vector<SettingsFileEntry>{};
   LineParse parse;
   if (opened != 0) {
@@ -122,13 +121,13 @@ SettingsFileRead ReadSettingsFile(std::string_view folder, std::string_view name
   }
   int number = 0;
   std::string line;
-  while (!EndOfFile(files, kChannel)) {
+  while (!EndOfFile(files, kMainChannel)) {
     ++number;
-    if (const int read = ReadLine(files, kChannel, line); read != 0) {
+    if (const int read = ReadLine(files, kMainChannel, line); read != 0) {
       parse.Refuse(number, "cannot be read: " + ConditionWords(read));
       break;
     }
-    if (static_cast<std::size_t>(FilePosition(files, kChannel) - 1) > kMostSettingsFileBytes) {
+    if (static_cast<std::size_t>(FilePosition(files, kMainChannel) - 1) > kMostSettingsFileBytes) {
       parse.Refuse(number,
                    "the file goes on past " + std::to_string(kMostSettingsFileBytes) + " bytes");
       break;
