@@ -81,7 +81,7 @@ Figures Measure(int runs, const fs::path& folder, const std::string& setting,
     const auto start = std::chrono::steady_clock::now();
     std::optional<PrintJob> job = MakePrintJob(format, 2, 5, state, clock, rules);
     if (job) job->options = options;
-    const int condition = job ? SendJob(printer, *job, true) : -1;
+    const int condition = job ? ConditionNumber(SendJob(printer, *job, true)) : -1;
     const auto end = std::chrono::steady_clock::now();
     if (condition != 0) {
       std::fprintf(stderr, "print job failed: %d\n", condition);
@@ -102,7 +102,7 @@ void CountWrites(const fs::path& folder) {
   Printer printer = MakePrinter(raw.string(), "", clock);
   std::optional<PrintJob> job = MakePrintJob(kBenchFormat, 2, 5, state, clock);
   const long before = WriteCalls();
-  if (!job || SendJob(printer, *job, true) != 0) std::exit(1);
+  if (!job || SendJob(printer, *job, true) != Condition::kNone) std::exit(1);
   const long writes = WriteCalls() - before;
   std::FILE* printed = std::fopen(raw.c_str(), "rb");
   long lines = 0, bytes = 0;

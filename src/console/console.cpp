@@ -17,9 +17,9 @@ void EndConsole(Console& con) {
   // The job's command gets its time limit, even when an ending signal
   // brought us here.
   con.printer.wake = {};
-  [[maybe_unused]] int printed = EndJob(con.printer);
+  [[maybe_unused]] Condition printed = EndJob(con.printer);
   CloseJob(con.printer);  // a job that failed to end goes as it stands
-  [[maybe_unused]] int closed = CloseAll(con.files);
+  [[maybe_unused]] Condition closed = CloseAll(con.files);
 }
 
 }  // namespace tally

@@ -12,6 +12,8 @@
 #include "shell/window.hpp"
 
 namespace tally {
+
+using enum Condition;
 namespace {
 
 constexpr int kMessageRow = 13;
@@ -61,7 +63,7 @@ CopyFiles FilesFor(const CopyWords& mode, char letter) {
   return {here, on_drive};
 }
 
-bool Step(Context& ctx, const std::function<int()>& op) {
+bool Step(Context& ctx, const std::function<Condition()>& op) {
   return GuardedStep(ctx, ErrorBoxSet::kToolSet, op);
 }
 

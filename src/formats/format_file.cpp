@@ -7,6 +7,8 @@
 #include "console/text/numtext.hpp"
 
 namespace tally {
+
+using enum Condition;
 namespace {
 
 constexpr int kFieldCount = 15;
@@ -78,27 +80,28 @@ WorksheetFormat ParseFormatRecord(std::string_view line) {
   return f;
 }
 
-int WriteFormatRecord(Files& files, int channel, const WorksheetFormat& format) {
+Condition WriteFormatRecord(Files& files, int channel, const WorksheetFormat& format) {
   return WriteRecord(files, channel, FormatRecordFields(format));
 }
 
-int ReadFormatRecord(Files& files, int channel, WorksheetFormat& format) {
+Condition ReadFormatRecord(Files& files, int channel, WorksheetFormat& format) {
   std::string_view line;
   do {
     if (EndOfFile(files, channel)) return kInputPastEnd;
-    if (int condition = ReadLineView(files, channel, line)) return condition;
+    if (const Condition condition = ReadLineView(files, channel, line); condition != kNone)
+      return condition;
   } while (line.find_first_not_of(' ') == std::string_view::npos);
   ParseFormatRecordInto(line, format);
-  return 0;
+  return kNone;
 }
 
 RecordRead ReadNextFormat(Context& ctx, ErrorBoxSet set, int channel, WorksheetFormat& format) {
   bool at_end = false;
   const bool read = GuardedStep(ctx, set, [&] {
-    const int condition = ReadFormatRecord(ctx.con.files, channel, format);
+    const Condition condition = ReadFormatRecord(ctx.con.files, channel, format);
     if (condition == kInputPastEnd) {
       at_end = true;
-      return 0;
+      return kNone;
     }
     return condition;
   });
@@ -153,7 +156,7 @@ FormatSearch FindFormat(Context& ctx, std::string_view name) {
 
 bool RewriteFormatFile(Context& ctx, const std::function<bool(Context&)>& copy_records) {
   Files& files = ctx.con.files;
-  const auto step = [&](const std::function<int()>& op) {
+  const auto step = [&](const std::function<Condition()>& op) {
     return GuardedStep(ctx, ErrorBoxSet::kFormatSet, op);
   };
   ScratchCopy scratch(files);

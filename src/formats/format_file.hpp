@@ -37,10 +37,10 @@ std::vector<RecordField> FormatRecordFields(const WorksheetFormat& format);
 WorksheetFormat ParseFormatRecord(std::string_view line);
 
 // One record line to a writing channel.
-int WriteFormatRecord(Files& files, int channel, const WorksheetFormat& format);
+Condition WriteFormatRecord(Files& files, int channel, const WorksheetFormat& format);
 // The next record of a reading channel, the empty lines before it skipped;
 // 62 when only empty lines are left.
-int ReadFormatRecord(Files& files, int channel, WorksheetFormat& format);
+Condition ReadFormatRecord(Files& files, int channel, WorksheetFormat& format);
 
 // Outcome of a guarded read of the next record.
 enum class RecordRead { kRecord, kEnd, kDropped };

@@ -30,7 +30,7 @@ enum class ListEnd {
   kCleared,  // the empty list has cleared its own window
 };
 
-bool Step(Context& ctx, const std::function<int()>& op) { return GuardedStep(ctx, kSet, op); }
+bool Step(Context& ctx, const std::function<Condition()>& op) { return GuardedStep(ctx, kSet, op); }
 
 void DrawFrame(Screen& s) {
   DrawWindow(s, {.top = 4, .left = 37, .width = 27, .rows_below = 11}, kBlue, kCyan);

@@ -19,6 +19,8 @@
 #include "shell/window.hpp"
 
 namespace tally {
+
+using enum Condition;
 namespace {
 
 // The name the job goes by in a PDF reader and a print queue.
@@ -64,13 +66,13 @@ struct ListPrinter {
   Context& ctx;
 
   bool Stopped() const { return ctx.error_abort_flag != ErrorAbortFlag::kNone; }
-  void Send(const std::function<int(Printer&)>& piece) {
+  void Send(const std::function<Condition(Printer&)>& piece) {
     if (Stopped()) return;
     Guarded(ctx, ErrorBoxSet::kListPrintSet, [&] { return piece(ctx.con.printer); });
   }
   void Field(int column, std::string_view text) {
     Send([&](Printer& p) {
-      if (int condition = PrinterTab(p, column)) return condition;
+      if (const Condition condition = PrinterTab(p, column); condition != kNone) return condition;
       return PrinterWrite(p, text);
     });
   }
@@ -126,7 +128,7 @@ void PrintRecordRow(ListPrinter& out, const WorksheetFormat& format) {
   out.EndLine();
 }
 
-bool Step(Context& ctx, const std::function<int()>& op) {
+bool Step(Context& ctx, const std::function<Condition()>& op) {
   return GuardedStep(ctx, ErrorBoxSet::kListPrintSet, op);
 }
 

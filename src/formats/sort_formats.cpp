@@ -51,7 +51,7 @@ bool NameBefore(const RecordSpot& a, const RecordSpot& b) {
 
 bool GroupBefore(const RecordSpot& a, const RecordSpot& b) { return a.type_group < b.type_group; }
 
-bool Step(Context& ctx, const std::function<int()>& op) {
+bool Step(Context& ctx, const std::function<Condition()>& op) {
   return GuardedStep(ctx, ErrorBoxSet::kFormatSet, op);
 }
 

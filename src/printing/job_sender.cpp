@@ -3,9 +3,11 @@
 #include "printing/page_notice.hpp"
 
 namespace tally {
+
+using enum Condition;
 namespace {
 
-int SendOne(Printer& printer, const PrintPiece& piece) {
+Condition SendOne(Printer& printer, const PrintPiece& piece) {
   switch (piece.kind) {
     case PieceKind::kText:
       return PrinterWrite(printer, piece.text);
@@ -22,7 +24,7 @@ int SendOne(Printer& printer, const PrintPiece& piece) {
     case PieceKind::kCheck:
       break;
   }
-  return 0;
+  return kNone;
 }
 
 }  // namespace
@@ -53,30 +55,30 @@ SendOutcome SendPieces(Context& ctx, PrintOrigin print_origin,
   return SendOutcome::kDone;
 }
 
-int SendPiecesTo(Printer& printer, const std::vector<PrintPiece>& pieces) {
+Condition SendPiecesTo(Printer& printer, const std::vector<PrintPiece>& pieces) {
   for (const PrintPiece& piece : pieces) {
-    if (int condition = SendOne(printer, piece)) return condition;
+    if (const Condition condition = SendOne(printer, piece); condition != kNone) return condition;
   }
-  return 0;
+  return kNone;
 }
 
-int SendJob(Printer& printer, const PrintJob& job, bool with_answers) {
-  int condition = BeginJob(printer, WorksheetJobTitle(job.format));
-  if (condition == 0) condition = SendPiecesTo(printer, WorksheetPieces(job));
-  if (condition == 0 && with_answers) condition = SendPiecesTo(printer, AnswerPieces(job));
-  if (condition == 0) condition = EndJob(printer);
+Condition SendJob(Printer& printer, const PrintJob& job, bool with_answers) {
+  Condition condition = BeginJob(printer, WorksheetJobTitle(job.format));
+  if (condition == kNone) condition = SendPiecesTo(printer, WorksheetPieces(job));
+  if (condition == kNone && with_answers) condition = SendPiecesTo(printer, AnswerPieces(job));
+  if (condition == kNone) condition = EndJob(printer);
   return condition;
 }
 
-int SendJobsAsOne(Printer& printer, std::span<const PrintJob> jobs, JobSheets sheets,
-                  std::string_view title) {
-  int condition = BeginJob(printer, title);
+Condition SendJobsAsOne(Printer& printer, std::span<const PrintJob> jobs, JobSheets sheets,
+                        std::string_view title) {
+  Condition condition = BeginJob(printer, title);
   for (const PrintJob& job : jobs) {
-    if (condition != 0) break;
+    if (condition != kNone) break;
     condition = SendPiecesTo(
         printer, sheets == JobSheets::kWorksheets ? WorksheetPieces(job) : AnswerPieces(job));
   }
-  if (condition == 0) condition = EndJob(printer);
+  if (condition == kNone) condition = EndJob(printer);
   return condition;
 }
 

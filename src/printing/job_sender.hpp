@@ -23,20 +23,20 @@ enum class SendOutcome { kDone, kAbandoned };
 SendOutcome SendPieces(Context& ctx, PrintOrigin print_origin,
                        const std::vector<PrintPiece>& pieces, int* pages_begun = nullptr);
 
-// Without a screen: 0 when every piece went, else the condition of the first
+// Without a screen: kNone when every piece went, else the condition of the first
 // that failed, after which nothing more is sent.
-int SendPiecesTo(Printer& printer, const std::vector<PrintPiece>& pieces);
+Condition SendPiecesTo(Printer& printer, const std::vector<PrintPiece>& pieces);
 
 // A whole job with no screen: BeginJob, the worksheet pages, the answer sheet
-// when asked for, EndJob. 0, or the first failure. A failed job is not ended:
+// when asked for, EndJob. kNone, or the first failure. A failed job is not ended:
 // the caller drops the printer, so a PDF that failed part way is never made.
-int SendJob(Printer& printer, const PrintJob& job, bool with_answers);
+Condition SendJob(Printer& printer, const PrintJob& job, bool with_answers);
 
 enum class JobSheets { kWorksheets, kAnswers };
 
 // Several jobs' worksheet pages, or their answer sheets, one after another as
-// one job named title: 0, or the first failure, the job left as SendJob leaves it.
-int SendJobsAsOne(Printer& printer, std::span<const PrintJob> jobs, JobSheets sheets,
-                  std::string_view title);
+// one job named title: kNone, or the first failure, the job left as SendJob leaves it.
+Condition SendJobsAsOne(Printer& printer, std::span<const PrintJob> jobs, JobSheets sheets,
+                        std::string_view title);
 
 }  // namespace tally

@@ -148,7 +148,7 @@ int ListSavedFormats(CommandLineSetup& setup) {
     setup.out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
     piece.clear();
   };
-  const int condition = VisitSavedRecordsTwice(
+  const Condition condition = VisitSavedRecordsTwice(
       setup.files,
       [&](const WorksheetFormat& record) {
         FillRow(record, measured);
@@ -160,7 +160,7 @@ int ListSavedFormats(CommandLineSetup& setup) {
         if (piece.size() >= kPiece) send();
       });
   send();
-  if (condition != 0) {
+  if (condition != Condition::kNone) {
     setup.err << "tallypad: cannot read " << kFormatFileName << ": "
               << FailureReason(condition, setup.files.last_failure) << "\n";
     return kExitFailed;

@@ -23,6 +23,8 @@
 #include "program/seed_record.hpp"
 
 namespace tally {
+
+using enum Condition;
 namespace {
 
 namespace fs = std::filesystem;
@@ -87,8 +89,8 @@ std::uint16_t AwaitOtherReseed(CommandLineSetup& setup, std::uint16_t value) {
 // rules, which must have passed RulesFault.
 // The data file's lock, for the seeds; the words why not when it cannot be had.
 std::optional<std::string> LockSeeds(CommandLineSetup& setup, FileLock& lock) {
-  const int condition = LockFile(setup.files, kLockFileName, kLockWaitMs, lock);
-  if (condition == 0) return std::nullopt;
+  const Condition condition = LockFile(setup.files, kLockFileName, kLockWaitMs, lock);
+  if (condition == kNone) return std::nullopt;
   const std::string lock_file(kLockFileName);
   if (condition == kFileAlreadyOpen) return lock_file + " is held by another copy of the program";
   return "cannot lock " + lock_file + ": " + FailureReason(condition, setup.files.last_failure);
@@ -229,11 +231,11 @@ std::variant<PrintPlan, int> PlanPrint(const PrintRequest& request, CommandLineS
   }
   const std::string name = TrimBlanks(request.name);
   std::optional<WorksheetFormat> format;
-  const int read = VisitSavedRecords(setup.files, [&](const WorksheetFormat& record) {
+  const Condition read = VisitSavedRecords(setup.files, [&](const WorksheetFormat& record) {
     if (TrimBlanks(record.name) == name) format = record;
     return !format;
   });
-  if (read != 0) {
+  if (read != kNone) {
     return Refuse(setup, "cannot read " + std::string(kFormatFileName) + ": " +
                              FailureReason(read, setup.files.last_failure));
   }
@@ -268,10 +270,10 @@ std::variant<PrintPlan, int> PlanPrint(const PrintRequest& request, CommandLineS
 }
 
 SentJob SendWholeJob(CommandLineSetup& setup, Printer& printer, std::string_view what,
-                     const std::function<int(Printer&)>& send) {
+                     const std::function<Condition(Printer&)>& send) {
   if (int signal = EndingSignal(printer)) return {kExitSignalled + signal, {}};
   const RawFileMark mark = MarkRawFile(printer);
-  int condition = 0;
+  Condition condition = kNone;
   int signal = 0;
   try {
     condition = send(printer);
@@ -288,7 +290,7 @@ SentJob SendWholeJob(CommandLineSetup& setup, Printer& printer, std::string_view
     if (!made.empty()) fs::remove(made, ignored);
     return {kExitSignalled + signal, {}};
   }
-  if (condition != 0) {
+  if (condition != kNone) {
     std::string why = FailureReason(condition, printer.last_failure);
     if (const std::string& how = CommandFailure(printer); !how.empty()) why += ": " + how;
     const std::string said = CommandMessage(printer);

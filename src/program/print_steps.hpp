@@ -59,6 +59,6 @@ struct SentJob {
 // line, and gives kExitFailed; an ending signal drops it the same way without
 // a word and gives kExitSignalled + the signal.
 SentJob SendWholeJob(CommandLineSetup& setup, Printer& printer, std::string_view what,
-                     const std::function<int(Printer&)>& send);
+                     const std::function<Condition(Printer&)>& send);
 
 }  // namespace tally

@@ -5,10 +5,12 @@
 #include "formats/format_file.hpp"
 
 namespace tally {
+
+using enum Condition;
 namespace {
 
 struct ConditionText {
-  int condition;
+  Condition condition;
   std::string_view words;
 };
 constexpr ConditionText kConditionTexts[] = {
@@ -30,65 +32,67 @@ constexpr ConditionText kConditionTexts[] = {
 
 // Closes the file after a pass over it: the failure that came first is the
 // one told, with what the system said of it.
-int CloseAfter(Files& files, int condition) {
+Condition CloseAfter(Files& files, Condition condition) {
   const SystemFailure failure = files.last_failure;
-  const int closed = CloseAll(files);
-  if (condition == 0) return closed;
+  const Condition closed = CloseAll(files);
+  if (condition == kNone) return closed;
   files.last_failure = failure;
   return condition;
 }
 
 }  // namespace
 
-int VisitSavedRecords(Files& files, const std::function<bool(const WorksheetFormat&)>& visit) {
-  int condition = OpenFile(files, kMainChannel, kFormatFileName, FileMode::kInput);
-  if (condition == kFileNotFound) return 0;
+Condition VisitSavedRecords(Files& files,
+                            const std::function<bool(const WorksheetFormat&)>& visit) {
+  Condition condition = OpenFile(files, kMainChannel, kFormatFileName, FileMode::kInput);
+  if (condition == kFileNotFound) return kNone;
   WorksheetFormat record;
-  while (condition == 0) {
+  while (condition == kNone) {
     condition = ReadFormatRecord(files, kMainChannel, record);
     if (condition == kInputPastEnd) {
-      condition = 0;
+      condition = kNone;
       break;
     }
-    if (condition == 0 && !visit(record)) break;
+    if (condition == kNone && !visit(record)) break;
   }
   return CloseAfter(files, condition);
 }
 
-int VisitSavedRecordsTwice(Files& files, const std::function<void(const WorksheetFormat&)>& first,
-                           const std::function<void(const WorksheetFormat&)>& second) {
-  int condition = OpenFile(files, kMainChannel, kFormatFileName, FileMode::kInput);
-  if (condition == kFileNotFound) return 0;
+Condition VisitSavedRecordsTwice(Files& files,
+                                 const std::function<void(const WorksheetFormat&)>& first,
+                                 const std::function<void(const WorksheetFormat&)>& second) {
+  Condition condition = OpenFile(files, kMainChannel, kFormatFileName, FileMode::kInput);
+  if (condition == kFileNotFound) return kNone;
   WorksheetFormat record;
   long records = 0;
-  while (condition == 0) {
+  while (condition == kNone) {
     condition = ReadFormatRecord(files, kMainChannel, record);
     if (condition == kInputPastEnd) {
-      condition = 0;
+      condition = kNone;
       break;
     }
-    if (condition == 0) {
+    if (condition == kNone) {
       first(record);
       ++records;
     }
   }
-  if (condition == 0) condition = SeekFile(files, kMainChannel, 1);
-  for (long read = 0; condition == 0 && read < records; ++read) {
+  if (condition == kNone) condition = SeekFile(files, kMainChannel, 1);
+  for (long read = 0; condition == kNone && read < records; ++read) {
     condition = ReadFormatRecord(files, kMainChannel, record);
-    if (condition == 0) second(record);
+    if (condition == kNone) second(record);
   }
-  if (condition == kInputPastEnd) condition = 0;  // the file was cut short in between
+  if (condition == kInputPastEnd) condition = kNone;  // the file was cut short in between
   return CloseAfter(files, condition);
 }
 
-std::string ConditionWords(int condition) {
+std::string ConditionWords(Condition condition) {
   for (const ConditionText& text : kConditionTexts) {
     if (text.condition == condition) return std::string(text.words);
   }
-  return "error " + std::to_string(condition);
+  return "error " + std::to_string(ConditionNumber(condition));
 }
 
-std::string FailureReason(int condition, const SystemFailure& failure) {
+std::string FailureReason(Condition condition, const SystemFailure& failure) {
   if (failure.error == 0) return ConditionWords(condition);
   const std::string words = FailureWords(failure);
   return condition == kPrinterOutOfPaper ? ConditionWords(condition) + ": " + words : words;

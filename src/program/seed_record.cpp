@@ -23,7 +23,7 @@ constexpr std::string_view kHexDigits = "0123456789abcdef";
 // it is a regular file.
 int OpenRecord(const Files& files, int flags) {
   std::string path;
-  if (ResolveFileName(files.drives, kSeedRecordName, path) != 0) return -1;
+  if (ResolveFileName(files.drives, kSeedRecordName, path) != Condition::kNone) return -1;
   const int fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) return -1;
   struct stat st {};

@@ -12,6 +12,8 @@
 #include "program/saved_records.hpp"
 
 namespace tally {
+
+using enum Condition;
 namespace {
 
 // What may stand around a key and a value.
@@ -90,7 +92,7 @@ class LineParse {
 
 // What stands in the file's place when it cannot be opened, in words. A link
 // is followed, as the open followed it; stat opens nothing, so waits for nothing.
-std::string OpenFault(const std::string& path, int condition) {
+std::string OpenFault(const std::string& path, Condition condition) {
   struct stat st {};
   if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "a folder, not a file";
   return "cannot be read: " + ConditionWords(condition);
@@ -110,10 +112,10 @@ SettingsFileRead ReadSettingsLines(const std::vector<std::string>& lines) {
 SettingsFileRead ReadSettingsFile(std::string_view folder, std::string_view name) {
   Files files;
   files.drives.current_dir = folder;
-  const int opened = OpenFile(files, kMainChannel, name, FileMode::kInput);
+  const Condition opened = OpenFile(files, kMainChannel, name, FileMode::kInput);
   if (opened == kFileNotFound) return std::vector<SettingsFileEntry>{};
   LineParse parse;
-  if (opened != 0) {
+  if (opened != kNone) {
     std::string path;
     ResolveFileName(files.drives, name, path);
     parse.Refuse(0, OpenFault(path, opened));
@@ -123,7 +125,7 @@ SettingsFileRead ReadSettingsFile(std::string_view folder, std::string_view name
   std::string line;
   while (!EndOfFile(files, kMainChannel)) {
     ++number;
-    if (const int read = ReadLine(files, kMainChannel, line); read != 0) {
+    if (const Condition read = ReadLine(files, kMainChannel, line); read != kNone) {
       parse.Refuse(number, "cannot be read: " + ConditionWords(read));
       break;
     }

@@ -40,8 +40,8 @@ enum class Action {
 };
 
 struct ErrorRule {
-  std::array<int, 2> numbers;  // a 0 fills an unused slot
-  Rect box;                    // the frame
+  std::array<Condition, 2> conditions;  // kNone fills an unused slot
+  Rect box;                             // the frame
   std::span<const BoxLine> lines;
   Action on_esc;
   Action on_other;  // any character but Esc, the 0 of an extended key included
@@ -145,9 +145,10 @@ constexpr BoxLine kWriteProtectedLines[] = {
 };
 
 using enum Action;
-using enum ErrorAbortFlag;
+using enum Condition;
+using ErrorAbortFlag::kCopyOntoItself, ErrorAbortFlag::kDropped, ErrorAbortFlag::kToolFileMissing;
 
-// Rows: numbers; box frame; lines; on Esc; on any other key; the flag a
+// Rows: conditions; box frame; lines; on Esc; on any other key; the flag a
 // drop leaves.
 
 // The disk rules the Create screens share with list printing, recall printing
@@ -214,10 +215,10 @@ constexpr SetRules kSetRules[] = {
 };
 // clang-format on
 
-const ErrorRule* FindRule(const SetRules& set, int number) {
+const ErrorRule* FindRule(const SetRules& set, Condition condition) {
   for (const ErrorRule& rule : set.rules) {
-    for (int listed : rule.numbers) {
-      if (listed == number) return &rule;
+    for (Condition listed : rule.conditions) {
+      if (listed == condition) return &rule;
     }
   }
   return nullptr;
@@ -241,8 +242,8 @@ void EraseBox(Screen& screen, const Rect& box) {
 // Why the operation failed, in the words of what failed: the path and the
 // system's reason, or what a failed print command said last. A printer box
 // tells of the printer alone; a file's failure is told before a printer's.
-std::string FailureText(const Console& con, int number, std::size_t room) {
-  const bool printer_box = number == kPrinterFault || number == kPrinterOutOfPaper;
+std::string FailureText(const Console& con, Condition condition, std::size_t room) {
+  const bool printer_box = condition == kPrinterFault || condition == kPrinterOutOfPaper;
   if (!printer_box && con.files.last_failure.error != 0) {
     return FailureWords(con.files.last_failure, room);
   }
@@ -252,8 +253,8 @@ std::string FailureText(const Console& con, int number, std::size_t room) {
 
 // The words stand on row 25, in the box's colours, while the box waits.
 // Returns the row as it was, to be put back when the key comes.
-std::optional<SavedHintRow> ShowFailureText(Console& con, int number) {
-  const std::string words = FailureText(con, number, kCols - 1);
+std::optional<SavedHintRow> ShowFailureText(Console& con, Condition condition) {
+  const std::string words = FailureText(con, condition, kCols - 1);
   if (words.empty()) return std::nullopt;
   Screen& screen = con.screen;
   const SavedHintRow was = SaveHintRow(screen);
@@ -278,26 +279,26 @@ Action ReadBoxKey(Console& con, Action on_esc, Action on_other) {
 
 }  // namespace
 
-void Guarded(Context& ctx, ErrorBoxSet set, const std::function<int()>& op) {
+void Guarded(Context& ctx, ErrorBoxSet set, const std::function<Condition()>& op) {
   const SetRules& rules = kSetRules[static_cast<int>(set)];
   for (;;) {
     // What an earlier operation left would tell of the wrong failure.
     ctx.con.files.last_failure = {};
     ctx.con.printer.last_failure = {};
-    const int number = op();
-    if (number == 0) return;
-    const ErrorRule* rule = FindRule(rules, number);
+    const Condition condition = op();
+    if (condition == kNone) return;
+    const ErrorRule* rule = FindRule(rules, condition);
     if (rule == nullptr) {
       // The end clears the screen: there is no row to put back.
-      (void)ShowFailureText(ctx.con, number);
-      FatalError(ctx, number);
+      (void)ShowFailureText(ctx.con, condition);
+      FatalError(ctx, ConditionNumber(condition));
     }
     if (rule->on_esc == kSkipWithoutBox) {
       ctx.error_abort_flag = rule->skip_flag;
       return;
     }
     ShowBox(ctx.con.screen, rule->box, rule->lines);
-    const std::optional<SavedHintRow> hint_row = ShowFailureText(ctx.con, number);
+    const std::optional<SavedHintRow> hint_row = ShowFailureText(ctx.con, condition);
     const Action action = ReadBoxKey(ctx.con, rule->on_esc, rule->on_other);
     if (hint_row) RestoreHintRow(ctx.con.screen, *hint_row);
     switch (action) {
@@ -322,7 +323,7 @@ void Guarded(Context& ctx, ErrorBoxSet set, const std::function<int()>& op) {
   }
 }
 
-bool GuardedStep(Context& ctx, ErrorBoxSet set, const std::function<int()>& op) {
+bool GuardedStep(Context& ctx, ErrorBoxSet set, const std::function<Condition()>& op) {
   ctx.error_abort_flag = ErrorAbortFlag::kNone;
   Guarded(ctx, set, op);
   return ctx.error_abort_flag == ErrorAbortFlag::kNone;

@@ -20,19 +20,19 @@ enum class ErrorBoxSet {
   kShellSet,        // start-up, menus, windows, help, calendar
 };
 
-// Runs op, which gives 0 when it went through or a failure number. On a
-// failure the set's box for that number is shown and the key pressed there
+// Runs op, which gives kNone when it went through or a failure. On a
+// failure the set's box for that condition is shown and the key pressed there
 // decides: op runs again, or it is dropped with error_abort_flag set and the
 // caller goes on, or the program ends (FatalError). The flag is left alone
 // when op goes through. While a box waits, row 25 says why in the words of
 // what failed: the path and the system's reason that the console's files or
 // printer noted, or a failed print command's last line; the key puts the row
 // back as it was (after the unanticipated box the screen is cleared).
-void Guarded(Context& ctx, ErrorBoxSet set, const std::function<int()>& op);
+void Guarded(Context& ctx, ErrorBoxSet set, const std::function<Condition()>& op);
 
 // Guarded with the flag cleared first, as a caller that checks a statement
 // does: true when the statement went through, false when it was dropped.
-bool GuardedStep(Context& ctx, ErrorBoxSet set, const std::function<int()>& op);
+bool GuardedStep(Context& ctx, ErrorBoxSet set, const std::function<Condition()>& op);
 
 // Erases the printer box that an Esc left standing while the printing winds
 // down; does nothing when no box is left up.

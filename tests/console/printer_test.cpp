@@ -124,16 +124,16 @@ TEST_F(PrinterTest, RawFileGetsEveryByteUnchangedAndAppendedAcrossJobs) {
   WriteFile(out, "OLD\r\n");
   Printer printer = MakePrinter(out.string(), "", clock_);
 
-  ASSERT_EQ(BeginJob(printer), 0);
-  EXPECT_EQ(PrinterWrite(printer, "AB"), 0);
-  EXPECT_EQ(PrinterWrite(printer, "\x1b\x0f\x0c"), 0);
-  EXPECT_EQ(PrinterEndLine(printer), 0);
-  EXPECT_EQ(PrinterWrite(printer, AllBytes()), 0);
-  ASSERT_EQ(EndJob(printer), 0);
-  ASSERT_EQ(BeginJob(printer), 0);
-  EXPECT_EQ(PrinterWrite(printer, "Z"), 0);
-  EXPECT_EQ(PrinterEndLine(printer), 0);
-  ASSERT_EQ(EndJob(printer), 0);
+  ASSERT_EQ(BeginJob(printer), Condition::kNone);
+  EXPECT_EQ(PrinterWrite(printer, "AB"), Condition::kNone);
+  EXPECT_EQ(PrinterWrite(printer, "\x1b\x0f\x0c"), Condition::kNone);
+  EXPECT_EQ(PrinterEndLine(printer), Condition::kNone);
+  EXPECT_EQ(PrinterWrite(printer, AllBytes()), Condition::kNone);
+  ASSERT_EQ(EndJob(printer), Condition::kNone);
+  ASSERT_EQ(BeginJob(printer), Condition::kNone);
+  EXPECT_EQ(PrinterWrite(printer, "Z"), Condition::kNone);
+  EXPECT_EQ(PrinterEndLine(printer), Condition::kNone);
+  ASSERT_EQ(EndJob(printer), Condition::kNone);
 
   EXPECT_EQ(ReadFile(out), "OLD\r\nAB\x1b\x0f\x0c\r\n" + AllBytes() + "Z\r\n");
 }
@@ -142,10 +142,10 @@ TEST_F(PrinterTest, RawCommandHasTheJobOnItsInputWhenEndJobReturns) {
   const fs::path out = dir_ / "piped.prn";
   Printer printer = MakePrinter("|cat > " + Quoted(out), "", clock_);
 
-  ASSERT_EQ(BeginJob(printer), 0);
-  EXPECT_EQ(PrinterWrite(printer, AllBytes()), 0);
-  EXPECT_EQ(PrinterEndLine(printer), 0);
-  ASSERT_EQ(EndJob(printer), 0);
+  ASSERT_EQ(BeginJob(printer), Condition::kNone);
+  EXPECT_EQ(PrinterWrite(printer, AllBytes()), Condition::kNone);
+  EXPECT_EQ(PrinterEndLine(printer), Condition::kNone);
+  ASSERT_EQ(EndJob(printer), Condition::kNone);
 
   EXPECT_EQ(ReadFile(out), AllBytes() + "\r\n");
 }
@@ -165,11 +165,11 @@ TEST_F(PrinterTest, CommandThatFailsIsAPrinterFault) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Printer printer = MakePrinter(std::string("|") + c.command, "", clock_);
-    ASSERT_EQ(BeginJob(printer), 0);
+    ASSERT_EQ(BeginJob(printer), Condition::kNone);
     if (c.reads_its_input) {
-      EXPECT_EQ(PrinterWrite(printer, "text\r\n"), 0);
+      EXPECT_EQ(PrinterWrite(printer, "text\r\n"), Condition::kNone);
     }
-    EXPECT_EQ(EndJob(printer), kPrinterFault);
+    EXPECT_EQ(EndJob(printer), Condition::kPrinterFault);
   }
 }
 
@@ -183,9 +183,9 @@ TEST_F(PrinterTest, CommandThatHangsIsEndedAfterItsTimeLimit) {
     std::snprintf(setting, sizeof setting, command, out.c_str());
     Printer printer = MakePrinter(std::string("|") + setting, "", clock_);
     printer.command_wait_ms = 200;
-    ASSERT_EQ(PrinterWrite(printer, "SENT"), 0);
+    ASSERT_EQ(PrinterWrite(printer, "SENT"), Condition::kNone);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(EndJob(printer), kPrinterFault);
+    EXPECT_EQ(EndJob(printer), Condition::kPrinterFault);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(ReadFile(out), "SENT");
   }
@@ -193,21 +193,21 @@ TEST_F(PrinterTest, CommandThatHangsIsEndedAfterItsTimeLimit) {
 
 TEST_F(PrinterTest, EndJobWithoutAJobSucceedsBeforeAnythingElse) {
   Printer printer = MakePrinter((dir_ / "none.prn").string(), "", clock_);
-  printer.faults = {{.nth = 1, .condition = kPrinterFault}};
-  EXPECT_EQ(EndJob(printer), 0);
+  printer.faults = {{.nth = 1, .condition = Condition::kPrinterFault}};
+  EXPECT_EQ(EndJob(printer), Condition::kNone);
   EXPECT_EQ(printer.faults[0].seen, 0);  // the fault waits for a real operation
-  EXPECT_EQ(PrinterWrite(printer, "x"), kPrinterFault);
+  EXPECT_EQ(PrinterWrite(printer, "x"), Condition::kPrinterFault);
 }
 
 TEST_F(PrinterTest, CommandThatStopsReadingGivesAFaultAndNoSignal) {
   Printer printer = MakePrinter("|exit 0", "", clock_);
-  ASSERT_EQ(BeginJob(printer), 0);
+  ASSERT_EQ(BeginJob(printer), Condition::kNone);
   // More than a pipe holds, so the write meets the closed end.
-  EXPECT_EQ(PrinterWrite(printer, std::string(1 << 20, 'x')), kPrinterFault);
+  EXPECT_EQ(PrinterWrite(printer, std::string(1 << 20, 'x')), Condition::kPrinterFault);
   sigset_t pending;
   sigpending(&pending);
   EXPECT_FALSE(sigismember(&pending, SIGPIPE));
-  EXPECT_EQ(EndJob(printer), 0);  // the command itself ended well
+  EXPECT_EQ(EndJob(printer), Condition::kNone);  // the command itself ended well
 }
 
 // A command that exits without reading all of its job has failed, whatever
@@ -216,18 +216,19 @@ TEST_F(PrinterTest, CommandThatLeavesPartOfItsJobUnreadHasFailed) {
   struct Case {
     const char* name;
     const char* command;  // %s is the file it writes what it took to
-    int condition;
+    Condition condition;
     size_t kept;
     const char* failure;
   };
   const Case cases[] = {
-      {"reads nothing", "true", kPrinterFault, 0, "the print command took 0 of 12635 bytes"},
-      {"reads the first 100 bytes", "head -c 100 > '%s'", kPrinterFault, 100,
+      {"reads nothing", "true", Condition::kPrinterFault, 0,
+       "the print command took 0 of 12635 bytes"},
+      {"reads the first 100 bytes", "head -c 100 > '%s'", Condition::kPrinterFault, 100,
        "the print command took 100 of 12635 bytes"},
-      {"reads all but the last byte", "head -c 12634 > '%s'", kPrinterFault, 12634,
+      {"reads all but the last byte", "head -c 12634 > '%s'", Condition::kPrinterFault, 12634,
        "the print command took 12634 of 12635 bytes"},
-      {"reads exactly the job", "head -c 12635 > '%s'; true", 0, 12635, ""},
-      {"reads to the end", "cat > '%s'", 0, 12635, ""},
+      {"reads exactly the job", "head -c 12635 > '%s'; true", Condition::kNone, 12635, ""},
+      {"reads to the end", "cat > '%s'", Condition::kNone, 12635, ""},
   };
   const std::string line = std::string(117, 'x') + "\r\n";
   for (const Case& c : cases) {
@@ -237,12 +238,12 @@ TEST_F(PrinterTest, CommandThatLeavesPartOfItsJobUnreadHasFailed) {
     char setting[512];
     std::snprintf(setting, sizeof setting, c.command, out.c_str());
     Printer printer = MakePrinter(std::string("|") + setting, "", clock_);
-    ASSERT_EQ(BeginJob(printer), 0);
+    ASSERT_EQ(BeginJob(printer), Condition::kNone);
     size_t sent = 0;
     for (; sent + line.size() <= 12635; sent += line.size()) {
-      ASSERT_EQ(PrinterWrite(printer, line), 0);
+      ASSERT_EQ(PrinterWrite(printer, line), Condition::kNone);
     }
-    ASSERT_EQ(PrinterWrite(printer, std::string(12635 - sent, 'y')), 0);
+    ASSERT_EQ(PrinterWrite(printer, std::string(12635 - sent, 'y')), Condition::kNone);
     EXPECT_EQ(EndJob(printer), c.condition);
     EXPECT_EQ(ReadFile(out).size(), c.kept);
     EXPECT_EQ(CommandFailure(printer), c.failure);
@@ -253,10 +254,10 @@ TEST_F(PrinterTest, CommandThatReadsNothingFailsEveryTime) {
   Printer printer = MakePrinter("|true", "", clock_);
   for (int run = 1; run <= 50; ++run) {
     SCOPED_TRACE(run);
-    ASSERT_EQ(BeginJob(printer), 0);
-    const int wrote = PrinterWrite(printer, "a line of the job\r\n");
-    const int ended = EndJob(printer);
-    EXPECT_EQ(wrote == 0 ? ended : wrote, kPrinterFault);
+    ASSERT_EQ(BeginJob(printer), Condition::kNone);
+    const Condition wrote = PrinterWrite(printer, "a line of the job\r\n");
+    const Condition ended = EndJob(printer);
+    EXPECT_EQ(wrote == Condition::kNone ? ended : wrote, Condition::kPrinterFault);
   }
 }
 
@@ -271,14 +272,14 @@ TEST_F(PrinterTest, CommandThatTakesNoBytesIsEndedAfterItsTimeLimit) {
     std::snprintf(setting, sizeof setting, command, pid_file.c_str());
     Printer printer = MakePrinter(std::string("|") + setting, "", clock_);
     printer.command_wait_ms = 300;
-    ASSERT_EQ(BeginJob(printer), 0);
+    ASSERT_EQ(BeginJob(printer), Condition::kNone);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(PrinterWrite(printer, std::string(1 << 20, 'x')), kPrinterFault);
+    EXPECT_EQ(PrinterWrite(printer, std::string(1 << 20, 'x')), Condition::kPrinterFault);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(CommandFailure(printer), "the print command took no bytes for 300 ms");
     const pid_t pid = std::stoi(ReadFile(pid_file));
     EXPECT_NE(kill(pid, 0), 0) << "the command is still running";
-    EXPECT_EQ(EndJob(printer), 0);  // the failure was told by the write
+    EXPECT_EQ(EndJob(printer), Condition::kNone);  // the failure was told by the write
   }
 }
 
@@ -289,18 +290,18 @@ TEST_F(PrinterTest, CloseJobEndsAJobWithoutFinishingIt) {
   const fs::path out = dir_ / "closed.prn";
   Printer command = MakePrinter("|sleep 0.2; cat > " + Quoted(out), "", clock_);
   command.wake = {-1, [] { return SIGTERM; }};
-  ASSERT_EQ(PrinterWrite(command, "TAKEN"), 0);
+  ASSERT_EQ(PrinterWrite(command, "TAKEN"), Condition::kNone);
   CloseJob(command);
   EXPECT_FALSE(command.in_job);
   EXPECT_EQ(ReadFile(out), "TAKEN");
 
   Printer pdf = PdfPrinter();
-  ASSERT_EQ(PrinterWrite(pdf, "DROPPED"), 0);
+  ASSERT_EQ(PrinterWrite(pdf, "DROPPED"), Condition::kNone);
   CloseJob(pdf);
   EXPECT_FALSE(pdf.in_job);
   EXPECT_FALSE(fs::exists(JobPdf()));
-  ASSERT_EQ(PrinterWrite(pdf, "KEPT"), 0);
-  ASSERT_EQ(EndJob(pdf), 0);
+  ASSERT_EQ(PrinterWrite(pdf, "KEPT"), Condition::kNone);
+  ASSERT_EQ(EndJob(pdf), Condition::kNone);
   EXPECT_EQ(PageText(JobPdf(), 1), "KEPT");
 }
 
@@ -311,7 +312,7 @@ TEST_F(PrinterTest, PrinterLetGoWithAJobOpenEndsItsCommandAtOnce) {
   std::optional<Printer> printer =
       MakePrinter("|echo $$ > " + Quoted(pid_file) + "; exec sleep 100000", "", clock_);
   printer->command_wait_ms = 100000;
-  ASSERT_EQ(PrinterWrite(*printer, "x"), 0);
+  ASSERT_EQ(PrinterWrite(*printer, "x"), Condition::kNone);
   for (int tries = 0; tries < 500 && ReadFile(pid_file).empty(); ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -362,7 +363,7 @@ TEST_F(PrinterTest, EndingSignalEndsAWaitForACommandAtOnce) {
         MakePrinter("|echo $$ > " + Quoted(pid_file) + "; exec sleep 100000", "", clock_);
     printer.command_wait_ms = 60000;
     printer.wake = {wake[0], EndingSignalForTest};
-    ASSERT_EQ(BeginJob(printer), 0);
+    ASSERT_EQ(BeginJob(printer), Condition::kNone);
     for (int tries = 0; tries < 500 && ReadFile(pid_file).empty(); ++tries) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -377,7 +378,7 @@ TEST_F(PrinterTest, EndingSignalEndsAWaitForACommandAtOnce) {
     const auto start = std::chrono::steady_clock::now();
     int signal = 0;
     try {
-      ASSERT_EQ(PrinterWrite(printer, std::string(c.job, 'x')), 0);
+      ASSERT_EQ(PrinterWrite(printer, std::string(c.job, 'x')), Condition::kNone);
       if (c.then_end_job) (void)EndJob(printer);
     } catch (const EndSignal& end) {
       signal = end.signal;
@@ -388,7 +389,7 @@ TEST_F(PrinterTest, EndingSignalEndsAWaitForACommandAtOnce) {
     EXPECT_LT(took, std::chrono::seconds(5));
     EXPECT_NE(kill(pid, 0), 0) << "the command is still running";
     printer.wake = {};
-    EXPECT_NE(EndJob(printer), 0);  // ends the job; the command did not finish it
+    EXPECT_NE(EndJob(printer), Condition::kNone);  // ends the job; the command did not finish it
     close(wake[0]);
     close(wake[1]);
   }
@@ -423,7 +424,7 @@ TEST_F(PrinterTest, EndingSignalStopsAWriteToADevice) {
     g_interrupted = c.before_the_piece ? SIGTERM : 0;
     Printer printer = MakePrinter(device.string(), "", clock_);
     printer.wake = {-1, InterruptedForTest};
-    ASSERT_EQ(BeginJob(printer), 0);
+    ASSERT_EQ(BeginJob(printer), Condition::kNone);
 
     // Should the write not stop, the device takes the job after 3 s: the test
     // fails, it does not hang.
@@ -457,7 +458,7 @@ TEST_F(PrinterTest, EndingSignalStopsAWriteToADevice) {
       EXPECT_EQ(waiting, 0) << "the piece was sent";
     }
     printer.wake = {};
-    EXPECT_EQ(EndJob(printer), 0);
+    EXPECT_EQ(EndJob(printer), Condition::kNone);
     close(reader);
   }
   sigaction(SIGUSR1, &before, nullptr);
@@ -492,10 +493,10 @@ TEST_F(PrinterTest, CommandMessageIsTheLastLineWithTextOfItsErrorOutput) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Printer printer = MakePrinter(c.setting, "", clock_);
-    ASSERT_EQ(BeginJob(printer), 0);
-    const int wrote = PrinterWrite(printer, std::string(c.job, 'x'));
-    const int ended = EndJob(printer);
-    EXPECT_EQ(wrote == 0 ? ended : wrote, kPrinterFault);
+    ASSERT_EQ(BeginJob(printer), Condition::kNone);
+    const Condition wrote = PrinterWrite(printer, std::string(c.job, 'x'));
+    const Condition ended = EndJob(printer);
+    EXPECT_EQ(wrote == Condition::kNone ? ended : wrote, Condition::kPrinterFault);
     EXPECT_EQ(CommandMessage(printer), c.message);
   }
 }
@@ -506,16 +507,16 @@ TEST_F(PrinterTest, CommandMessageAndFailureAreClearedWhenTheNextJobStarts) {
       MakePrinter("|if [ -e " + Quoted(once) + " ]; then cat >/dev/null; else touch " +
                       Quoted(once) + "; echo oops >&2; fi",
                   "", clock_);
-  ASSERT_EQ(BeginJob(printer), 0);
-  ASSERT_EQ(PrinterWrite(printer, "JOB"), 0);
-  EXPECT_EQ(EndJob(printer), kPrinterFault);
+  ASSERT_EQ(BeginJob(printer), Condition::kNone);
+  ASSERT_EQ(PrinterWrite(printer, "JOB"), Condition::kNone);
+  EXPECT_EQ(EndJob(printer), Condition::kPrinterFault);
   EXPECT_EQ(CommandMessage(printer), "oops");
   EXPECT_EQ(CommandFailure(printer), "the print command took 0 of 3 bytes");
-  ASSERT_EQ(BeginJob(printer), 0);
+  ASSERT_EQ(BeginJob(printer), Condition::kNone);
   EXPECT_EQ(CommandMessage(printer), "");
   EXPECT_EQ(CommandFailure(printer), "");
-  ASSERT_EQ(PrinterWrite(printer, "JOB"), 0);
-  EXPECT_EQ(EndJob(printer), 0);
+  ASSERT_EQ(PrinterWrite(printer, "JOB"), Condition::kNone);
+  EXPECT_EQ(EndJob(printer), Condition::kNone);
 }
 
 TEST_F(PrinterTest, MissingDeviceOrUnusableSettingIsDeviceUnavailable) {
@@ -526,10 +527,10 @@ TEST_F(PrinterTest, MissingDeviceOrUnusableSettingIsDeviceUnavailable) {
         "pdf:" + dir_.string() + "/missing", std::string("pdf:|")}) {
     SCOPED_TRACE(setting);
     Printer printer = MakePrinter(setting, "", clock_);
-    EXPECT_EQ(BeginJob(printer), kDeviceUnavailable);
-    EXPECT_EQ(PrinterWrite(printer, "x"), kDeviceUnavailable);
-    EXPECT_EQ(PrinterEndLine(printer), kDeviceUnavailable);
-    EXPECT_EQ(EndJob(printer), 0);  // nothing was opened
+    EXPECT_EQ(BeginJob(printer), Condition::kDeviceUnavailable);
+    EXPECT_EQ(PrinterWrite(printer, "x"), Condition::kDeviceUnavailable);
+    EXPECT_EQ(PrinterEndLine(printer), Condition::kDeviceUnavailable);
+    EXPECT_EQ(EndJob(printer), Condition::kNone);  // nothing was opened
   }
   EXPECT_FALSE(fs::exists(missing_in_dev));
   fs::remove(missing_in_dev);  // so that one failed run does not spoil the next
@@ -538,12 +539,12 @@ TEST_F(PrinterTest, MissingDeviceOrUnusableSettingIsDeviceUnavailable) {
 
 TEST_F(PrinterTest, FullDeviceIsOutOfPaper) {
   Printer printer = MakePrinter("/dev/full", "", clock_);
-  ASSERT_EQ(BeginJob(printer), 0);
-  EXPECT_EQ(PrinterWrite(printer, "x"), kPrinterOutOfPaper);
-  EXPECT_EQ(PrinterEndLine(printer), kPrinterOutOfPaper);
-  EXPECT_EQ(PrinterTab(printer, 10), kPrinterOutOfPaper);
+  ASSERT_EQ(BeginJob(printer), Condition::kNone);
+  EXPECT_EQ(PrinterWrite(printer, "x"), Condition::kPrinterOutOfPaper);
+  EXPECT_EQ(PrinterEndLine(printer), Condition::kPrinterOutOfPaper);
+  EXPECT_EQ(PrinterTab(printer, 10), Condition::kPrinterOutOfPaper);
   EXPECT_EQ(PrinterColumn(printer), 1);
-  EXPECT_EQ(EndJob(printer), 0);
+  EXPECT_EQ(EndJob(printer), Condition::kNone);
 }
 
 // A file size limit makes a device that takes part of a piece and then fails.
@@ -576,12 +577,12 @@ TEST_F(PrinterTest, PieceThatFailedHalfWayIsFinishedByItsRetry) {
     SCOPED_TRACE(c.next_piece);
     const fs::path out = dir_ / ("partial-" + c.next_piece);
     Printer printer = MakePrinter(out.string(), "", clock_);
-    ASSERT_EQ(BeginJob(printer), 0);
+    ASSERT_EQ(BeginJob(printer), Condition::kNone);
     FileSizeLimit limit(10);
-    EXPECT_EQ(PrinterWrite(printer, "0123456789ABCDEF"), kPrinterFault);
+    EXPECT_EQ(PrinterWrite(printer, "0123456789ABCDEF"), Condition::kPrinterFault);
     limit.Lift();
-    EXPECT_EQ(PrinterWrite(printer, c.next_piece), 0);
-    ASSERT_EQ(EndJob(printer), 0);
+    EXPECT_EQ(PrinterWrite(printer, c.next_piece), Condition::kNone);
+    ASSERT_EQ(EndJob(printer), Condition::kNone);
     EXPECT_EQ(ReadFile(out), c.file);
   }
 }
@@ -606,24 +607,24 @@ TEST_F(PrinterTest, RawJobIsAtMostOneWriteALine) {
     SCOPED_TRACE(setting);
     WriteFile(out, "");
     Printer printer = MakePrinter(setting, "", clock_);
-    ASSERT_EQ(BeginJob(printer), 0);
+    ASSERT_EQ(BeginJob(printer), Condition::kNone);
     constexpr int kLines = 50;
     const long before = WriteCalls();
     ASSERT_GE(before, 0);
     // As a page starts: an empty line, which goes at once.
-    ASSERT_EQ(PrinterEndLine(printer), 0);
+    ASSERT_EQ(PrinterEndLine(printer), Condition::kNone);
     std::string expected = "\r\n";
     for (int line = 0; line < kLines; ++line) {
       for (int piece = 0; piece < 8; ++piece) {
-        ASSERT_EQ(PrinterTab(printer, 1 + 9 * piece), 0);
-        ASSERT_EQ(PrinterWrite(printer, "12.5"), 0);
+        ASSERT_EQ(PrinterTab(printer, 1 + 9 * piece), Condition::kNone);
+        ASSERT_EQ(PrinterWrite(printer, "12.5"), Condition::kNone);
         expected += (piece == 0 ? "" : "     ") + std::string("12.5");
       }
-      ASSERT_EQ(PrinterEndLine(printer), 0);
+      ASSERT_EQ(PrinterEndLine(printer), Condition::kNone);
       expected += "\r\n";
     }
     const long writes = WriteCalls() - before;
-    ASSERT_EQ(EndJob(printer), 0);
+    ASSERT_EQ(EndJob(printer), Condition::kNone);
     EXPECT_LE(writes, 1 + kLines);
     EXPECT_EQ(ReadFile(out), expected);
   }
@@ -640,8 +641,8 @@ TEST_F(PrinterTest, BulkJobWritesInLargePiecesAndRetriesWhatWasNotTaken) {
   const fs::path out = dir_ / "bulk.prn";
   WriteFile(out, "");
   Printer printer = MakePrinter(out.string(), "", clock_);
-  ASSERT_EQ(BeginJob(printer, "list", JobPace::kInBulk), 0);
-  ASSERT_EQ(PrinterWrite(printer, "AB"), 0);  // the first piece goes at once
+  ASSERT_EQ(BeginJob(printer, "list", JobPace::kInBulk), Condition::kNone);
+  ASSERT_EQ(PrinterWrite(printer, "AB"), Condition::kNone);  // the first piece goes at once
   std::string expected = "AB";
   FileSizeLimit limit(1000);
   const long before = WriteCalls();
@@ -650,22 +651,22 @@ TEST_F(PrinterTest, BulkJobWritesInLargePiecesAndRetriesWhatWasNotTaken) {
   for (int line = 0; line < 10000; ++line) {
     for (const std::string& piece : {"line " + std::to_string(line), std::string("\r\n")}) {
       const std::size_t waiting = expected.size() - 2;
-      const int condition = PrinterWrite(printer, piece);
+      const Condition condition = PrinterWrite(printer, piece);
       expected += piece;
-      if (condition == 0) continue;
+      if (condition == Condition::kNone) continue;
       // The piece that brought the waiting bytes to 64 KB.
-      EXPECT_EQ(condition, kPrinterFault);
+      EXPECT_EQ(condition, Condition::kPrinterFault);
       EXPECT_LT(waiting, kBulk);
       EXPECT_GE(waiting + piece.size(), kBulk);
       EXPECT_EQ(ReadFile(out).size(), 1000U);
       limit.Lift();
       ++failures;
-      ASSERT_EQ(PrinterWrite(printer, piece), 0);
+      ASSERT_EQ(PrinterWrite(printer, piece), Condition::kNone);
       EXPECT_EQ(ReadFile(out), expected);
     }
   }
   EXPECT_EQ(failures, 1);
-  ASSERT_EQ(EndJob(printer), 0);
+  ASSERT_EQ(EndJob(printer), Condition::kNone);
   EXPECT_LE(WriteCalls() - before, static_cast<long>(expected.size() / kBulk) + 3);
   EXPECT_EQ(ReadFile(out), expected);
 }
@@ -691,25 +692,26 @@ TEST_F(PrinterTest, LineThatFailedPartWayKeepsTheBytesTakenBeforeIt) {
     const fs::path out = dir_ / "part-way.prn";
     WriteFile(out, "");
     Printer printer = MakePrinter(out.string(), "", clock_);
-    ASSERT_EQ(BeginJob(printer), 0);
-    ASSERT_EQ(PrinterWrite(printer, "AB"), 0);  // the first piece goes at once
+    ASSERT_EQ(BeginJob(printer), Condition::kNone);
+    ASSERT_EQ(PrinterWrite(printer, "AB"), Condition::kNone);  // the first piece goes at once
     FileSizeLimit limit(6);
-    ASSERT_EQ(PrinterWrite(printer, "CDEFGHIJ"), 0);  // waits for its line end
+    ASSERT_EQ(PrinterWrite(printer, "CDEFGHIJ"), Condition::kNone);  // waits for its line end
     if (c.end_fails) {
-      EXPECT_EQ(EndJob(printer), kPrinterFault);
+      EXPECT_EQ(EndJob(printer), Condition::kPrinterFault);
       EXPECT_EQ(ReadFile(out), "ABCDEF");
       limit.Lift();
-      EXPECT_EQ(EndJob(printer), 0);
+      EXPECT_EQ(EndJob(printer), Condition::kNone);
       EXPECT_EQ(ReadFile(out), c.file);
       continue;
     }
-    EXPECT_EQ(PrinterEndLine(printer), kPrinterFault);
+    EXPECT_EQ(PrinterEndLine(printer), Condition::kPrinterFault);
     EXPECT_EQ(ReadFile(out), "ABCDEF");
     EXPECT_EQ(PrinterColumn(printer), 11);  // the line end was not taken
     limit.Lift();
-    EXPECT_EQ(c.after.empty() ? PrinterEndLine(printer) : PrinterWrite(printer, c.after), 0);
-    EXPECT_EQ(PrinterWrite(printer, "K"), 0);
-    ASSERT_EQ(EndJob(printer), 0);
+    EXPECT_EQ(c.after.empty() ? PrinterEndLine(printer) : PrinterWrite(printer, c.after),
+              Condition::kNone);
+    EXPECT_EQ(PrinterWrite(printer, "K"), Condition::kNone);
+    ASSERT_EQ(EndJob(printer), Condition::kNone);
     EXPECT_EQ(ReadFile(out), c.file);
   }
 }
@@ -722,11 +724,11 @@ TEST_F(PrinterTest, FifoWhoseReaderLeavesIsAFaultAndNoSignal) {
   const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   Printer printer = MakePrinter(fifo.string(), "", clock_);
-  ASSERT_EQ(BeginJob(printer), 0);
-  ASSERT_EQ(PrinterWrite(printer, "first\r\n"), 0);
+  ASSERT_EQ(BeginJob(printer), Condition::kNone);
+  ASSERT_EQ(PrinterWrite(printer, "first\r\n"), Condition::kNone);
   close(reader);
-  EXPECT_EQ(PrinterWrite(printer, "second\r\n"), kPrinterFault);
-  EXPECT_EQ(EndJob(printer), 0);
+  EXPECT_EQ(PrinterWrite(printer, "second\r\n"), Condition::kPrinterFault);
+  EXPECT_EQ(EndJob(printer), Condition::kNone);
   sigset_t pending, blocked;
   sigpending(&pending);
   pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
@@ -737,30 +739,30 @@ TEST_F(PrinterTest, FifoWhoseReaderLeavesIsAFaultAndNoSignal) {
 TEST_F(PrinterTest, InjectedFaultFailsTheNthOperationWithoutSendingIt) {
   const fs::path out = dir_ / "faults.prn";
   Printer printer = MakePrinter(out.string(), "", clock_);
-  printer.faults = {{.nth = 2, .condition = kPrinterOutOfPaper, .times = 2},
-                    {.nth = 7, .condition = kDeviceUnavailable}};
+  printer.faults = {{.nth = 2, .condition = Condition::kPrinterOutOfPaper, .times = 2},
+                    {.nth = 7, .condition = Condition::kDeviceUnavailable}};
 
-  EXPECT_EQ(BeginJob(printer), 0);                             // 1
-  EXPECT_EQ(PrinterWrite(printer, "AB"), kPrinterOutOfPaper);  // 2
+  EXPECT_EQ(BeginJob(printer), Condition::kNone);                         // 1
+  EXPECT_EQ(PrinterWrite(printer, "AB"), Condition::kPrinterOutOfPaper);  // 2
   EXPECT_EQ(PrinterColumn(printer), 1);
-  EXPECT_EQ(PrinterWrite(printer, "AB"), kPrinterOutOfPaper);  // 3
-  EXPECT_EQ(PrinterWrite(printer, "AB"), 0);                   // 4
-  EXPECT_EQ(PrinterEndLine(printer), 0);                       // 5
-  EXPECT_EQ(PrinterWrite(printer, "C"), 0);                    // 6
-  EXPECT_EQ(PrinterTab(printer, 5), kDeviceUnavailable);       // 7
+  EXPECT_EQ(PrinterWrite(printer, "AB"), Condition::kPrinterOutOfPaper);  // 3
+  EXPECT_EQ(PrinterWrite(printer, "AB"), Condition::kNone);               // 4
+  EXPECT_EQ(PrinterEndLine(printer), Condition::kNone);                   // 5
+  EXPECT_EQ(PrinterWrite(printer, "C"), Condition::kNone);                // 6
+  EXPECT_EQ(PrinterTab(printer, 5), Condition::kDeviceUnavailable);       // 7
   EXPECT_EQ(PrinterColumn(printer), 2);
-  EXPECT_EQ(PrinterTab(printer, 5), 0);  // 8
-  EXPECT_EQ(PrinterWrite(printer, "D"), 0);
-  ASSERT_EQ(EndJob(printer), 0);
+  EXPECT_EQ(PrinterTab(printer, 5), Condition::kNone);  // 8
+  EXPECT_EQ(PrinterWrite(printer, "D"), Condition::kNone);
+  ASSERT_EQ(EndJob(printer), Condition::kNone);
 
   EXPECT_EQ(ReadFile(out), "AB\r\nC   D");
 
   // A fault added later counts from then on.
-  printer.faults.push_back({.nth = 2, .condition = kPrinterFault});
-  EXPECT_EQ(BeginJob(printer), 0);
-  EXPECT_EQ(PrinterWrite(printer, "E"), kPrinterFault);
-  EXPECT_EQ(PrinterWrite(printer, "E"), 0);
-  ASSERT_EQ(EndJob(printer), 0);
+  printer.faults.push_back({.nth = 2, .condition = Condition::kPrinterFault});
+  EXPECT_EQ(BeginJob(printer), Condition::kNone);
+  EXPECT_EQ(PrinterWrite(printer, "E"), Condition::kPrinterFault);
+  EXPECT_EQ(PrinterWrite(printer, "E"), Condition::kNone);
+  ASSERT_EQ(EndJob(printer), Condition::kNone);
   EXPECT_EQ(ReadFile(out), "AB\r\nC   DE");
 }
 
@@ -786,11 +788,11 @@ TEST_F(PrinterTest, TabFillsToTheColumnOrEndsTheLineFirst) {
     const fs::path out = dir_ / "tab.prn";
     fs::remove(out);
     Printer printer = MakePrinter(out.string(), "", clock_);
-    ASSERT_EQ(BeginJob(printer), 0);
-    ASSERT_EQ(PrinterWrite(printer, c.before), 0);
-    ASSERT_EQ(PrinterTab(printer, c.tab), 0);
+    ASSERT_EQ(BeginJob(printer), Condition::kNone);
+    ASSERT_EQ(PrinterWrite(printer, c.before), Condition::kNone);
+    ASSERT_EQ(PrinterTab(printer, c.tab), Condition::kNone);
     EXPECT_EQ(PrinterColumn(printer), c.column);
-    ASSERT_EQ(EndJob(printer), 0);
+    ASSERT_EQ(EndJob(printer), Condition::kNone);
     EXPECT_EQ(ReadFile(out), c.before + c.sent);
   }
 }
@@ -813,16 +815,16 @@ TEST_F(PrinterTest, PdfHas66LinesOfEightyColumnsAtElevenPointOnEachPage) {
     fs::remove_all(dir_);
     fs::create_directory(dir_);
     Printer printer = PdfPrinter(c.paper);
-    ASSERT_EQ(BeginJob(printer), 0);
+    ASSERT_EQ(BeginJob(printer), Condition::kNone);
     for (int line = 1; line <= 67; ++line) {
-      ASSERT_EQ(PrinterWrite(printer, Numbered(line)), 0);
+      ASSERT_EQ(PrinterWrite(printer, Numbered(line)), Condition::kNone);
       if (line == 1) {
-        ASSERT_EQ(PrinterTab(printer, 11), 0);
-        ASSERT_EQ(PrinterWrite(printer, "TABBED"), 0);
+        ASSERT_EQ(PrinterTab(printer, 11), Condition::kNone);
+        ASSERT_EQ(PrinterWrite(printer, "TABBED"), Condition::kNone);
       }
-      ASSERT_EQ(PrinterEndLine(printer), 0);
+      ASSERT_EQ(PrinterEndLine(printer), Condition::kNone);
     }
-    ASSERT_EQ(EndJob(printer), 0);
+    ASSERT_EQ(EndJob(printer), Condition::kNone);
 
     const fs::path pdf = JobPdf();
     ASSERT_TRUE(fs::exists(pdf));
@@ -873,8 +875,8 @@ TEST_F(PrinterTest, FullPageStaysTenMillimetresInsideEverySheetEdge) {
     fs::remove_all(dir_);
     fs::create_directory(dir_);
     Printer printer = PdfPrinter(c.paper);
-    ASSERT_EQ(PrinterWrite(printer, page), 0);
-    ASSERT_EQ(EndJob(printer), 0);
+    ASSERT_EQ(PrinterWrite(printer, page), Condition::kNone);
+    ASSERT_EQ(EndJob(printer), Condition::kNone);
     ASSERT_EQ(PdfInfo(JobPdf(), "Pages"), "1");
     const std::vector<Box> boxes = AllWordBoxes(JobPdf());
     ASSERT_EQ(boxes.size(), 66u);  // one word of 80 glyphs a line
@@ -895,11 +897,11 @@ TEST_F(PrinterTest, FullPageStaysTenMillimetresInsideEverySheetEdge) {
 
 TEST_F(PrinterTest, FormFeedStartsTheNextPageAtItsFirstLineAndColumn) {
   Printer printer = PdfPrinter();
-  ASSERT_EQ(BeginJob(printer), 0);
-  ASSERT_EQ(PrinterWrite(printer, "ONE"), 0);
-  ASSERT_EQ(PrinterEndLine(printer), 0);
-  ASSERT_EQ(PrinterWrite(printer, "     TWO\x0cTHREE"), 0);
-  ASSERT_EQ(EndJob(printer), 0);
+  ASSERT_EQ(BeginJob(printer), Condition::kNone);
+  ASSERT_EQ(PrinterWrite(printer, "ONE"), Condition::kNone);
+  ASSERT_EQ(PrinterEndLine(printer), Condition::kNone);
+  ASSERT_EQ(PrinterWrite(printer, "     TWO\x0cTHREE"), Condition::kNone);
+  ASSERT_EQ(EndJob(printer), Condition::kNone);
 
   const fs::path pdf = JobPdf();
   EXPECT_EQ(PdfInfo(pdf, "Pages"), "2");
@@ -945,8 +947,8 @@ TEST_F(PrinterTest, PaperIsOursThenTheSystemsThenLetter) {
     clock_.SetTime("11:00:0" + std::to_string(job++));
     Printer printer =
         MakePrinter("pdf:" + dir_.string(), PaperName(c.tallypad_paper.value_or("")), clock_);
-    ASSERT_EQ(PrinterWrite(printer, "X"), 0);
-    ASSERT_EQ(EndJob(printer), 0);
+    ASSERT_EQ(PrinterWrite(printer, "X"), Condition::kNone);
+    ASSERT_EQ(EndJob(printer), Condition::kNone);
     const fs::path pdf = dir_ / ("TALLYPAD-2026-12-20-11000" + std::to_string(job - 1) + ".pdf");
     EXPECT_EQ(PdfInfo(pdf, "Page size"), c.size);
   }
@@ -1003,15 +1005,15 @@ TEST_F(PrinterTest, RefusedPaperMakesNoPdfAndNamesThePapersAccepted) {
       Printer printer = MakePrinter(setting, paper, clock_);
       EXPECT_EQ(PaperRefusal(printer),
                 "paper '" + std::string(paper) + "' not accepted: use " + all_names);
-      EXPECT_EQ(BeginJob(printer), kDeviceUnavailable);
-      EXPECT_EQ(PrinterWrite(printer, "X"), kDeviceUnavailable);
-      EXPECT_EQ(EndJob(printer), 0);
+      EXPECT_EQ(BeginJob(printer), Condition::kDeviceUnavailable);
+      EXPECT_EQ(PrinterWrite(printer, "X"), Condition::kDeviceUnavailable);
+      EXPECT_EQ(EndJob(printer), Condition::kNone);
     }
     const fs::path raw = dir_ / "raw.prn";
     Printer printer = MakePrinter(raw.string(), paper, clock_);
     EXPECT_EQ(PaperRefusal(printer), std::nullopt);
-    EXPECT_EQ(PrinterWrite(printer, "X"), 0);
-    EXPECT_EQ(EndJob(printer), 0);
+    EXPECT_EQ(PrinterWrite(printer, "X"), Condition::kNone);
+    EXPECT_EQ(EndJob(printer), Condition::kNone);
     EXPECT_EQ(ReadFile(raw), "X");
     fs::remove(raw);
   }
@@ -1069,8 +1071,8 @@ TEST_F(PrinterTest, BlankSheetsMakeNoPages) {
     SCOPED_TRACE(c.name);
     clock_.SetTime("12:00:0" + std::to_string(job++));
     Printer printer = PdfPrinter();
-    ASSERT_EQ(PrinterWrite(printer, c.bytes), 0);
-    ASSERT_EQ(EndJob(printer), 0);
+    ASSERT_EQ(PrinterWrite(printer, c.bytes), Condition::kNone);
+    ASSERT_EQ(EndJob(printer), Condition::kNone);
     const fs::path pdf = dir_ / ("TALLYPAD-2026-12-20-12000" + std::to_string(job - 1) + ".pdf");
     ASSERT_EQ(PdfInfo(pdf, "Pages"), std::to_string(c.pages.size()));
     for (std::size_t page = 0; page < c.pages.size(); ++page) {
@@ -1102,9 +1104,9 @@ TEST_F(PrinterTest, PdfShowsWhatThePrinterWouldPutOnPaper) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes));
     clock_.SetTime("10:00:0" + std::to_string(job++));
     Printer printer = PdfPrinter();
-    ASSERT_EQ(BeginJob(printer), 0);
-    ASSERT_EQ(PrinterWrite(printer, c.bytes), 0);
-    ASSERT_EQ(EndJob(printer), 0);
+    ASSERT_EQ(BeginJob(printer), Condition::kNone);
+    ASSERT_EQ(PrinterWrite(printer, c.bytes), Condition::kNone);
+    ASSERT_EQ(EndJob(printer), Condition::kNone);
     const fs::path pdf = dir_ / ("TALLYPAD-2026-12-20-10000" + std::to_string(job - 1) + ".pdf");
     EXPECT_EQ(PdfInfo(pdf, "Pages"), "1");
     EXPECT_EQ(PageText(pdf, 1), c.text);
@@ -1115,9 +1117,9 @@ TEST_F(PrinterTest, PdfNeverReplacesAFileOfTheSameName) {
   WriteFile(JobPdf(), "keep");
   for (const char* text : {"FIRST", "SECOND"}) {
     Printer printer = PdfPrinter();
-    ASSERT_EQ(BeginJob(printer), 0);
-    ASSERT_EQ(PrinterWrite(printer, text), 0);
-    ASSERT_EQ(EndJob(printer), 0);
+    ASSERT_EQ(BeginJob(printer), Condition::kNone);
+    ASSERT_EQ(PrinterWrite(printer, text), Condition::kNone);
+    ASSERT_EQ(EndJob(printer), Condition::kNone);
   }
   EXPECT_EQ(ReadFile(JobPdf()), "keep");
   EXPECT_EQ(PageText(JobPdf("-2"), 1), "FIRST");
@@ -1130,38 +1132,38 @@ TEST_F(PrinterTest, DefaultPdfGoesToTheCurrentDirectoryNamedFromTheJobStart) {
   clock_.SetDate("01-02-2027");
   clock_.SetTime("23:59:58");
   Printer printer = MakePrinter("", "", clock_);
-  int begin = BeginJob(printer);
+  Condition begin = BeginJob(printer);
   clock_.SetTime("00:00:07");
-  int write = PrinterWrite(printer, "HERE");
-  int end = EndJob(printer);
+  Condition write = PrinterWrite(printer, "HERE");
+  Condition end = EndJob(printer);
   fs::current_path(old_dir);
 
-  EXPECT_EQ(begin, 0);
-  EXPECT_EQ(write, 0);
-  EXPECT_EQ(end, 0);
+  EXPECT_EQ(begin, Condition::kNone);
+  EXPECT_EQ(write, Condition::kNone);
+  EXPECT_EQ(end, Condition::kNone);
   ASSERT_EQ(Files().size(), 1u);
   EXPECT_EQ(PageText(dir_ / "TALLYPAD-2027-01-02-235958.pdf", 1), "HERE");
 }
 
 TEST_F(PrinterTest, PdfJobWithNothingVisibleMakesNoFile) {
   Printer printer = PdfPrinter();
-  ASSERT_EQ(BeginJob(printer), 0);
-  ASSERT_EQ(EndJob(printer), 0);
-  ASSERT_EQ(BeginJob(printer), 0);
-  ASSERT_EQ(PrinterWrite(printer, "\x1b\x0f   \x0c"), 0);
-  ASSERT_EQ(PrinterEndLine(printer), 0);
-  ASSERT_EQ(PrinterTab(printer, 40), 0);
-  ASSERT_EQ(EndJob(printer), 0);
+  ASSERT_EQ(BeginJob(printer), Condition::kNone);
+  ASSERT_EQ(EndJob(printer), Condition::kNone);
+  ASSERT_EQ(BeginJob(printer), Condition::kNone);
+  ASSERT_EQ(PrinterWrite(printer, "\x1b\x0f   \x0c"), Condition::kNone);
+  ASSERT_EQ(PrinterEndLine(printer), Condition::kNone);
+  ASSERT_EQ(PrinterTab(printer, 40), Condition::kNone);
+  ASSERT_EQ(EndJob(printer), Condition::kNone);
   EXPECT_TRUE(Files().empty());
 }
 
 TEST_F(PrinterTest, WriteOutsideAJobStartsOneThatOnlyEndJobDelivers) {
   Printer printer = PdfPrinter();
-  ASSERT_EQ(PrinterWrite(printer, "HELLO"), 0);
-  ASSERT_EQ(BeginJob(printer), 0);  // joins the job the write opened
-  ASSERT_EQ(PrinterWrite(printer, " WORLD"), 0);
+  ASSERT_EQ(PrinterWrite(printer, "HELLO"), Condition::kNone);
+  ASSERT_EQ(BeginJob(printer), Condition::kNone);  // joins the job the write opened
+  ASSERT_EQ(PrinterWrite(printer, " WORLD"), Condition::kNone);
   EXPECT_TRUE(Files().empty());
-  ASSERT_EQ(EndJob(printer), 0);
+  ASSERT_EQ(EndJob(printer), Condition::kNone);
   EXPECT_EQ(PageText(JobPdf(), 1), "HELLO WORLD");
 }
 
@@ -1179,16 +1181,16 @@ TEST_F(PrinterTest, PdfThatCouldNotBeSavedIsKeptForTheRetryOnly) {
     const fs::path folder = dir_ / "out";
     fs::create_directory(folder);
     Printer printer = MakePrinter("pdf:" + folder.string(), "", clock_);
-    ASSERT_EQ(BeginJob(printer), 0);
-    ASSERT_EQ(PrinterWrite(printer, "KEPT"), 0);
+    ASSERT_EQ(BeginJob(printer), Condition::kNone);
+    ASSERT_EQ(PrinterWrite(printer, "KEPT"), Condition::kNone);
     fs::remove(folder);
-    EXPECT_EQ(EndJob(printer), kDeviceUnavailable);
+    EXPECT_EQ(EndJob(printer), Condition::kDeviceUnavailable);
     fs::create_directory(folder);
     if (c.new_job) {
-      ASSERT_EQ(BeginJob(printer), 0);
-      ASSERT_EQ(PrinterWrite(printer, "NEW"), 0);
+      ASSERT_EQ(BeginJob(printer), Condition::kNone);
+      ASSERT_EQ(PrinterWrite(printer, "NEW"), Condition::kNone);
     }
-    ASSERT_EQ(EndJob(printer), 0);
+    ASSERT_EQ(EndJob(printer), Condition::kNone);
     EXPECT_EQ(PageText(folder / JobPdf().filename(), 1), c.page);
     fs::remove_all(folder);
   }
@@ -1197,15 +1199,15 @@ TEST_F(PrinterTest, PdfThatCouldNotBeSavedIsKeptForTheRetryOnly) {
 TEST_F(PrinterTest, PdfCommandGetsTheDocumentOnItsInput) {
   const fs::path out = dir_ / "piped.pdf";
   Printer printer = MakePrinter("pdf:|cat > " + Quoted(out), "", clock_);
-  ASSERT_EQ(BeginJob(printer), 0);
-  ASSERT_EQ(PrinterWrite(printer, "PIPED"), 0);
-  ASSERT_EQ(EndJob(printer), 0);
+  ASSERT_EQ(BeginJob(printer), Condition::kNone);
+  ASSERT_EQ(PrinterWrite(printer, "PIPED"), Condition::kNone);
+  ASSERT_EQ(EndJob(printer), Condition::kNone);
   EXPECT_EQ(PageText(out, 1), "PIPED");
 
   Printer failing = MakePrinter("pdf:|exit 3", "", clock_);
-  ASSERT_EQ(BeginJob(failing), 0);
-  ASSERT_EQ(PrinterWrite(failing, "PIPED"), 0);
-  EXPECT_EQ(EndJob(failing), kPrinterFault);
+  ASSERT_EQ(BeginJob(failing), Condition::kNone);
+  ASSERT_EQ(PrinterWrite(failing, "PIPED"), Condition::kNone);
+  EXPECT_EQ(EndJob(failing), Condition::kPrinterFault);
 }
 
 // A PDF names its job, the program that made it and the moment the job
@@ -1233,10 +1235,10 @@ TEST_F(PrinterTest, PdfInfoNamesTheJobTheProgramAndWhenTheJobBegan) {
       testing::ScopedEnv env;
       env.Set("TZ", c.zone);
       Printer printer = PdfPrinter();
-      ASSERT_EQ(BeginJob(printer, c.title), 0);
-      ASSERT_EQ(PrinterWrite(printer, "TEXT"), 0);
+      ASSERT_EQ(BeginJob(printer, c.title), Condition::kNone);
+      ASSERT_EQ(PrinterWrite(printer, "TEXT"), Condition::kNone);
       clock_.Advance(75);  // the dates are the job's start, not its end
-      ASSERT_EQ(EndJob(printer), 0);
+      ASSERT_EQ(EndJob(printer), Condition::kNone);
       clock_.Advance(-75);
       pdf = MadeFile(printer);
     }
@@ -1256,17 +1258,17 @@ TEST_F(PrinterTest, TitleLastsAsLongAsItsJob) {
   const fs::path folder = dir_ / "out";
   fs::create_directory(folder);
   Printer printer = MakePrinter("pdf:" + folder.string(), "", clock_);
-  ASSERT_EQ(BeginJob(printer, "First"), 0);
-  ASSERT_EQ(PrinterWrite(printer, "ONE"), 0);
+  ASSERT_EQ(BeginJob(printer, "First"), Condition::kNone);
+  ASSERT_EQ(PrinterWrite(printer, "ONE"), Condition::kNone);
   fs::remove(folder);
-  EXPECT_EQ(EndJob(printer), kDeviceUnavailable);
+  EXPECT_EQ(EndJob(printer), Condition::kDeviceUnavailable);
   fs::create_directory(folder);
-  ASSERT_EQ(EndJob(printer), 0);
+  ASSERT_EQ(EndJob(printer), Condition::kNone);
   EXPECT_EQ(testing::PdfInfoField(MadeFile(printer), "Title"), "First");
 
   clock_.Advance(1);
-  ASSERT_EQ(PrinterWrite(printer, "TWO"), 0);
-  ASSERT_EQ(EndJob(printer), 0);
+  ASSERT_EQ(PrinterWrite(printer, "TWO"), Condition::kNone);
+  ASSERT_EQ(EndJob(printer), Condition::kNone);
   EXPECT_EQ(testing::PdfInfoField(MadeFile(printer), "Title"), std::nullopt);
 }
 
@@ -1307,9 +1309,9 @@ TEST_F(PrinterTest, LpIsGivenTheJobsTitleUnlessItNamesOne) {
     lp.Forget();
     fs::remove(touched);
     Printer printer = MakePrinter(c.setting, "", clock_);
-    ASSERT_EQ(BeginJob(printer, c.title), 0);
-    ASSERT_EQ(PrinterWrite(printer, "TEXT"), 0);
-    EXPECT_EQ(EndJob(printer), 0);
+    ASSERT_EQ(BeginJob(printer, c.title), Condition::kNone);
+    ASSERT_EQ(PrinterWrite(printer, "TEXT"), Condition::kNone);
+    EXPECT_EQ(EndJob(printer), Condition::kNone);
     EXPECT_EQ(lp.Arguments(), c.arguments);
     EXPECT_FALSE(fs::exists(touched)) << "the title ran as a command";
   }
@@ -1331,8 +1333,8 @@ TEST_F(PrinterTest, CommandFindsItsJobsTitleInTheEnvironment) {
     Printer printer = MakePrinter(std::string("|cat >/dev/null; printf '[%s]' \"${") +
                                       kJobTitleVariable + "-unset}\" > " + Quoted(out),
                                   "", clock_);
-    ASSERT_EQ(BeginJob(printer, title), 0);
-    ASSERT_EQ(EndJob(printer), 0);
+    ASSERT_EQ(BeginJob(printer, title), Condition::kNone);
+    ASSERT_EQ(EndJob(printer), Condition::kNone);
     EXPECT_EQ(ReadFile(out), seen);
   }
 }
@@ -1348,15 +1350,15 @@ namespace {
 // grid's text.
 TEST_F(PrinterTest, MarginLabelsStandBesideTheirLineAndHeadsOverLaterSheets) {
   Printer printer = PdfPrinter();
-  ASSERT_EQ(PrinterWrite(printer, "\r\n\r\n"), 0);
-  ASSERT_EQ(PrinterLineLabel(printer, "7"), 0);
-  ASSERT_EQ(PrinterWrite(printer, "         LINE3\r\n"), 0);
-  ASSERT_EQ(PrinterColumnHead(printer, 12.0, "A"), 0);
-  ASSERT_EQ(PrinterColumnHead(printer, 30.5, "Q"), 0);
-  ASSERT_EQ(PrinterWrite(printer, "\fSECOND\f"), 0);
-  ASSERT_EQ(PrinterColumnHead(printer, 12.0, "B"), 0);
-  ASSERT_EQ(PrinterWrite(printer, "THIRD"), 0);
-  ASSERT_EQ(EndJob(printer), 0);
+  ASSERT_EQ(PrinterWrite(printer, "\r\n\r\n"), Condition::kNone);
+  ASSERT_EQ(PrinterLineLabel(printer, "7"), Condition::kNone);
+  ASSERT_EQ(PrinterWrite(printer, "         LINE3\r\n"), Condition::kNone);
+  ASSERT_EQ(PrinterColumnHead(printer, 12.0, "A"), Condition::kNone);
+  ASSERT_EQ(PrinterColumnHead(printer, 30.5, "Q"), Condition::kNone);
+  ASSERT_EQ(PrinterWrite(printer, "\fSECOND\f"), Condition::kNone);
+  ASSERT_EQ(PrinterColumnHead(printer, 12.0, "B"), Condition::kNone);
+  ASSERT_EQ(PrinterWrite(printer, "THIRD"), Condition::kNone);
+  ASSERT_EQ(EndJob(printer), Condition::kNone);
   const fs::path pdf = JobPdf();
   ASSERT_EQ(PdfInfo(pdf, "Pages"), "3");
   const double left = (612 - 528) / 2.0;
@@ -1382,9 +1384,9 @@ TEST_F(PrinterTest, MarginLabelsStandBesideTheirLineAndHeadsOverLaterSheets) {
 TEST_F(PrinterTest, RawPrinterHasNoMarginForLabels) {
   const fs::path out = dir_ / "printer.prn";
   Printer printer = MakePrinter(out.string(), "", clock_);
-  EXPECT_EQ(PrinterLineLabel(printer, "1"), kDeviceUnavailable);
-  EXPECT_EQ(PrinterColumnHead(printer, 3, "A"), kDeviceUnavailable);
-  EXPECT_EQ(EndJob(printer), 0);
+  EXPECT_EQ(PrinterLineLabel(printer, "1"), Condition::kDeviceUnavailable);
+  EXPECT_EQ(PrinterColumnHead(printer, 3, "A"), Condition::kDeviceUnavailable);
+  EXPECT_EQ(EndJob(printer), Condition::kNone);
   EXPECT_FALSE(fs::exists(out));
 }
 

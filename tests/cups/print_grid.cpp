@@ -29,10 +29,11 @@ bool SecondPageHasText(int line) {
   return line == 1 || line == 2 || line == 33 || line == 65 || line == 66;
 }
 
-int Check(int condition, const char* what) {
-  if (condition != 0)
-    std::fprintf(stderr, "print_grid: %s failed with condition %d\n", what, condition);
-  return condition;
+bool Check(tally::Condition condition, const char* what) {
+  if (condition == tally::Condition::kNone) return false;
+  std::fprintf(stderr, "print_grid: %s failed with condition %d\n", what,
+               tally::ConditionNumber(condition));
+  return true;
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST_P(RewriteSafetyTest, OnlyTheUsersOwnLeftScratchFilesAreRemoved) {
 // copy goes, so it takes none of the room that was short.
 TEST_P(RewriteSafetyTest, AnAbandonedRewriteLeavesNoScratchFile) {
   const std::string before = Contents(Data());
-  h().con.files.faults.push_back({FileOp::kWrite, 2, kDiskFull, 1'000});
+  h().con.files.faults.push_back({FileOp::kWrite, 2, Condition::kDiskFull, 1'000});
   ASSERT_TRUE(Rewrite("\x1b"));
   EXPECT_GE(h().con.files.faults[0].seen, 2);
   EXPECT_EQ(Contents(Data()), before);

@@ -31,16 +31,16 @@ class RecordLineTest : public FormatsTest, public ::testing::WithParamInterface<
 TEST_P(RecordLineTest, IsWrittenByteForByteAndReadsBackTheSame) {
   const RecordCase& c = GetParam();
   Files& files = h().con.files;
-  ASSERT_EQ(OpenFile(files, 2, "TLYPAD3.DAT", FileMode::kOutput), 0);
-  ASSERT_EQ(WriteFormatRecord(files, 2, c.format), 0);
-  ASSERT_EQ(CloseAll(files), 0);
+  ASSERT_EQ(OpenFile(files, 2, "TLYPAD3.DAT", FileMode::kOutput), Condition::kNone);
+  ASSERT_EQ(WriteFormatRecord(files, 2, c.format), Condition::kNone);
+  ASSERT_EQ(CloseAll(files), Condition::kNone);
   EXPECT_EQ(Contents(), c.line);
 
   WorksheetFormat read;
-  ASSERT_EQ(OpenFile(files, 1, "TLYPAD3.DAT", FileMode::kInput), 0);
-  ASSERT_EQ(ReadFormatRecord(files, 1, read), 0);
+  ASSERT_EQ(OpenFile(files, 1, "TLYPAD3.DAT", FileMode::kInput), Condition::kNone);
+  ASSERT_EQ(ReadFormatRecord(files, 1, read), Condition::kNone);
   EXPECT_EQ(read, c.format);
-  EXPECT_EQ(ReadFormatRecord(files, 1, read), kInputPastEnd);
+  EXPECT_EQ(ReadFormatRecord(files, 1, read), Condition::kInputPastEnd);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,13 +143,14 @@ TEST_F(FormatsTest, AnEndlessLineIsOneMalformedRecordBetweenTheOthers) {
       TensLine("B"));
   ASSERT_TRUE(h().Run([](Context& ctx) {
     Files& files = ctx.con.files;
-    ASSERT_EQ(OpenFile(files, 1, kFormatFileName, FileMode::kInput), 0);
+    ASSERT_EQ(OpenFile(files, 1, kFormatFileName, FileMode::kInput), Condition::kNone);
     const std::optional<long> count = CountFormats(ctx, ErrorBoxSet::kFormatSet, 1);
     ASSERT_TRUE(count);
     EXPECT_EQ(*count, 3);
-    ASSERT_EQ(SeekFile(files, 1, 1), 0);
+    ASSERT_EQ(SeekFile(files, 1, 1), Condition::kNone);
     std::vector<WorksheetFormat> records(3);
-    for (WorksheetFormat& record : records) ASSERT_EQ(ReadFormatRecord(files, 1, record), 0);
+    for (WorksheetFormat& record : records)
+      ASSERT_EQ(ReadFormatRecord(files, 1, record), Condition::kNone);
     EXPECT_EQ(records[0].name, "A");
     EXPECT_EQ(records[1].name, std::string(kLongestLine - 1, 'L'));
     EXPECT_EQ(RecordTypeWord(records[1]), "");
@@ -170,14 +171,14 @@ TEST_F(FormatsTest, ARecordReadOverAnotherKeepsNothingOfIt) {
   for (const std::string& line : lines) file += line.ends_with("\r\n") ? line : line + "\r\n";
   Put(file);
   Files& files = h().con.files;
-  ASSERT_EQ(OpenFile(files, 1, kFormatFileName, FileMode::kInput), 0);
+  ASSERT_EQ(OpenFile(files, 1, kFormatFileName, FileMode::kInput), Condition::kNone);
   WorksheetFormat read;
   for (const std::string& line : lines) {
-    ASSERT_EQ(ReadFormatRecord(files, 1, read), 0) << line;
+    ASSERT_EQ(ReadFormatRecord(files, 1, read), Condition::kNone) << line;
     EXPECT_EQ(read, ParseFormatRecord(line.substr(0, line.find('\r')))) << line;
   }
-  EXPECT_EQ(ReadFormatRecord(files, 1, read), kInputPastEnd);
-  ASSERT_EQ(CloseAll(files), 0);
+  EXPECT_EQ(ReadFormatRecord(files, 1, read), Condition::kInputPastEnd);
+  ASSERT_EQ(CloseAll(files), Condition::kNone);
 }
 
 // Leaves out the second record and renames the first: the content a rewrite
@@ -211,7 +212,7 @@ TEST_F(FormatsTest, RewriteLeftAtAnyStatementLeavesTheFileWhole) {
        {FileOp::kOpen, FileOp::kRead, FileOp::kWrite, FileOp::kClose, FileOp::kRename}) {
     // A first run counts the statements of the kind.
     Put(old_content);
-    NewRun().con.files.faults.push_back({op, 1'000'000, kDiskFull, 1});
+    NewRun().con.files.faults.push_back({op, 1'000'000, Condition::kDiskFull, 1});
     ASSERT_TRUE(h().Run([](Context& ctx) { RewriteFormatRecords(ctx, DropSecondRenameFirst); }));
     ASSERT_EQ(Contents(), new_content);
     const int statements = h().con.files.faults[0].seen;
@@ -221,7 +222,7 @@ TEST_F(FormatsTest, RewriteLeftAtAnyStatementLeavesTheFileWhole) {
                    std::to_string(static_cast<int>(op)));
       Put(old_content);
       Harness& run = NewRun();
-      run.con.files.faults.push_back({op, nth, kDiskFull, 1'000});
+      run.con.files.faults.push_back({op, nth, Condition::kDiskFull, 1'000});
       run.keys.Press("Esc").Press("Esc");
       bool done = true;
       ASSERT_TRUE(

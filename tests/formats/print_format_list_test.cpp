@@ -144,7 +144,7 @@ TEST_F(PrintListTest, EmptyFileShowsNoSavedFormatsAndPrintsNothing) {
 // The printer fails once at a piece of the heading; the list box decides.
 TEST_F(PrintListTest, PrinterNotReadyRetriesOrStopsTheList) {
   Put(Here("TLYPAD3.DAT"), Rec("a", "Addition") + Rec("b", "Addition"));
-  h().con.printer.faults.push_back({20, kPrinterOutOfPaper});
+  h().con.printer.faults.push_back({20, Condition::kPrinterOutOfPaper});
   h().keys.Type("Y");
   ASSERT_FALSE(Print(""));
   EXPECT_EQ(h().Text(19, 32, 12), "to  continue");
@@ -152,14 +152,14 @@ TEST_F(PrintListTest, PrinterNotReadyRetriesOrStopsTheList) {
 
   // Any key: the piece is sent again and the list is whole.
   FreshPrinter();
-  h().con.printer.faults = {{20, kPrinterOutOfPaper}};
+  h().con.printer.faults = {{20, Condition::kPrinterOutOfPaper}};
   ASSERT_TRUE(Print("Y "));
   EXPECT_EQ(Printed(), kHeading + RowLine("a", "A", "4", "5", "1", "1", "10-99", "", "10-99") +
                            RowLine("b", "A", "4", "5", "1", "1", "10-99", "", "10-99"));
 
   // Esc: printing stops at once, with no second box, and leaves the heading short.
   FreshPrinter();
-  h().con.printer.faults = {{20, kPrinterOutOfPaper}};
+  h().con.printer.faults = {{20, Condition::kPrinterOutOfPaper}};
   ASSERT_TRUE(Print("Y\x1b"));
   const std::string cut = Printed();
   EXPECT_LT(cut.size(), kHeading.size());

@@ -162,7 +162,7 @@ TEST_F(SaveTest, AFailureAtAnyStatementThenEscLeavesTheFileWhole) {
     for (FileOp op :
          {FileOp::kOpen, FileOp::kRead, FileOp::kWrite, FileOp::kClose, FileOp::kRename}) {
       Put(c.before);
-      NewRun().con.files.faults.push_back({op, 1'000'000, kDiskFull, 1});
+      NewRun().con.files.faults.push_back({op, 1'000'000, Condition::kDiskFull, 1});
       ASSERT_TRUE(Save(c.keys)) << c.name;
       ASSERT_EQ(Contents(), c.after) << c.name;
       const int statements = h().con.files.faults[0].seen;
@@ -170,7 +170,7 @@ TEST_F(SaveTest, AFailureAtAnyStatementThenEscLeavesTheFileWhole) {
         SCOPED_TRACE(std::string(c.name) + ": fault at statement " + std::to_string(nth) +
                      " of kind " + std::to_string(static_cast<int>(op)));
         Put(c.before);
-        NewRun().con.files.faults.push_back({op, nth, kDiskFull, 1'000});
+        NewRun().con.files.faults.push_back({op, nth, Condition::kDiskFull, 1'000});
         // Keys pressed at the box retry and fail again, until the Esc.
         Keys keys = c.keys;
         keys.insert(keys.end(), 5, "Esc");

@@ -110,8 +110,8 @@ TEST_F(SortTest, FileInNameOrderIsLeftAloneButTheTypeSortRewritesIt) {
   const ino_t before = Inode(Here("TLYPAD3.DAT"));
   // No scratch file may be made: every write and replacement fails, so an
   // attempt would stop at its box.
-  h().con.files.faults = {{FileOp::kWrite, 1, kDiskFull, 1'000},
-                          {FileOp::kRename, 1, kDiskFull, 1'000}};
+  h().con.files.faults = {{FileOp::kWrite, 1, Condition::kDiskFull, 1'000},
+                          {FileOp::kRename, 1, Condition::kDiskFull, 1'000}};
 
   ASSERT_TRUE(Sort("NY"));
   EXPECT_EQ(Data(), in_order);
@@ -178,7 +178,7 @@ TEST_P(SortFaultTest, AbandonedRewriteKeepsTheFile) {
   for (int i = 9; i >= 0; --i) unsorted += Rec("n" + std::to_string(i), "Addition");
   Put(Here("TLYPAD3.DAT"), unsorted);
   // The listing pass opens and reads first; the faults are counted from here.
-  h().con.files.faults.push_back({GetParam().op, GetParam().nth, kDiskFull});
+  h().con.files.faults.push_back({GetParam().op, GetParam().nth, Condition::kDiskFull});
   h().keys.Type("NY");
   h().keys.Press("Esc");
   ASSERT_TRUE(h().Run([&](Context& c) { SortFormats(c); }));

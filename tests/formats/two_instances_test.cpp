@@ -172,7 +172,7 @@ pid_t HoldLock(const std::string& dir, int hold_ms) {
     Files files;
     files.drives.current_dir = dir;
     FileLock lock;
-    if (LockFile(files, kLockFileName, 0, lock) != 0) return false;
+    if (LockFile(files, kLockFileName, 0, lock) != Condition::kNone) return false;
     (void)!write(ready[1], "x", 1);
     usleep(hold_ms * 1000);
     return true;

@@ -178,7 +178,7 @@ TEST_F(ViewScreenTest, F10RefusesAFormatNoDesignCouldMake) {
 
 TEST_F(ViewScreenTest, ARecordThatCannotBeReadShowsNothing) {
   Put(TensLine("Tens"));
-  h().con.files.faults.push_back({FileOp::kRead, 1, kDiskNotReady, 1});
+  h().con.files.faults.push_back({FileOp::kRead, 1, Condition::kDiskNotReady, 1});
   ASSERT_TRUE(View("Tens", {"Esc"}));
   EXPECT_NE(h().At(8, 5).ch, 218);
   // A name no record has any longer.

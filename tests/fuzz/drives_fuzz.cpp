@@ -17,6 +17,7 @@
 
 namespace {
 
+using tally::Condition;
 using tally::fuzzing::Fail;
 
 constexpr int kDriveCount = 8;  // A to H
@@ -51,8 +52,8 @@ struct Drives {
   bool strange_lookup = false;  // asked for a variable that is not a drive's
 };
 
-int Resolve(Drives& drives, const std::string& folder, std::string_view name, std::string& path,
-            tally::SystemFailure& failure) {
+Condition Resolve(Drives& drives, const std::string& folder, std::string_view name,
+                  std::string& path, tally::SystemFailure& failure) {
   tally::DriveMap map;
   map.current_dir = folder;
   map.lookup = [&drives](const char* var) -> const char* {
@@ -84,21 +85,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string path;
   tally::SystemFailure failure;
-  const int condition = Resolve(drives, Folder(), name, path, failure);
+  const Condition condition = Resolve(drives, Folder(), name, path, failure);
   if (drives.strange_lookup) Fail();
   // A drive whose folder is not there is told with that folder and why;
   // nothing else notes a failure.
-  if ((condition == tally::kDiskNotReady) != (failure.error != 0)) Fail();
+  if ((condition == Condition::kDiskNotReady) != (failure.error != 0)) Fail();
   if (failure.error != 0 && (!failure.path.starts_with('/') || IsFolder(failure.path))) Fail();
-  if (condition != 0 && condition != tally::kBadFileName &&
-      condition != tally::kDeviceUnavailable && condition != tally::kDiskNotReady) {
+  if (condition != Condition::kNone && condition != Condition::kBadFileName &&
+      condition != Condition::kDeviceUnavailable && condition != Condition::kDiskNotReady) {
     Fail();
   }
 
   const bool has_drive = name.size() >= 2 && name[1] == ':';
   const char letter = has_drive ? name[0] : 0;
   const std::string_view base = has_drive ? name.substr(2) : name;
-  if (condition == 0) {
+  if (condition == Condition::kNone) {
     // The plain name, in a folder that is there.
     if (!IsPlainName(base) || !path.ends_with("/" + std::string(base))) Fail();
     if (!IsFolder(path.substr(0, path.size() - base.size()))) Fail();
@@ -109,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Fail();
     }
   }
-  if (condition == tally::kDiskNotReady && !has_drive) Fail();
+  if (condition == Condition::kDiskNotReady && !has_drive) Fail();
 
   // The letter's case does not matter.
   const bool alphabetic = (letter | 0x20) >= 'a' && (letter | 0x20) <= 'z';
@@ -119,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string other_path;
     tally::SystemFailure other_failure;
     if (Resolve(drives, Folder(), other_name, other_path, other_failure) != condition) Fail();
-    if (condition == 0 && other_path != path) Fail();
+    if (condition == Condition::kNone && other_path != path) Fail();
     if (other_failure != failure) Fail();
   }
   return 0;

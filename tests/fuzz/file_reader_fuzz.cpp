@@ -28,6 +28,7 @@
 
 namespace {
 
+using tally::Condition;
 using tally::fuzzing::Fail;
 using tally::fuzzing::FuzzFolder;
 
@@ -54,7 +55,7 @@ void WriteFile(std::string_view bytes) {
 
 // What a line read from a 0-based offset must give.
 struct LineRead {
-  int condition = 0;
+  Condition condition = Condition::kNone;
   std::string line;
   long next = 0;  // the offset after it
 };
@@ -73,7 +74,7 @@ long AfterMark(std::string_view file, long offset) {
 LineRead ModelLine(std::string_view file, long offset) {
   LineRead read;
   long at = AfterMark(file, offset);
-  if (ByteAt(file, at) < 0) return {tally::kInputPastEnd, "", at};
+  if (ByteAt(file, at) < 0) return {Condition::kInputPastEnd, "", at};
   for (int byte = ByteAt(file, at); byte >= 0 && byte != '\r' && byte != '\n';
        byte = ByteAt(file, at)) {
     read.line += static_cast<char>(byte);
@@ -136,7 +137,7 @@ long Offset(Run& run) {
 }
 
 void Seek(Run& run, long offset) {
-  if (tally::SeekFile(run.files, 1, offset + 1) != 0) Fail();
+  if (tally::SeekFile(run.files, 1, offset + 1) != Condition::kNone) Fail();
 }
 
 LineRead CheckedLine(Run& run) {
@@ -146,9 +147,9 @@ LineRead CheckedLine(Run& run) {
   got.condition = tally::ReadLine(run.files, 1, got.line);
   got.next = Offset(run);
   if (got.condition != expected.condition || got.next != expected.next) Fail();
-  if (got.condition == 0 && got.line != expected.line) Fail();
+  if (got.condition == Condition::kNone && got.line != expected.line) Fail();
   if (got.line.find_first_of("\r\n\x1a") != std::string::npos) Fail();
-  if (got.condition == 0) CheckSplit(got.line);
+  if (got.condition == Condition::kNone) CheckSplit(got.line);
   return got;
 }
 
@@ -158,7 +159,7 @@ void CheckEnd(Run& run) {
   if (at_end != ModelAtEnd(run.file, offset)) Fail();
   if (!at_end) return;
   std::string text;
-  if (tally::ReadLine(run.files, 1, text) != tally::kInputPastEnd) Fail();
+  if (tally::ReadLine(run.files, 1, text) != Condition::kInputPastEnd) Fail();
   if (Offset(run) != AfterMark(run.file, offset)) Fail();
 }
 
@@ -183,7 +184,7 @@ void Sweep(Run& run) {
   Seek(run, 0);
   for (std::size_t reads = 0; reads <= run.file.size() + 1; ++reads) {
     if (tally::EndOfFile(run.files, 1)) break;
-    if (CheckedLine(run).condition != 0) Fail();
+    if (CheckedLine(run).condition != Condition::kNone) Fail();
   }
   CheckEnd(run);
 }
@@ -213,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   run.file = file;
   run.files.drives.current_dir = FuzzFolder().string();
   run.files.drives.lookup = [](const char*) -> const char* { return nullptr; };
-  if (tally::OpenFile(run.files, 1, kFileName, tally::FileMode::kInput) != 0) Fail();
+  if (tally::OpenFile(run.files, 1, kFileName, tally::FileMode::kInput) != Condition::kNone) Fail();
   // The channel holds the file; a crash part way leaves nothing behind.
   unlink((FuzzFolder().string() + "/" + kFileName).c_str());
 
@@ -245,6 +246,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   Sweep(run);
-  if (tally::CloseAll(run.files) != 0) Fail();
+  if (tally::CloseAll(run.files) != Condition::kNone) Fail();
   return 0;
 }

@@ -252,17 +252,17 @@ TEST_F(PrintJobTest, APrinterThatCannotBeUsedSaysWhyOnRowTwentyFiveWhileItsBoxWa
   struct Case {
     const char* name;
     std::string setting;
-    int condition;  // of the box
+    Condition condition;  // of the box
     std::string why;
   };
   const Case cases[] = {
-      {"a PDF folder that is not there", "pdf:" + missing, kDeviceUnavailable,
+      {"a PDF folder that is not there", "pdf:" + missing, Condition::kDeviceUnavailable,
        "pdf:" + missing + ": No such file or directory"},
-      {"a file in place of the PDF folder", "pdf:" + file.string(), kDeviceUnavailable,
+      {"a file in place of the PDF folder", "pdf:" + file.string(), Condition::kDeviceUnavailable,
        "pdf:" + file.string() + ": Not a directory"},
-      {"a raw path whose folder is not there", missing + "/job.prn", kDeviceUnavailable,
+      {"a raw path whose folder is not there", missing + "/job.prn", Condition::kDeviceUnavailable,
        missing + "/job.prn: No such file or directory"},
-      {"a device that takes nothing", "/dev/full", kPrinterOutOfPaper,
+      {"a device that takes nothing", "/dev/full", Condition::kPrinterOutOfPaper,
        "/dev/full: No space left on device"},
   };
   for (const Case& c : cases) {
@@ -274,7 +274,7 @@ TEST_F(PrintJobTest, APrinterThatCannotBeUsedSaysWhyOnRowTwentyFiveWhileItsBoxWa
       PrepareProblems(ctx, addition, 1, PrintOrigin::kCreate);
     };
     EXPECT_FALSE(run.Run(print));
-    if (c.condition == kDeviceUnavailable) {
+    if (c.condition == Condition::kDeviceUnavailable) {
       EXPECT_EQ(run.Text(19, 12, 18), "Device unavailable");
     } else {
       EXPECT_EQ(run.Text(17, 7, 17), "PRINTER NOT READY");
@@ -382,9 +382,9 @@ TEST_F(PrintJobTest, RetriesCompleteTheJobWithEveryLineOnce) {
   const int worksheet_ops = PrinterOps(WorksheetPieces(SameJob(job.format, 2, 1)));
   // The first header's readiness test, a field mid-page, and an answer; the
   // second fails twice.
-  h.con.printer.faults = {{2, kPrinterOutOfPaper, 1},
-                          {20, kPrinterFault, 2},
-                          {1 + worksheet_ops + 12, kPrinterFault, 1}};
+  h.con.printer.faults = {{2, Condition::kPrinterOutOfPaper, 1},
+                          {20, Condition::kPrinterFault, 2},
+                          {1 + worksheet_ops + 12, Condition::kPrinterFault, 1}};
   h.keys.Type("1").Press("Enter").Type("x").Type("y").Type("z").Press("Enter").Type("w").Type(" ");
   EXPECT_TRUE(Print(job.format, 2));
   EXPECT_EQ(Printed(), ReadFile(GoldenPath(job.name)));
@@ -422,7 +422,7 @@ TEST_F(PrintJobTest, AbandonEndsTheJobAtTheNextCheck) {
     testing::TempDir folder;
     const fs::path file = folder.path() / "out.prn";
     run.con.printer = MakePrinter(file.string(), "", run.clock);
-    run.con.printer.faults = {{c.dropped, kPrinterFault, 1}};
+    run.con.printer.faults = {{c.dropped, Condition::kPrinterFault, 1}};
     // No answer prompt follows: the run ends after the key that takes away
     // the sheet code's notice.
     run.keys.Type(Keys(c.pages)).Press("Enter").Press("Esc").Type(" ");
@@ -441,7 +441,8 @@ TEST_F(PrintJobTest, AbandonOnTheAnswerSheetEndsAfterTheCurrentAnswer) {
   const PrintJob job = SameJob(addition, 1, 1);
   const std::string worksheets = JobText(WorksheetPieces(job));
   const int dropped = 7;  // of the sheet: 5 for the header, then the second answer
-  h.con.printer.faults = {{1 + PrinterOps(WorksheetPieces(job)) + dropped, kPrinterFault, 1}};
+  h.con.printer.faults = {
+      {1 + PrinterOps(WorksheetPieces(job)) + dropped, Condition::kPrinterFault, 1}};
   h.keys.Type("1").Press("Enter").Press("Enter").Press("Esc").Type(" ");
   EXPECT_TRUE(Print(addition, 1));
   const std::string answers = Printed().substr(worksheets.size());
@@ -548,7 +549,7 @@ TEST(MadeFileNoticeTest, OnlyAJobThatBeganAPageNamesItsSheetCode) {
     Harness run;
     run.con.printer = MakePrinter(c.pdf ? "pdf:" + dir.string() : (dir.path() / "out.prn").string(),
                                   "", run.clock);
-    run.con.printer.faults = {{c.dropped, kPrinterFault, 1}};
+    run.con.printer.faults = {{c.dropped, Condition::kPrinterFault, 1}};
     run.keys.Type("1").Press("Enter").Press("Esc");
     const bool ended =
         run.Run([&](Context& ctx) { PrepareProblems(ctx, addition, 1, PrintOrigin::kCreate); });

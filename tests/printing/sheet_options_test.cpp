@@ -71,7 +71,7 @@ TEST(SheetHeaderTest, GoldenJobsByteForByte) {
     FakeClock clock;
     const fs::path out = dir.path() / "out.prn";
     Printer printer = MakePrinter(out.string(), "", clock);
-    ASSERT_EQ(SendJob(printer, job, true), 0) << golden.name;
+    ASSERT_EQ(SendJob(printer, job, true), Condition::kNone) << golden.name;
     printer = Printer();
     const std::string expected = ReadFile(GoldenPath("header_" + golden.name + ".prn"));
     ASSERT_FALSE(expected.empty()) << golden.name;
@@ -136,7 +136,7 @@ fs::path PdfOf(const PrintJob& job, const testing::TempDir& dir, const std::stri
                const std::string& name) {
   FakeClock clock;
   Printer printer = MakePrinter("pdf:" + dir.string(), paper, clock);
-  if (SendJob(printer, job, true) != 0) return {};
+  if (SendJob(printer, job, true) != Condition::kNone) return {};
   const fs::path kept = dir.path() / (name + ".pdf");
   fs::rename(MadeFile(printer), kept);
   return kept;

@@ -218,7 +218,7 @@ TEST_F(ClassCommandTest, KeysThatFailAfterTheWorksheetsLeaveTheWorksheetsAndSayS
     fs::remove_all(paper);
     fs::create_directories(paper);
     Printer printer = MakePrinter("pdf:" + paper.string(), "", clock);
-    printer.faults.push_back({.nth = nth, .condition = kPrinterFault});
+    printer.faults.push_back({.nth = nth, .condition = Condition::kPrinterFault});
     return Print(words, std::move(printer));
   };
   // The first printer operation past the worksheets' job: the first at which

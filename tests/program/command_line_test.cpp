@@ -109,9 +109,10 @@ class CommandLineTest : public ::testing::Test {
   Printer PdfPrinter() { return MakePrinter("pdf:" + paper.string(), "", clock); }
 
   void PutRecords(const std::vector<WorksheetFormat>& formats) {
-    ASSERT_EQ(OpenFile(files, 1, kFormatFileName, FileMode::kOutput), 0);
-    for (const WorksheetFormat& f : formats) ASSERT_EQ(WriteFormatRecord(files, 1, f), 0);
-    ASSERT_EQ(CloseAll(files), 0);
+    ASSERT_EQ(OpenFile(files, 1, kFormatFileName, FileMode::kOutput), Condition::kNone);
+    for (const WorksheetFormat& f : formats)
+      ASSERT_EQ(WriteFormatRecord(files, 1, f), Condition::kNone);
+    ASSERT_EQ(CloseAll(files), Condition::kNone);
   }
 
   std::vector<std::string> PaperFiles() const {
@@ -328,7 +329,7 @@ WorksheetFormat ReadBackFormat(Files& files, std::string_view name) {
                                 found = f;
                                 return false;
                               }),
-            0);
+            Condition::kNone);
   return found;
 }
 
@@ -338,7 +339,7 @@ std::string FreshMenuJob(const WorksheetFormat& format, int pages, FakeClock& cl
   std::uint32_t state = kProblemRandomStart;
   const std::optional<PrintJob> job = MakePrintJob(format, 1, pages, state, clock);
   Printer printer = MakePrinter(out.string(), "", clock);
-  if (!job || SendJob(printer, *job, false) != 0) return "";
+  if (!job || SendJob(printer, *job, false) != Condition::kNone) return "";
   return ReadFile(out);
 }
 
@@ -542,7 +543,7 @@ TEST_F(CommandLineTest, SheetCodeOfAMenuJobPrintsItAgain) {
   ASSERT_TRUE(job);
   const fs::path menu = paper / "menu.prn";
   Printer printer = MakePrinter(menu.string(), "", clock);
-  ASSERT_EQ(SendJob(printer, *job, true), 0);
+  ASSERT_EQ(SendJob(printer, *job, true), Condition::kNone);
   const Result r = Run({"--print", "Times", "--sheet", SheetCode(*job), "--answers", "2"});
   ASSERT_EQ(r.status, kExitDone) << r.err;
   EXPECT_EQ(ReadFile(raw), ReadFile(menu));
@@ -719,7 +720,7 @@ TEST_P(OptionErrorTest, ExitStatusAndOneLineNamingTheCause) {
       printer = MakePrinter("|cat >/dev/null; exit 3", "", clock);
       break;
   }
-  if (c.fault_at > 0) printer.faults.push_back({c.fault_at, kPrinterFault, 1000});
+  if (c.fault_at > 0) printer.faults.push_back({c.fault_at, Condition::kPrinterFault, 1000});
   const Result r = Run(c.words, std::move(printer));
   EXPECT_EQ(r.status, c.status);
   EXPECT_EQ(r.err, c.err);
@@ -898,7 +899,7 @@ TEST_F(CommandLineTest, AFailedJobLeavesARawFileAsItWas) {
   WriteFile(cur / "TLYPAD3.DAT", kFourFormats);
   WriteFile(raw, "the job before\r\n");
   Printer printer = RawPrinter();
-  printer.faults.push_back({100, kPrinterOutOfPaper, 1000});
+  printer.faults.push_back({100, Condition::kPrinterOutOfPaper, 1000});
   const Result r = Run({"--print", "Times", "--pages", "2"}, std::move(printer));
   EXPECT_EQ(r.status, kExitFailed);
   EXPECT_EQ(r.err, "tallypad: cannot print 'Times': out of paper\n");

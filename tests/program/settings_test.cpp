@@ -374,14 +374,14 @@ TEST_F(SettingsTest, UsesOfTheFileNameItsLine) {
 
   const DriveMap drives = DrivesOf(*settings);
   std::string path;
-  EXPECT_EQ(ResolveFileName(drives, "A:TLYPAD3.DAT", path), 0);
+  EXPECT_EQ(ResolveFileName(drives, "A:TLYPAD3.DAT", path), Condition::kNone);
   EXPECT_EQ(path, (Home() / "stick" / "TLYPAD3.DAT").string());
   SystemFailure failure;
-  EXPECT_EQ(ResolveFileName(drives, "B:TLYPAD3.DAT", path, &failure), kDiskNotReady);
+  EXPECT_EQ(ResolveFileName(drives, "B:TLYPAD3.DAT", path, &failure), Condition::kDiskNotReady);
   EXPECT_EQ(FailureWords(failure),
             ConfigFile().string() + ":3: " + (Home() / "gone").string() +
                 ": No such file or directory");
-  EXPECT_EQ(ResolveFileName(drives, "D:TLYPAD3.DAT", path), kDeviceUnavailable);
+  EXPECT_EQ(ResolveFileName(drives, "D:TLYPAD3.DAT", path), Condition::kDeviceUnavailable);
   EXPECT_EQ(EscDelayOf(*settings), 7);
   EXPECT_EQ(SheetOptionsOf(*settings), (SheetOptions{.labels = true}));
 }

@@ -23,13 +23,13 @@ using testing::RunHasColours;
 
 constexpr int kAlways = 1000;
 
-// Fails with `number` the first `failures` times it runs, then goes through.
+// Fails with its condition the first `failures` times it runs, then goes through.
 struct FakeOp {
-  int number;
+  Condition number;
   int failures;
   int calls = 0;
-  std::function<int()> Fn() {
-    return [this] { return ++calls <= failures ? number : 0; };
+  std::function<Condition()> Fn() {
+    return [this] { return ++calls <= failures ? number : Condition::kNone; };
   }
 };
 
@@ -47,7 +47,7 @@ enum class Other { kEraseRetry, kPromptRetry, kEraseSkip, kIgnored };
 struct BoxCase {
   std::string name;
   ErrorBoxSet set;
-  int number;
+  int number;  // the condition's number
   int left, top, width, height;
   std::vector<Line> lines;
   EscBox esc_box;
@@ -243,7 +243,7 @@ class ErrorBoxCaseTest : public ::testing::TestWithParam<BoxCase> {
 
 TEST_P(ErrorBoxCaseTest, BoxWaitsWithItsGeometryAndLines) {
   const BoxCase& c = GetParam();
-  FakeOp op{c.number, kAlways};
+  FakeOp op{static_cast<Condition>(c.number), kAlways};
   EXPECT_FALSE(RunGuarded(op));
   ExpectBox(h, c.left, c.top, c.width, c.height, c.lines);
   EXPECT_EQ(op.calls, 1);
@@ -252,7 +252,7 @@ TEST_P(ErrorBoxCaseTest, BoxWaitsWithItsGeometryAndLines) {
 
 TEST_P(ErrorBoxCaseTest, EscDropsTheOperation) {
   const BoxCase& c = GetParam();
-  FakeOp op{c.number, kAlways};
+  FakeOp op{static_cast<Condition>(c.number), kAlways};
   h.keys.Press("Esc");
   ASSERT_TRUE(RunGuarded(op));
   EXPECT_EQ(op.calls, 1);
@@ -280,7 +280,7 @@ TEST_P(ErrorBoxCaseTest, OtherKeyActsPerRule) {
   const BoxCase& c = GetParam();
   switch (c.other) {
     case kEraseRetry: {
-      FakeOp op{c.number, 2};
+      FakeOp op{static_cast<Condition>(c.number), 2};
       h.keys.Type("x7");
       ASSERT_TRUE(RunGuarded(op));
       EXPECT_EQ(op.calls, 3);
@@ -289,7 +289,7 @@ TEST_P(ErrorBoxCaseTest, OtherKeyActsPerRule) {
       break;
     }
     case kPromptRetry: {
-      FakeOp op{c.number, 1};
+      FakeOp op{static_cast<Condition>(c.number), 1};
       h.keys.Type("x");
       ASSERT_TRUE(RunGuarded(op));
       EXPECT_EQ(op.calls, 2);
@@ -299,7 +299,7 @@ TEST_P(ErrorBoxCaseTest, OtherKeyActsPerRule) {
       break;
     }
     case kEraseSkip: {
-      FakeOp op{c.number, kAlways};
+      FakeOp op{static_cast<Condition>(c.number), kAlways};
       h.keys.Type("x");
       ASSERT_TRUE(RunGuarded(op));
       EXPECT_EQ(op.calls, 1);
@@ -308,7 +308,7 @@ TEST_P(ErrorBoxCaseTest, OtherKeyActsPerRule) {
       break;
     }
     case kIgnored: {
-      FakeOp op{c.number, kAlways};
+      FakeOp op{static_cast<Condition>(c.number), kAlways};
       h.keys.Type("x").Press("Enter").Type(" ");
       EXPECT_FALSE(RunGuarded(op));
       EXPECT_EQ(op.calls, 1);
@@ -336,7 +336,7 @@ class ErrorBoxTest : public ::testing::Test {
 TEST_F(ErrorBoxTest, SuccessShowsNothingReadsNoKeyAndKeepsTheFlag) {
   const Screen before = h.screen();
   h.ctx.error_abort_flag = kDropped;  // an earlier skip that no caller has cleared yet
-  FakeOp op{kDiskFull, 0};
+  FakeOp op{Condition::kDiskFull, 0};
   h.keys.Type("x");
   ASSERT_TRUE(h.Run([&](Context& ctx) { Guarded(ctx, ErrorBoxSet::kFormatSet, op.Fn()); }));
   EXPECT_EQ(op.calls, 1);
@@ -347,7 +347,7 @@ TEST_F(ErrorBoxTest, SuccessShowsNothingReadsNoKeyAndKeepsTheFlag) {
 
 TEST_F(ErrorBoxTest, MissingFileAmongTheToolsSkipsAtOnceWithoutABox) {
   const Screen before = h.screen();
-  FakeOp op{kFileNotFound, kAlways};
+  FakeOp op{Condition::kFileNotFound, kAlways};
   h.keys.Type("x");
   ASSERT_TRUE(h.Run([&](Context& ctx) { Guarded(ctx, ErrorBoxSet::kToolSet, op.Fn()); }));
   EXPECT_EQ(op.calls, 1);
@@ -383,14 +383,15 @@ TEST_F(ErrorBoxTest, WhyItFailedStandsOnRow25WhileTheBoxWaits) {
   const auto printing = [](const std::string& setting) {
     return [setting](Console& con) {
       con.printer = MakePrinter(setting, "", con.clock);
-      if (int failed = PrinterWrite(con.printer, "JOB")) return failed;
+      if (const Condition failed = PrinterWrite(con.printer, "JOB"); failed != Condition::kNone)
+        return failed;
       return EndJob(con.printer);
     };
   };
   struct Case {
     const char* name;
     ErrorBoxSet set;
-    std::function<int(Console&)> op;
+    std::function<Condition(Console&)> op;
     std::string row_25;  // while the box waits, after its blank; empty: the row as it stood
   };
   const Case cases[] = {
@@ -437,7 +438,7 @@ TEST_F(ErrorBoxTest, WhyItFailedStandsOnRow25WhileTheBoxWaits) {
       if (key_pressed) run.keys.Press("Esc");
       int runs = 0;
       const bool returned = run.Run([&](Context& ctx) {
-        Guarded(ctx, c.set, [&] { return ++runs == 1 ? c.op(ctx.con) : 0; });
+        Guarded(ctx, c.set, [&] { return ++runs == 1 ? c.op(ctx.con) : Condition::kNone; });
       });
       EXPECT_EQ(returned, key_pressed);
       if (key_pressed || c.row_25.empty()) {
@@ -478,12 +479,13 @@ TEST_F(ErrorBoxTest, AnEarlierFailureIsNotToldOfTheNextOne) {
   testing::TempDir dir;
   const std::string missing = (dir.path() / "none").string();
   h.con.files.drives.lookup = [&](const char*) { return missing.c_str(); };
-  ASSERT_EQ(OpenFile(h.con.files, 1, "A:TLYPAD3.DAT", FileMode::kInput), kDiskNotReady);
+  ASSERT_EQ(OpenFile(h.con.files, 1, "A:TLYPAD3.DAT", FileMode::kInput), Condition::kDiskNotReady);
   h.con.printer = MakePrinter("pdf:" + missing, "", h.clock);
-  ASSERT_EQ(BeginJob(h.con.printer), kDeviceUnavailable);
+  ASSERT_EQ(BeginJob(h.con.printer), Condition::kDeviceUnavailable);
   const Screen before = h.screen();
-  for (const int number : {kDiskFull, kDeviceUnavailable, kPrinterFault}) {
-    SCOPED_TRACE(number);
+  for (const Condition number :
+       {Condition::kDiskFull, Condition::kDeviceUnavailable, Condition::kPrinterFault}) {
+    SCOPED_TRACE(ConditionNumber(number));
     EXPECT_FALSE(h.Run([&](Context& ctx) { Guarded(ctx, kDesignSet, [&] { return number; }); }));
     for (int col = 1; col <= 80; ++col) {
       EXPECT_EQ(h.At(25, col), CellAt(before, 25, col)) << "column " << col;
@@ -496,7 +498,7 @@ TEST_F(ErrorBoxTest, AnEarlierFailureIsNotToldOfTheNextOne) {
 TEST_F(ErrorBoxTest, ExtendedKeyCountsAsOtherKeyThroughItsZero) {
   struct Case {
     ErrorBoxSet set;
-    int number;
+    Condition number;
     const char* key;
     bool then_esc;
     int failures;
@@ -505,14 +507,21 @@ TEST_F(ErrorBoxTest, ExtendedKeyCountsAsOtherKeyThroughItsZero) {
     std::deque<char> left_waiting;
   };
   const std::vector<Case> cases = {
-      {kDesignSet, kDiskFull, "F10", false, 1, 2, kNone, {char(kScanF10)}},
-      {kRecallPrintSet, kPrinterFault, "Up", false, 1, 2, kNone, {char(kScanUp)}},
-      {kToolSet, kDeviceUnavailable, "PgDn", false, kAlways, 1, kDropped, {char(kScanPgDn)}},
+      {kDesignSet, Condition::kDiskFull, "F10", false, 1, 2, kNone, {char(kScanF10)}},
+      {kRecallPrintSet, Condition::kPrinterFault, "Up", false, 1, 2, kNone, {char(kScanUp)}},
+      {kToolSet,
+       Condition::kDeviceUnavailable,
+       "PgDn",
+       false,
+       kAlways,
+       1,
+       kDropped,
+       {char(kScanPgDn)}},
       // The box that takes only Esc reads and ignores both characters.
-      {kToolSet, kFileAlreadyOpen, "F10", true, kAlways, 1, kCopyOntoItself, {}},
+      {kToolSet, Condition::kFileAlreadyOpen, "F10", true, kAlways, 1, kCopyOntoItself, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.number) + " " + c.key);
+    SCOPED_TRACE(std::to_string(ConditionNumber(c.number)) + " " + c.key);
     Harness run;
     FakeOp op{c.number, c.failures};
     run.keys.Press(c.key);
@@ -527,7 +536,7 @@ TEST_F(ErrorBoxTest, ExtendedKeyCountsAsOtherKeyThroughItsZero) {
 struct FatalCase {
   std::string name;
   ErrorBoxSet set;
-  int number;
+  int number;  // the condition's number
   std::string first_line;
 };
 
@@ -551,7 +560,7 @@ class ErrorFatalTest : public ::testing::TestWithParam<FatalCase> {
 
 TEST_P(ErrorFatalTest, UnanticipatedBoxTakesOnlyEsc) {
   const FatalCase& c = GetParam();
-  FakeOp op{c.number, kAlways};
+  FakeOp op{static_cast<Condition>(c.number), kAlways};
   h.keys.Type("x").Press("Enter").Press("Up");
   EXPECT_FALSE(h.Run([&](Context& ctx) { Guarded(ctx, c.set, op.Fn()); }));
   ExpectBox(h, 3, 17, 37, 5,
@@ -561,7 +570,7 @@ TEST_P(ErrorFatalTest, UnanticipatedBoxTakesOnlyEsc) {
 
 TEST_P(ErrorFatalTest, EscClearsTheScreenAndEndsTheProgram) {
   const FatalCase& c = GetParam();
-  FakeOp op{c.number, kAlways};
+  FakeOp op{static_cast<Condition>(c.number), kAlways};
   h.keys.Type("x").Press("Esc").Type("y");
   int status = -1;
   try {

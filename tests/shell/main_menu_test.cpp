@@ -219,7 +219,7 @@ TEST(MainMenuTest, FaultInsideAScreenEndsThroughTheUnanticipatedBox) {
     Harness ended;
     testing::TempDir dir;
     ended.con.files.drives.current_dir = dir.string();
-    ASSERT_EQ(OpenFile(ended.con.files, 1, "OPEN.DAT", FileMode::kOutput), 0);
+    ASSERT_EQ(OpenFile(ended.con.files, 1, "OPEN.DAT", FileMode::kOutput), Condition::kNone);
     ended.keys.Press("Enter").Raise(c.error).Type("x").Press("Esc");
     EXPECT_EQ(RunToProgramEnd(ended), 1);
     EXPECT_EQ(ended.con.files.channels[0].fd, -1);  // closed on the way out
@@ -277,8 +277,8 @@ TEST(MainMenuTest, EndingSignalUnwindsAndEndsTheConsole) {
     testing::TempDir dir;
     h.con.files.drives.current_dir = dir.string();
     h.con.printer = MakePrinter("pdf:" + dir.string(), "", h.clock);
-    ASSERT_EQ(OpenFile(h.con.files, 1, "OPEN.DAT", FileMode::kOutput), 0);
-    ASSERT_EQ(PrinterWrite(h.con.printer, "PRINTED"), 0);
+    ASSERT_EQ(OpenFile(h.con.files, 1, "OPEN.DAT", FileMode::kOutput), Condition::kNone);
+    ASSERT_EQ(PrinterWrite(h.con.printer, "PRINTED"), Condition::kNone);
     if (c.in_menu) h.keys.Press("Enter");
     h.keys.Raise(std::make_exception_ptr(EndSignal{c.signal}));
     EXPECT_EQ(RunToProgramEnd(h), 128 + c.signal);
@@ -297,7 +297,7 @@ TEST(MainMenuTest, EndingSignalLeavesThePrintCommandItsTimeToFinish) {
   const std::filesystem::path out = dir.path() / "printed.prn";
   h.con.printer = MakePrinter("|sleep 0.2; cat > '" + out.string() + "'", "", h.clock);
   h.con.printer.wake = {-1, [] { return 15; }};
-  ASSERT_EQ(PrinterWrite(h.con.printer, "PRINTED"), 0);
+  ASSERT_EQ(PrinterWrite(h.con.printer, "PRINTED"), Condition::kNone);
   h.keys.Raise(std::make_exception_ptr(EndSignal{15}));
   EXPECT_EQ(RunToProgramEnd(h), 128 + 15);
   EXPECT_FALSE(h.con.printer.in_job);

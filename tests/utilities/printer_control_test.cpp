@@ -413,7 +413,7 @@ TEST(PrinterControl, OnlyARawPathOrCommandTakesCodes) {
 
 TEST(PrinterControl, EscAtAFailedOpenEndsBeforeTheWindow) {
   Bench b;
-  b.h.con.files.faults.push_back({FileOp::kOpen, 1, kDiskNotReady});
+  b.h.con.files.faults.push_back({FileOp::kOpen, 1, Condition::kDiskNotReady});
   ASSERT_TRUE(b.Run(1, {"Esc"}));
   EXPECT_FALSE(fs::exists(b.CodeFile(1)));
   EXPECT_EQ(b.h.Row(25), b.StandardHints());

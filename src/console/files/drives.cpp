@@ -7,6 +7,8 @@
 #include "console/conditions.hpp"
 
 namespace tally {
+
+using enum Condition;
 namespace {
 
 std::string InFolder(const std::string& folder, std::string_view name) {
@@ -28,8 +30,8 @@ bool IsPlainName(std::string_view name) {
 
 }  // namespace
 
-int ResolveFileName(const DriveMap& drives, std::string_view name, std::string& path,
-                    SystemFailure* failure) {
+Condition ResolveFileName(const DriveMap& drives, std::string_view name, std::string& path,
+                          SystemFailure* failure) {
   std::string_view base = name;
   char drive = 0;
   if (name.size() >= 2 && name[1] == ':') {
@@ -44,14 +46,14 @@ int ResolveFileName(const DriveMap& drives, std::string_view name, std::string& 
 
   if (drive == 0) {
     path = InFolder(drives.current_dir, base);
-    return 0;
+    return kNone;
   }
   const std::string var = std::string("TALLYPAD_DRIVE_") + drive;
   const char* setting = drives.lookup ? drives.lookup(var.c_str()) : nullptr;
   if (setting == nullptr || *setting == '\0') {
     if (drive != 'C') return kDeviceUnavailable;
     path = InFolder(drives.current_dir, base);
-    return 0;
+    return kNone;
   }
   std::string folder = setting;
   if (folder.front() != '/') folder = InFolder(drives.current_dir, folder);
@@ -65,7 +67,7 @@ int ResolveFileName(const DriveMap& drives, std::string_view name, std::string& 
     return kDiskNotReady;
   }
   path = InFolder(folder, base);
-  return 0;
+  return kNone;
 }
 
 }  // namespace tally

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/conditions.hpp"
 #include "console/system_failure.hpp"
 
 namespace tally {
@@ -26,13 +27,13 @@ struct DriveMap {
   std::string current_dir;
 };
 
-// Turns a file name into a path. Returns 0, or 68 for a letter without a
+// Turns a file name into a path. Returns kNone, or 68 for a letter without a
 // drive, 71 for a drive whose folder does not exist, 64 for a name that is
 // empty, has a colon elsewhere than after a single letter, or could leave its
 // folder ("/", "\", "..", "."): the program only ever uses plain 8.3 names.
 // For 71, failure (when given) gets the drive's folder, the system's reason
 // and where the folder was named.
-int ResolveFileName(const DriveMap& drives, std::string_view name, std::string& path,
-                    SystemFailure* failure = nullptr);
+Condition ResolveFileName(const DriveMap& drives, std::string_view name, std::string& path,
+                          SystemFailure* failure = nullptr);
 
 }  // namespace tally

@@ -13,15 +13,18 @@
 #include "console/signal_notes.hpp"
 
 namespace tally {
+
+using enum Condition;
 namespace {
 
-constexpr int kNoLocks = -1;  // TakeLock: the file system has no locks
+// TakeLock: the file system has no locks. Never returned past LockFile.
+constexpr auto kNoLocks = static_cast<Condition>(-1);
 constexpr int kLockWaitTickMs = 50;
 
-// 0 once fd is locked; 55 when another holder keeps it past wait_ms; else
-// the errno of the lock that failed, in error.
-int TakeLock(int fd, int wait_ms, int& error) {
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+// kNone once fd is locked; kFileAlreadyOpen when another holder keeps it
+// past wait_ms; else the errno of the lock that failed, in error.
+Condition TakeLock(int fd, int wait_ms, int& error) {
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return kNone;
   if (errno == ENOLCK || errno == EOPNOTSUPP) return kNoLocks;
   if (errno != EWOULDBLOCK && errno != EINTR) {
     error = errno;
@@ -33,10 +36,10 @@ int TakeLock(int fd, int wait_ms, int& error) {
   // timer breaks the wait now and then to look at the clock.
   const WaitTimer timer = ArmWaitTimer(kLockWaitTickMs);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
-  int condition = kFileAlreadyOpen;
+  Condition condition = kFileAlreadyOpen;
   for (;;) {
     if (flock(fd, LOCK_EX) == 0) {
-      condition = 0;
+      condition = kNone;
       break;
     }
     if (errno != EINTR) {
@@ -54,11 +57,12 @@ int TakeLock(int fd, int wait_ms, int& error) {
 
 FileLock::~FileLock() { UnlockFile(*this); }
 
-int LockFile(Files& files, std::string_view name, int wait_ms, FileLock& lock) {
+Condition LockFile(Files& files, std::string_view name, int wait_ms, FileLock& lock) {
   UnlockFile(lock);
   files.last_failure = {};
   std::string path;
-  if (int condition = ResolveName(files, name, path)) return condition;
+  if (const Condition condition = ResolveName(files, name, path); condition != kNone)
+    return condition;
   // The lock file is the program's own: a link in its place is not followed
   // (ELOOP), so a save cannot be led to create or lock a file elsewhere, and
   // a FIFO is not waited on.
@@ -89,26 +93,26 @@ int LockFile(Files& files, std::string_view name, int wait_ms, FileLock& lock) {
     return OpenFailure(path, error);
   }
   struct stat st {};
-  int refused = 0;
+  Condition refused = kNone;
   if (fstat(fd, &st) != 0) {
     refused = SystemFailed(files, path, errno);
   } else if (!S_ISREG(st.st_mode)) {
     refused = kBadFileName;
   }
-  if (refused != 0) {
+  if (refused != kNone) {
     close(fd);
     return refused;
   }
 
   int error = 0;
-  const int condition = TakeLock(fd, wait_ms, error);
+  const Condition condition = TakeLock(fd, wait_ms, error);
   if (error != 0) files.last_failure = FailureAt(path, error);
-  if (condition != 0) {
+  if (condition != kNone) {
     close(fd);
-    return condition == kNoLocks ? 0 : condition;
+    return condition == kNoLocks ? kNone : condition;
   }
   lock.fd = fd;
-  return 0;
+  return kNone;
 }
 
 void UnlockFile(FileLock& lock) {

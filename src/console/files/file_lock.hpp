@@ -23,13 +23,13 @@ struct FileLock {
 // Takes the lock of the file name, which is created empty when missing and
 // never removed. A holder in another process is waited for up to wait_ms; then
 // 55. A folder that cannot be written still locks, through a lock file opened
-// for reading; one whose file system has no locks gives 0 and holds nothing,
+// for reading; one whose file system has no locks gives kNone and holds nothing,
 // as there is nobody to keep out that way. A lock file that is a link (to
 // anything), a FIFO or a device gives 64. Otherwise the condition of the
 // failed open, noted in files.last_failure (the folder, where it is the
 // folder that could not take the lock file). A lock the object already holds
 // is let go first.
-[[nodiscard]] int LockFile(Files& files, std::string_view name, int wait_ms, FileLock& lock);
+[[nodiscard]] Condition LockFile(Files& files, std::string_view name, int wait_ms, FileLock& lock);
 // Lets go of the lock; nothing to do when none is held. Closing a lock file
 // loses nothing, so there is nothing to report.
 void UnlockFile(FileLock& lock);

@@ -13,6 +13,8 @@
 #include "console/files/open_channels.hpp"
 
 namespace tally {
+
+using enum Condition;
 namespace {
 
 constexpr size_t kReadChunk = 4096;
@@ -26,25 +28,25 @@ Channel* ChannelAt(Files& files, int channel) {
   return &files.channels[channel - 1];
 }
 
-int Injected(Files& files, FileOp op) {
+Condition Injected(Files& files, FileOp op) {
   files.last_failure = {};
-  int condition = 0;
+  Condition condition = kNone;
   for (InjectedFault& fault : files.faults) {
     if (fault.op != FileOp::kAny && fault.op != op) continue;
     ++fault.seen;
-    if (condition == 0 && fault.seen >= fault.nth && fault.seen < fault.nth + fault.times) {
+    if (condition == kNone && fault.seen >= fault.nth && fault.seen < fault.nth + fault.times) {
       condition = fault.condition;
     }
   }
   return condition;
 }
 
-int SystemFailed(Files& files, const std::string& path, int error) {
+Condition SystemFailed(Files& files, const std::string& path, int error) {
   files.last_failure = FailureAt(path, error);
   return ConditionFromErrno(error);
 }
 
-int ResolveName(Files& files, std::string_view name, std::string& path) {
+Condition ResolveName(Files& files, std::string_view name, std::string& path) {
   return ResolveFileName(files.drives, name, path, &files.last_failure);
 }
 
@@ -77,18 +79,18 @@ bool ClearNonBlocking(int fd) {
   return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
-int CheckReadable(Files& files, int channel, Channel*& c) {
+Condition CheckReadable(Files& files, int channel, Channel*& c) {
   c = ChannelAt(files, channel);
   if (c == nullptr || c->fd < 0) return kBadFileNumber;
   if (c->mode != FileMode::kInput) return kBadFileMode;
-  return 0;
+  return kNone;
 }
 
-int CheckWritable(Files& files, int channel, Channel*& c) {
+Condition CheckWritable(Files& files, int channel, Channel*& c) {
   c = ChannelAt(files, channel);
   if (c == nullptr || c->fd < 0) return kBadFileNumber;
   if (c->mode == FileMode::kInput) return kBadFileMode;
-  return 0;
+  return kNone;
 }
 
 long Position(const Channel& c) { return c.buffer_offset + static_cast<long>(c.next); }
@@ -138,7 +140,7 @@ void SkipByteOrderMark(Channel& c) {
 class ReadGuard {
  public:
   explicit ReadGuard(Channel& c) : c_(c), start_(Position(c)) {}
-  int Fail(int condition) {
+  Condition Fail(Condition condition) {
     Rewind(c_, start_);
     return condition;
   }
@@ -188,7 +190,7 @@ bool TakeLineEnd(Channel& c, int& error) {
 
 // Writes all or nothing: a line cut short by a failure is taken back out of
 // a regular file, so a retried write does not leave half a record behind.
-int WriteBytes(Files& files, Channel& c, const std::string& bytes) {
+Condition WriteBytes(Files& files, Channel& c, const std::string& bytes) {
   struct stat st {};
   const bool regular = fstat(c.fd, &st) == 0 && S_ISREG(st.st_mode);
   const off_t start = regular ? lseek(c.fd, 0, SEEK_END) : -1;
@@ -203,7 +205,7 @@ int WriteBytes(Files& files, Channel& c, const std::string& bytes) {
     }
     done += static_cast<size_t>(n);
   }
-  return 0;
+  return kNone;
 }
 
 std::string QuotedText(const std::string& text) {
@@ -227,7 +229,7 @@ Files::~Files() {
   for (Channel& channel : channels) Release(channel);
 }
 
-int ConditionFromErrno(int error) {
+Condition ConditionFromErrno(int error) {
   switch (error) {
     case ENOENT:
       return kFileNotFound;
@@ -265,7 +267,7 @@ int ConditionFromErrno(int error) {
   }
 }
 
-int OpenFailure(const std::string& path, int error) {
+Condition OpenFailure(const std::string& path, int error) {
   struct stat st {};
   if (error == ENXIO && stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     return kBadFileName;
@@ -273,14 +275,15 @@ int OpenFailure(const std::string& path, int error) {
   return ConditionFromErrno(error);
 }
 
-int OpenFile(Files& files, int channel, std::string_view name, FileMode mode) {
-  if (int fault = Injected(files, FileOp::kOpen)) return fault;
+Condition OpenFile(Files& files, int channel, std::string_view name, FileMode mode) {
+  if (const Condition fault = Injected(files, FileOp::kOpen); fault != kNone) return fault;
   Channel* c = ChannelAt(files, channel);
   if (c == nullptr) return kBadFileNumber;
   Release(*c);
 
   std::string path;
-  if (int condition = ResolveName(files, name, path)) return condition;
+  if (const Condition condition = ResolveName(files, name, path); condition != kNone)
+    return condition;
   // Without O_NONBLOCK a FIFO would hold the open until someone opened its
   // other end; the regular-file check below refuses it either way.
   int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
@@ -301,7 +304,7 @@ int OpenFile(Files& files, int channel, std::string_view name, FileMode mode) {
     return OpenFailure(path, error);
   }
 
-  int condition = 0;
+  Condition condition = kNone;
   struct stat st {};
   if (fstat(fd, &st) != 0) {
     condition = SystemFailed(files, path, errno);
@@ -316,7 +319,7 @@ int OpenFile(Files& files, int channel, std::string_view name, FileMode mode) {
   } else if (!ClearNonBlocking(fd)) {
     condition = SystemFailed(files, path, errno);
   }
-  if (condition != 0) {
+  if (condition != kNone) {
     close(fd);
     return condition;
   }
@@ -325,40 +328,41 @@ int OpenFile(Files& files, int channel, std::string_view name, FileMode mode) {
   c->device = st.st_dev;
   c->inode = st.st_ino;
   c->path = std::move(path);
-  return 0;
+  return kNone;
 }
 
 namespace {
 
-int CloseChannel(Files& files, Channel& c) {
+Condition CloseChannel(Files& files, Channel& c) {
   const std::string path = c.path;
   if (int error = Release(c)) return SystemFailed(files, path, error);
-  return 0;
+  return kNone;
 }
 
 }  // namespace
 
-int CloseFile(Files& files, int channel) {
-  if (int fault = Injected(files, FileOp::kClose)) return fault;
+Condition CloseFile(Files& files, int channel) {
+  if (const Condition fault = Injected(files, FileOp::kClose); fault != kNone) return fault;
   Channel* c = ChannelAt(files, channel);
   if (c == nullptr) return kBadFileNumber;
   return CloseChannel(files, *c);
 }
 
-int CloseAll(Files& files) {
-  if (int fault = Injected(files, FileOp::kClose)) return fault;
-  int first = 0;
+Condition CloseAll(Files& files) {
+  if (const Condition fault = Injected(files, FileOp::kClose); fault != kNone) return fault;
+  Condition first = kNone;
   for (Channel& channel : files.channels) {
-    const int condition = CloseChannel(files, channel);
-    if (first == 0) first = condition;
+    const Condition condition = CloseChannel(files, channel);
+    if (first == kNone) first = condition;
   }
   return first;
 }
 
-int WriteRecord(Files& files, int channel, const std::vector<RecordField>& fields) {
-  if (int fault = Injected(files, FileOp::kWrite)) return fault;
+Condition WriteRecord(Files& files, int channel, const std::vector<RecordField>& fields) {
+  if (const Condition fault = Injected(files, FileOp::kWrite); fault != kNone) return fault;
   Channel* c;
-  if (int condition = CheckWritable(files, channel, c)) return condition;
+  if (const Condition condition = CheckWritable(files, channel, c); condition != kNone)
+    return condition;
   std::string line;
   for (size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) line += ',';
@@ -405,27 +409,30 @@ std::vector<std::string> SplitRecordFields(std::string_view line, std::size_t mo
   return {views.begin(), views.end()};
 }
 
-int WriteLine(Files& files, int channel, std::string_view text) {
-  if (int fault = Injected(files, FileOp::kWrite)) return fault;
+Condition WriteLine(Files& files, int channel, std::string_view text) {
+  if (const Condition fault = Injected(files, FileOp::kWrite); fault != kNone) return fault;
   Channel* c;
-  if (int condition = CheckWritable(files, channel, c)) return condition;
+  if (const Condition condition = CheckWritable(files, channel, c); condition != kNone)
+    return condition;
   std::string line(text);
   line += "\r\n";
   return WriteBytes(files, *c, line);
 }
 
-int CopyPastEndMark(Files& files, int from, int to) {
-  if (int fault = Injected(files, FileOp::kWrite)) return fault;
+Condition CopyPastEndMark(Files& files, int from, int to) {
+  if (const Condition fault = Injected(files, FileOp::kWrite); fault != kNone) return fault;
   Channel* in;
   Channel* out;
-  if (int condition = CheckReadable(files, from, in)) return condition;
-  if (int condition = CheckWritable(files, to, out)) return condition;
+  if (const Condition condition = CheckReadable(files, from, in); condition != kNone)
+    return condition;
+  if (const Condition condition = CheckWritable(files, to, out); condition != kNone)
+    return condition;
   struct stat st {};
   if (fstat(in->fd, &st) != 0) return SystemFailed(files, in->path, errno);
-  if (!S_ISREG(st.st_mode)) return 0;
+  if (!S_ISREG(st.st_mode)) return kNone;
   off_t at = FirstEndMark(in->fd, st.st_size);
   if (at < 0) return SystemFailed(files, in->path, errno);
-  if (!MarkedInside(at, st.st_size)) return 0;
+  if (!MarkedInside(at, st.st_size)) return kNone;
   std::string chunk(kEndMarkScanChunk, '\0');
   while (at < st.st_size) {
     const ssize_t n = pread(in->fd, chunk.data(), chunk.size(), at);
@@ -433,24 +440,26 @@ int CopyPastEndMark(Files& files, int from, int to) {
     if (n < 0) return SystemFailed(files, in->path, errno);
     if (n == 0) break;  // cut short meanwhile: what is there is kept
     chunk.resize(static_cast<size_t>(n));
-    if (int condition = WriteBytes(files, *out, chunk)) return condition;
+    if (const Condition condition = WriteBytes(files, *out, chunk); condition != kNone)
+      return condition;
     chunk.resize(kEndMarkScanChunk);
     at += n;
   }
-  return 0;
+  return kNone;
 }
 
-int ReadLine(Files& files, int channel, std::string& line) {
+Condition ReadLine(Files& files, int channel, std::string& line) {
   std::string_view view;
-  const int condition = ReadLineView(files, channel, view);
-  if (condition == 0) line.assign(view);
+  const Condition condition = ReadLineView(files, channel, view);
+  if (condition == kNone) line.assign(view);
   return condition;
 }
 
-int ReadLineView(Files& files, int channel, std::string_view& line) {
-  if (int fault = Injected(files, FileOp::kRead)) return fault;
+Condition ReadLineView(Files& files, int channel, std::string_view& line) {
+  if (const Condition fault = Injected(files, FileOp::kRead); fault != kNone) return fault;
   Channel* c;
-  if (int condition = CheckReadable(files, channel, c)) return condition;
+  if (const Condition condition = CheckReadable(files, channel, c); condition != kNone)
+    return condition;
   SkipByteOrderMark(*c);
   ReadGuard guard(*c);
   int error = 0;
@@ -465,7 +474,7 @@ int ReadLineView(Files& files, int channel, std::string_view& line) {
     c->next += length;
     (void)TakeLineEnd(*c, error);  // it looks ahead no further than the buffer
     line = ahead.substr(0, std::min(length, kLongestLine));
-    return 0;
+    return kNone;
   }
   // The rest: gathered across refills, only the first kLongestLine bytes kept.
   std::string& text = c->line;
@@ -482,12 +491,12 @@ int ReadLineView(Files& files, int channel, std::string_view& line) {
   }
   if (!TakeLineEnd(*c, error)) return guard.Fail(SystemFailed(files, c->path, error));
   line = text;
-  return 0;
+  return kNone;
 }
 
 bool EndOfFile(Files& files, int channel) {
   Channel* c;
-  if (CheckReadable(files, channel, c) != 0) return true;
+  if (CheckReadable(files, channel, c) != kNone) return true;
   SkipByteOrderMark(*c);
   int error = 0;
   return Peek(*c, error) == kEnd;
@@ -495,25 +504,27 @@ bool EndOfFile(Files& files, int channel) {
 
 long FilePosition(Files& files, int channel) {
   Channel* c;
-  if (CheckReadable(files, channel, c) != 0) return -1;
+  if (CheckReadable(files, channel, c) != kNone) return -1;
   return Position(*c) + 1;
 }
 
-int SeekFile(Files& files, int channel, long position) {
+Condition SeekFile(Files& files, int channel, long position) {
   files.last_failure = {};
   Channel* c;
-  if (int condition = CheckReadable(files, channel, c)) return condition;
+  if (const Condition condition = CheckReadable(files, channel, c); condition != kNone)
+    return condition;
   if (position < 1) return kBadRecordNumber;
   if (!Rewind(*c, position - 1)) return SystemFailed(files, c->path, errno);
-  return 0;
+  return kNone;
 }
 
-int SyncFile(Files& files, int channel) {
-  if (int fault = Injected(files, FileOp::kWrite)) return fault;
+Condition SyncFile(Files& files, int channel) {
+  if (const Condition fault = Injected(files, FileOp::kWrite); fault != kNone) return fault;
   Channel* c = nullptr;
-  if (int condition = CheckWritable(files, channel, c)) return condition;
+  if (const Condition condition = CheckWritable(files, channel, c); condition != kNone)
+    return condition;
   if (fsync(c->fd) != 0) return SystemFailed(files, c->path, errno);
-  return 0;
+  return kNone;
 }
 
 }  // namespace tally

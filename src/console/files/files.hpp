@@ -1,8 +1,8 @@
 // Sequential text files on channels 1 and 2, in the DOS manner. Beside them in
 // this folder: where names lead (drives.hpp) and the file lock (file_lock.hpp).
 //
-// Every operation returns a condition: 0 for success or one of the failure
-// numbers of console/conditions.hpp; nothing throws for a file failure. Where
+// Every operation returns a Condition: kNone for success or one of the
+// failures of console/conditions.hpp; nothing throws for a file failure. Where
 // a system call failed, last_failure holds the path it was given and its
 // errno until the next operation starts. A failed
 // operation leaves things so that doing it again can succeed: a failed open leaves
@@ -52,7 +52,7 @@ enum class FileOp { kAny, kOpen, kRead, kWrite, kClose, kDelete, kRename };
 struct InjectedFault {
   FileOp op = FileOp::kAny;
   int nth = 1;
-  int condition = kDeviceIoError;
+  Condition condition = Condition::kDeviceIoError;
   int times = 1;
   int seen = 0;  // calls of its kind so far
 };
@@ -96,11 +96,11 @@ using RecordField = std::variant<std::string, long>;
 // The failure number of a system error: ENOENT 53; ENOSPC, EDQUOT 61; EACCES,
 // EPERM, EROFS, EISDIR 70; ENXIO, ENODEV 68; ELOOP 64; others as near as DOS
 // had one, else 57.
-int ConditionFromErrno(int error);
+Condition ConditionFromErrno(int error);
 // The condition of a failed open of path. A FIFO that nobody reads refuses a
 // non-blocking open for writing (ENXIO); it is refused as what it is, a file
 // that is no regular file (64).
-int OpenFailure(const std::string& path, int error);
+Condition OpenFailure(const std::string& path, int error);
 
 // Opens a file on channel 1 or 2. kOutput replaces an existing file, kAppend
 // creates a missing one empty. A channel that is already open is closed
@@ -110,16 +110,17 @@ int OpenFailure(const std::string& path, int error);
 // folder where the file should be gives 70, as a disk that cannot be written.
 // Anything else that is not a regular file (a FIFO, a device, a link to one)
 // gives 64 without being waited on, read or truncated.
-[[nodiscard]] int OpenFile(Files& files, int channel, std::string_view name, FileMode mode);
+[[nodiscard]] Condition OpenFile(Files& files, int channel, std::string_view name, FileMode mode);
 // Closing a channel that is not open does nothing and succeeds.
-[[nodiscard]] int CloseFile(Files& files, int channel);
-[[nodiscard]] int CloseAll(Files& files);
+[[nodiscard]] Condition CloseFile(Files& files, int channel);
+[[nodiscard]] Condition CloseAll(Files& files);
 
 // One record line: texts in double quotes, integers as bare digits with "-"
 // when negative, commas between, CR LF after. A text cannot hold a double
 // quote, a line end or a DOS end-of-file mark, so a double quote is written as
 // a single quote and a CR, LF or character 26 as a blank.
-[[nodiscard]] int WriteRecord(Files& files, int channel, const std::vector<RecordField>& fields);
+[[nodiscard]] Condition WriteRecord(Files& files, int channel,
+                                    const std::vector<RecordField>& fields);
 // The fields of one record line, as WriteRecord writes them and as a line
 // written by other means is read. Leading blanks are skipped. A quoted field
 // is given without its quotes, commas included; it ends at its closing quote
@@ -134,16 +135,16 @@ std::vector<std::string> SplitRecordFields(std::string_view line, std::size_t mo
 // kept. The count of fields.
 std::size_t SplitRecordFields(std::string_view line, std::span<std::string_view> fields);
 // The text as it is, then CR LF.
-[[nodiscard]] int WriteLine(Files& files, int channel, std::string_view text);
+[[nodiscard]] Condition WriteLine(Files& files, int channel, std::string_view text);
 
 // The rest of the current line without its line end (CR LF, LF or a lone CR).
 // A UTF-8 byte-order mark at the start of the file is skipped, as editors may
 // write one. A line longer than kLongestLine gives its first kLongestLine
 // bytes; the rest of it is read and dropped. At the end of the file: 62.
-[[nodiscard]] int ReadLine(Files& files, int channel, std::string& line);
+[[nodiscard]] Condition ReadLine(Files& files, int channel, std::string& line);
 // The same as a view, into the channel's read-ahead where the line lies whole
 // in it: it holds until the next operation on the channel.
-[[nodiscard]] int ReadLineView(Files& files, int channel, std::string_view& line);
+[[nodiscard]] Condition ReadLineView(Files& files, int channel, std::string_view& line);
 // True at the end of the file or at a DOS end-of-file mark (character 26),
 // and for a channel that is not open for reading. False when the look ahead
 // fails, so that the read which follows reports the failure.
@@ -153,21 +154,21 @@ bool EndOfFile(Files& files, int channel);
 long FilePosition(Files& files, int channel);
 // Moves a reading channel to a position from FilePosition. Past the end is
 // allowed and reads as the end of the file. Below 1: 63; writing channel: 54.
-[[nodiscard]] int SeekFile(Files& files, int channel, long position);
+[[nodiscard]] Condition SeekFile(Files& files, int channel, long position);
 
 // Deleting or renaming a file that is open on a channel fails with 55.
-[[nodiscard]] int DeleteFile(Files& files, std::string_view name);
+[[nodiscard]] Condition DeleteFile(Files& files, std::string_view name);
 // A target name that already exists fails with 58 and changes nothing.
-[[nodiscard]] int RenameFile(Files& files, std::string_view from, std::string_view to);
+[[nodiscard]] Condition RenameFile(Files& files, std::string_view from, std::string_view to);
 
 // Writes what a writing channel holds through to the disk (a write, to the
 // fault list), so that a rename after it cannot expose a half-written file.
-[[nodiscard]] int SyncFile(Files& files, int channel);
+[[nodiscard]] Condition SyncFile(Files& files, int channel);
 // Puts the file from in the place of to in one step: at every moment to is
 // either the old file or the new one. The folder is then synced, so the
 // replacement survives a power cut. A rename, to the fault list; both names
 // must lie on one drive.
-[[nodiscard]] int ReplaceFile(Files& files, std::string_view from, std::string_view to);
+[[nodiscard]] Condition ReplaceFile(Files& files, std::string_view from, std::string_view to);
 // True when both names lead to one existing file, whatever the names (device
 // and inode compared); false when either is missing or cannot be resolved.
 bool SameFile(const Files& files, std::string_view a, std::string_view b);
@@ -183,8 +184,8 @@ bool SameFile(const Files& files, std::string_view a, std::string_view b);
 // file the new one gets its mode, and its owner and group as far as this user
 // may give them, before anything is written. name gets the new file's name,
 // with beside's drive. An open, to the fault list.
-[[nodiscard]] int CreateScratchFile(Files& files, int channel, std::string_view beside,
-                                    std::string_view prefix, std::string& name);
+[[nodiscard]] Condition CreateScratchFile(Files& files, int channel, std::string_view beside,
+                                          std::string_view prefix, std::string& name);
 // Takes away a scratch file that was given up, closing it first where it is
 // still open. Nothing to report: it only takes room.
 void RemoveScratchFile(Files& files, std::string_view name);
@@ -201,12 +202,12 @@ void RemoveStaleScratchFiles(const Files& files, std::string_view beside, std::s
 // program's to cut. A file that is missing, not a regular file, a link, or
 // cannot be opened for reading and writing is left to the append, which
 // reports what stops it. A write, to the fault list.
-[[nodiscard]] int EndLastLine(Files& files, std::string_view name, bool& marked_inside);
+[[nodiscard]] Condition EndLastLine(Files& files, std::string_view name, bool& marked_inside);
 
 // Writes to the writing channel to, after what it holds, the bytes of the
 // file open on the reading channel from, from its first DOS end-of-file mark
 // on, when any follow the mark: a rewrite of what reads see keeps what they
 // never reach. A write, to the fault list.
-[[nodiscard]] int CopyPastEndMark(Files& files, int from, int to);
+[[nodiscard]] Condition CopyPastEndMark(Files& files, int from, int to);
 
 }  // namespace tally

@@ -15,47 +15,56 @@
 
 namespace tally {
 
-int DeleteFile(Files& files, std::string_view name) {
-  if (int fault = Injected(files, FileOp::kDelete)) return fault;
+using enum Condition;
+
+Condition DeleteFile(Files& files, std::string_view name) {
+  if (const Condition fault = Injected(files, FileOp::kDelete); fault != kNone) return fault;
   std::string path;
-  if (int condition = ResolveName(files, name, path)) return condition;
+  if (const Condition condition = ResolveName(files, name, path); condition != kNone)
+    return condition;
   struct stat st {};
   if (lstat(path.c_str(), &st) != 0) return SystemFailed(files, path, errno);
   if (IsOpenOnAChannel(files, st)) return kFileAlreadyOpen;
   if (unlink(path.c_str()) != 0) return SystemFailed(files, path, errno);
-  return 0;
+  return kNone;
 }
 
 // Both names of a rename resolved, with the file to move there and not open.
-static int ResolveMove(Files& files, std::string_view from, std::string_view to,
-                       std::string& from_path, std::string& to_path) {
-  if (int condition = ResolveName(files, from, from_path)) return condition;
-  if (int condition = ResolveName(files, to, to_path)) return condition;
+static Condition ResolveMove(Files& files, std::string_view from, std::string_view to,
+                             std::string& from_path, std::string& to_path) {
+  if (const Condition condition = ResolveName(files, from, from_path); condition != kNone)
+    return condition;
+  if (const Condition condition = ResolveName(files, to, to_path); condition != kNone)
+    return condition;
   struct stat st {};
   if (lstat(from_path.c_str(), &st) != 0) return SystemFailed(files, from_path, errno);
   if (IsOpenOnAChannel(files, st)) return kFileAlreadyOpen;
-  return 0;
+  return kNone;
 }
 
-int RenameFile(Files& files, std::string_view from, std::string_view to) {
-  if (int fault = Injected(files, FileOp::kRename)) return fault;
+Condition RenameFile(Files& files, std::string_view from, std::string_view to) {
+  if (const Condition fault = Injected(files, FileOp::kRename); fault != kNone) return fault;
   std::string from_path;
   std::string to_path;
-  if (int condition = ResolveMove(files, from, to, from_path, to_path)) return condition;
+  if (const Condition condition = ResolveMove(files, from, to, from_path, to_path);
+      condition != kNone)
+    return condition;
   struct stat st {};
   // rename() would replace the target silently; DOS refuses.
   if (lstat(to_path.c_str(), &st) == 0) return kFileAlreadyExists;
   if (errno != ENOENT) return SystemFailed(files, to_path, errno);
   // A rename fails for the file it would make: the name the user gave.
   if (rename(from_path.c_str(), to_path.c_str()) != 0) return SystemFailed(files, to_path, errno);
-  return 0;
+  return kNone;
 }
 
-int ReplaceFile(Files& files, std::string_view from, std::string_view to) {
-  if (int fault = Injected(files, FileOp::kRename)) return fault;
+Condition ReplaceFile(Files& files, std::string_view from, std::string_view to) {
+  if (const Condition fault = Injected(files, FileOp::kRename); fault != kNone) return fault;
   std::string from_path;
   std::string to_path;
-  if (int condition = ResolveMove(files, from, to, from_path, to_path)) return condition;
+  if (const Condition condition = ResolveMove(files, from, to, from_path, to_path);
+      condition != kNone)
+    return condition;
   struct stat st {};
   if (lstat(to_path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return SystemFailed(files, to_path, EISDIR);
@@ -68,14 +77,14 @@ int ReplaceFile(Files& files, std::string_view from, std::string_view to) {
     fsync(dir);
     close(dir);
   }
-  return 0;
+  return kNone;
 }
 
 bool SameFile(const Files& files, std::string_view a, std::string_view b) {
   std::string a_path;
   std::string b_path;
-  if (ResolveFileName(files.drives, a, a_path) != 0) return false;
-  if (ResolveFileName(files.drives, b, b_path) != 0) return false;
+  if (ResolveFileName(files.drives, a, a_path) != kNone) return false;
+  if (ResolveFileName(files.drives, b, b_path) != kNone) return false;
   struct stat a_st {};
   struct stat b_st {};
   if (stat(a_path.c_str(), &a_st) != 0 || stat(b_path.c_str(), &b_st) != 0) return false;
@@ -199,15 +208,16 @@ off_t FirstEndMark(int fd, off_t size) {
   return size;
 }
 
-int CreateScratchFile(Files& files, int channel, std::string_view beside, std::string_view prefix,
-                      std::string& name) {
-  if (int fault = Injected(files, FileOp::kOpen)) return fault;
+Condition CreateScratchFile(Files& files, int channel, std::string_view beside,
+                            std::string_view prefix, std::string& name) {
+  if (const Condition fault = Injected(files, FileOp::kOpen); fault != kNone) return fault;
   Channel* c = ChannelAt(files, channel);
   if (c == nullptr) return kBadFileNumber;
   Release(*c);
 
   std::string beside_path;
-  if (int condition = ResolveName(files, beside, beside_path)) return condition;
+  if (const Condition condition = ResolveName(files, beside, beside_path); condition != kNone)
+    return condition;
   struct stat old {};
   const bool like_old = lstat(beside_path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   // Never wider than the old file's mode, even before it is set exactly.
@@ -216,7 +226,8 @@ int CreateScratchFile(Files& files, int channel, std::string_view beside, std::s
     const std::string candidate =
         std::string(DriveOf(beside)) + std::string(prefix) + ScratchLetters(files);
     std::string path;
-    if (int condition = ResolveName(files, candidate, path)) return condition;
+    if (const Condition condition = ResolveName(files, candidate, path); condition != kNone)
+      return condition;
     // The name is ours and new: a failure to make the file is its folder's.
     const std::string folder = FolderOf(path);
     int fd;
@@ -241,14 +252,14 @@ int CreateScratchFile(Files& files, int channel, std::string_view beside, std::s
     c->inode = st.st_ino;
     c->path = path;
     name = candidate;
-    return 0;
+    return kNone;
   }
   return kFileAlreadyExists;
 }
 
 void RemoveScratchFile(Files& files, std::string_view name) {
   std::string path;
-  if (ResolveFileName(files.drives, name, path) != 0) return;
+  if (ResolveFileName(files.drives, name, path) != kNone) return;
   struct stat st {};
   if (lstat(path.c_str(), &st) != 0) return;
   for (Channel& channel : files.channels) {
@@ -261,7 +272,7 @@ void RemoveScratchFile(Files& files, std::string_view name) {
 
 void RemoveStaleScratchFiles(const Files& files, std::string_view beside, std::string_view prefix) {
   std::string beside_path;
-  if (ResolveFileName(files.drives, beside, beside_path) != 0) return;
+  if (ResolveFileName(files.drives, beside, beside_path) != kNone) return;
   DIR* dir = opendir(FolderOf(beside_path).c_str());
   if (dir == nullptr) return;
   const int dir_fd = dirfd(dir);
@@ -276,19 +287,20 @@ void RemoveStaleScratchFiles(const Files& files, std::string_view beside, std::s
   closedir(dir);
 }
 
-int EndLastLine(Files& files, std::string_view name, bool& marked_inside) {
+Condition EndLastLine(Files& files, std::string_view name, bool& marked_inside) {
   marked_inside = false;
-  if (int fault = Injected(files, FileOp::kWrite)) return fault;
+  if (const Condition fault = Injected(files, FileOp::kWrite); fault != kNone) return fault;
   std::string path;
-  if (int condition = ResolveName(files, name, path)) return condition;
+  if (const Condition condition = ResolveName(files, name, path); condition != kNone)
+    return condition;
   int fd;
   do {
     fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return 0;
+  if (fd < 0) return kNone;
   const int error = EndLastLineOf(fd, marked_inside);
   close(fd);
-  return error != 0 ? SystemFailed(files, path, error) : 0;
+  return error != 0 ? SystemFailed(files, path, error) : kNone;
 }
 
 }  // namespace tally

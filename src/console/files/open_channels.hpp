@@ -16,13 +16,13 @@ namespace tally {
 inline constexpr int kDosEndOfFile = 26;
 
 Channel* ChannelAt(Files& files, int channel);
-// Every operation starts here: the last failure is cleared. 0, or the
+// Every operation starts here: the last failure is cleared. kNone, or the
 // condition of an injected fault that this call should meet.
-int Injected(Files& files, FileOp op);
+Condition Injected(Files& files, FileOp op);
 // Notes that a system call given path failed with error; its condition.
-int SystemFailed(Files& files, const std::string& path, int error);
+Condition SystemFailed(Files& files, const std::string& path, int error);
 // ResolveFileName, noting a drive whose folder is not there.
-int ResolveName(Files& files, std::string_view name, std::string& path);
+Condition ResolveName(Files& files, std::string_view name, std::string& path);
 // Closes the channel whatever close() says: on Linux the descriptor is gone
 // either way, so the channel must not keep it. 0, or the errno of close().
 int Release(Channel& channel);

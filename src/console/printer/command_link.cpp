@@ -20,6 +20,8 @@
 
 namespace tally {
 
+using enum Condition;
+
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
@@ -292,8 +294,8 @@ int SpawnShell(std::string shell_command, std::string_view title, int input, int
 
 }  // namespace
 
-int StartCommand(const std::string& command, std::string_view title, int wait_limit_ms,
-                 std::unique_ptr<PrinterLink>& link) {
+Condition StartCommand(const std::string& command, std::string_view title, int wait_limit_ms,
+                       std::unique_ptr<PrinterLink>& link) {
   int input[2];
   int errors[2];
   if (pipe2(input, O_CLOEXEC) != 0) return kDeviceUnavailable;
@@ -325,10 +327,10 @@ int StartCommand(const std::string& command, std::string_view title, int wait_li
 #endif
   link->child = pid;
   link->wait_limit_ms = wait_limit_ms;
-  return 0;
+  return kNone;
 }
 
-int FinishCommand(PrinterLink& link, const PrinterWake& wake, CommandReport& report) {
+Condition FinishCommand(PrinterLink& link, const PrinterWake& wake, CommandReport& report) {
   CloseFd(link.fd);
   bool timed_out = false;
   if (link.child > 0) {
@@ -342,7 +344,7 @@ int FinishCommand(PrinterLink& link, const PrinterWake& wake, CommandReport& rep
   const size_t unread = Unread(link);
   CloseFd(link.input_copy);
   CloseFd(link.error_fd);
-  if (link.failure_told) return 0;
+  if (link.failure_told) return kNone;
   if (timed_out) {
     report.failure = "the print command was still running " + LimitWords(link.wait_limit_ms) +
                      " after the end of its job";
@@ -354,7 +356,7 @@ int FinishCommand(PrinterLink& link, const PrinterWake& wake, CommandReport& rep
                      std::to_string(link.offered) + " bytes";
     return kPrinterFault;
   }
-  return WIFEXITED(link.status) && WEXITSTATUS(link.status) == 0 ? 0 : kPrinterFault;
+  return WIFEXITED(link.status) && WEXITSTATUS(link.status) == 0 ? kNone : kPrinterFault;
 }
 
 void CloseLink(PrinterLink& link) {

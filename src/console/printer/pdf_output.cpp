@@ -8,6 +8,8 @@
 
 namespace tally {
 
+using enum Condition;
+
 std::string JobName(const ClockReading& start) {
   const std::string& date = start.date_text;
   const std::string& time = start.time_text;
@@ -22,8 +24,8 @@ int FolderError(const std::string& path) {
   return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
-int SavePdf(const std::string& folder, const std::string& name, std::string_view pdf,
-            std::string& saved, int& error) {
+Condition SavePdf(const std::string& folder, const std::string& name, std::string_view pdf,
+                  std::string& saved, int& error) {
   const std::string prefix = folder.ends_with('/') ? folder + name : folder + "/" + name;
   std::string path;
   int fd = -1;
@@ -43,19 +45,20 @@ int SavePdf(const std::string& folder, const std::string& name, std::string_view
     return kPrinterFault;
   }
   saved = path;
-  return 0;
+  return kNone;
 }
 
-int PipePdf(Printer& printer, std::string_view pdf) {
+Condition PipePdf(Printer& printer, std::string_view pdf) {
   printer.command = {};  // each try tells its own story
   std::unique_ptr<PrinterLink> link;
-  if (int condition =
-          StartCommand(printer.where, printer.job_title, printer.command_wait_ms, link)) {
+  if (const Condition condition =
+          StartCommand(printer.where, printer.job_title, printer.command_wait_ms, link);
+      condition != kNone) {
     return condition;
   }
   int error = 0;
   WriteToCommand(*link, pdf, printer.wake, printer.command, error);
-  int condition = FinishCommand(*link, printer.wake, printer.command);
+  Condition condition = FinishCommand(*link, printer.wake, printer.command);
   return error != 0 ? kPrinterFault : condition;
 }
 

@@ -14,6 +14,8 @@
 
 namespace tally {
 
+using enum Condition;
+
 namespace {
 
 bool IsPdf(const Printer& printer) {
@@ -38,12 +40,12 @@ void DropFailedJob(Printer& printer) {
 // A PDF folder is named as the setting names it, the folder made absolute.
 std::string PdfFolderName(const Printer& printer) { return "pdf:" + AbsolutePath(printer.where); }
 
-int Failed(Printer& printer, SystemFailure failure, int condition) {
+Condition Failed(Printer& printer, SystemFailure failure, Condition condition) {
   printer.last_failure = std::move(failure);
   return condition;
 }
 
-int StartJob(Printer& printer, std::string_view title, JobPace pace) {
+Condition StartJob(Printer& printer, std::string_view title, JobPace pace) {
   printer.command = {};
   printer.job_title = title;
   switch (printer.target) {
@@ -60,14 +62,16 @@ int StartJob(Printer& printer, std::string_view title, JobPace pace) {
       break;
     case PrinterTarget::kRawPath: {
       int error = 0;
-      if (int condition = OpenRawPath(printer.where, printer.link, error)) {
+      if (const Condition condition = OpenRawPath(printer.where, printer.link, error);
+          condition != kNone) {
         return Failed(printer, FailureAt(printer.where, error), condition);
       }
       break;
     }
     case PrinterTarget::kRawCommand:
-      if (int condition = StartCommand(printer.where, printer.job_title, printer.command_wait_ms,
-                                       printer.link)) {
+      if (const Condition condition =
+              StartCommand(printer.where, printer.job_title, printer.command_wait_ms, printer.link);
+          condition != kNone) {
         return condition;
       }
       break;
@@ -83,17 +87,17 @@ int StartJob(Printer& printer, std::string_view title, JobPace pace) {
   printer.next_job_name.clear();
   printer.pace = pace;
   printer.in_job = true;
-  return 0;
+  return kNone;
 }
 
-// Every operation starts here: the last failure is cleared. 0, or the
+// Every operation starts here: the last failure is cleared. kNone, or the
 // condition of an injected fault that this operation meets.
-int Injected(Printer& printer) {
+Condition Injected(Printer& printer) {
   printer.last_failure = {};
-  int condition = 0;
+  Condition condition = kNone;
   for (PrinterFault& fault : printer.faults) {
     ++fault.seen;
-    if (condition == 0 && fault.seen >= fault.nth && fault.seen < fault.nth + fault.times) {
+    if (condition == kNone && fault.seen >= fault.nth && fault.seen < fault.nth + fault.times) {
       condition = fault.condition;
     }
   }
@@ -101,24 +105,25 @@ int Injected(Printer& printer) {
 }
 
 // Everything a piece needs before it is sent: the injected fault, a job.
-int ReadyForPiece(Printer& printer) {
-  if (int fault = Injected(printer)) return fault;
+Condition ReadyForPiece(Printer& printer) {
+  if (const Condition fault = Injected(printer); fault != kNone) return fault;
   DropFailedJob(printer);
   if (!printer.in_job) return StartJob(printer, {}, JobPace::kLineByLine);
-  return 0;
+  return kNone;
 }
 
 // A command's failure is told in its own words; a device's or a file's is
 // the system's.
-int LinkFailed(Printer& printer, int condition) {
+Condition LinkFailed(Printer& printer, Condition condition) {
   if (printer.link->command) return condition;
   return Failed(printer, FailureAt(printer.where, printer.link->failed_error), condition);
 }
 
-int SendPiece(Printer& printer, std::string_view bytes) {
+Condition SendPiece(Printer& printer, std::string_view bytes) {
   if (printer.link) {
-    if (int condition =
-            WriteToLink(*printer.link, bytes, printer.pace, printer.wake, printer.command)) {
+    if (const Condition condition =
+            WriteToLink(*printer.link, bytes, printer.pace, printer.wake, printer.command);
+        condition != kNone) {
       return LinkFailed(printer, condition);
     }
   } else {
@@ -131,7 +136,7 @@ int SendPiece(Printer& printer, std::string_view bytes) {
       ++printer.column;
     }
   }
-  return 0;
+  return kNone;
 }
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == text.npos; }
@@ -205,20 +210,20 @@ std::optional<std::string> PaperRefusal(const Printer& printer, std::size_t max_
   return text;
 }
 
-int BeginJob(Printer& printer, std::string_view title, JobPace pace) {
-  if (int fault = Injected(printer)) return fault;
+Condition BeginJob(Printer& printer, std::string_view title, JobPace pace) {
+  if (const Condition fault = Injected(printer); fault != kNone) return fault;
   DropFailedJob(printer);
-  if (printer.in_job) return 0;  // a job opened by an earlier write goes on, untitled
+  if (printer.in_job) return kNone;  // a job opened by an earlier write goes on, untitled
   return StartJob(printer, title, pace);
 }
 
-int EndJob(Printer& printer) {
+Condition EndJob(Printer& printer) {
   printer.made_file.clear();
   printer.last_failure = {};
   // With no job open there is nothing to end, and nothing to fail.
-  if (!printer.in_job) return 0;
-  if (int fault = Injected(printer)) return fault;
-  int condition = 0;
+  if (!printer.in_job) return kNone;
+  if (const Condition fault = Injected(printer); fault != kNone) return fault;
+  Condition condition = kNone;
   if (IsPdf(printer)) {
     std::optional<std::string> pdf =
         RenderPdf(printer.job_bytes, printer.paper, {printer.job_title, printer.job_start},
@@ -230,21 +235,21 @@ int EndJob(Printer& printer) {
     } else if (!pdf->empty()) {
       int error = 0;
       condition = SavePdf(printer.where, printer.job_name, *pdf, printer.made_file, error);
-      if (condition != 0) Failed(printer, {PdfFolderName(printer), error}, condition);
+      if (condition != kNone) Failed(printer, {PdfFolderName(printer), error}, condition);
     }
-    if (condition != 0) {
+    if (condition != kNone) {
       printer.end_failed = true;  // the text is kept for another try
       return condition;
     }
   } else if (printer.link) {
     PrinterLink& link = *printer.link;
     DropFailedPiece(link);
-    const int flushed = FlushPending(link, {}, 0, printer.wake, printer.command);
+    const Condition flushed = FlushPending(link, {}, 0, printer.wake, printer.command);
     if (link.command) {
       // A command that did not take the rest is over: a retry would meet it gone.
       condition = FinishCommand(link, printer.wake, printer.command);
-      if (flushed != 0) condition = flushed;
-    } else if (flushed != 0) {
+      if (flushed != kNone) condition = flushed;
+    } else if (flushed != kNone) {
       printer.end_failed = true;  // the rest is kept for another try
       return LinkFailed(printer, flushed);
     } else if (close(link.fd) != 0) {
@@ -262,15 +267,15 @@ void CloseJob(Printer& printer) {
   ForgetJob(printer);
 }
 
-int PrinterWrite(Printer& printer, std::string_view bytes) {
-  if (int condition = ReadyForPiece(printer)) return condition;
+Condition PrinterWrite(Printer& printer, std::string_view bytes) {
+  if (const Condition condition = ReadyForPiece(printer); condition != kNone) return condition;
   return SendPiece(printer, bytes);
 }
 
-int PrinterEndLine(Printer& printer) { return PrinterWrite(printer, "\r\n"); }
+Condition PrinterEndLine(Printer& printer) { return PrinterWrite(printer, "\r\n"); }
 
-int PrinterTab(Printer& printer, int column) {
-  if (int condition = ReadyForPiece(printer)) return condition;
+Condition PrinterTab(Printer& printer, int column) {
+  if (const Condition condition = ReadyForPiece(printer); condition != kNone) return condition;
   column = std::max(column, 1);
   std::string piece;
   if (printer.column > column) {
@@ -284,21 +289,21 @@ int PrinterTab(Printer& printer, int column) {
 
 namespace {
 
-int AddNote(Printer& printer, std::variant<LineLabel, ColumnHead> what) {
+Condition AddNote(Printer& printer, std::variant<LineLabel, ColumnHead> what) {
   printer.last_failure = {};
   if (!IsPdf(printer)) return kDeviceUnavailable;
-  if (int condition = ReadyForPiece(printer)) return condition;
+  if (const Condition condition = ReadyForPiece(printer); condition != kNone) return condition;
   printer.job_notes.push_back({printer.job_bytes.size(), std::move(what)});
-  return 0;
+  return kNone;
 }
 
 }  // namespace
 
-int PrinterLineLabel(Printer& printer, std::string_view text) {
+Condition PrinterLineLabel(Printer& printer, std::string_view text) {
   return AddNote(printer, LineLabel{std::string(text)});
 }
 
-int PrinterColumnHead(Printer& printer, double column, std::string_view text) {
+Condition PrinterColumnHead(Printer& printer, double column, std::string_view text) {
   return AddNote(printer, ColumnHead{column, std::string(text)});
 }
 

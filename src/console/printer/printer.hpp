@@ -10,7 +10,7 @@
 //   PATH             the raw bytes written to a device (/dev/usb/lp0), or
 //                    appended to a file
 //
-// Every operation returns 0, or the failure number the error boxes take:
+// Every operation returns Condition::kNone, or the failure the error boxes take:
 // 25 printer fault, 27 out of paper, 68 device unavailable. A piece that
 // failed was not taken, so sending the same piece again is the retry. Where
 // a system call failed on a device, a file or a PDF folder, last_failure
@@ -80,7 +80,7 @@ namespace tally {
 // again. Every operation below counts, whatever its outcome.
 struct PrinterFault {
   int nth = 1;
-  int condition = 25;
+  Condition condition = Condition::kPrinterFault;
   int times = 1;
   int seen = 0;  // operations so far
 };
@@ -167,28 +167,28 @@ std::optional<std::string> PaperRefusal(const Printer& printer,
 
 // title names the job (see Titles above); a job that a write opened has none,
 // and goes line by line.
-[[nodiscard]] int BeginJob(Printer& printer, std::string_view title = {},
-                           JobPace pace = JobPace::kLineByLine);
-// With no job open: 0 at once, before anything else (an injected fault too).
-[[nodiscard]] int EndJob(Printer& printer);
+[[nodiscard]] Condition BeginJob(Printer& printer, std::string_view title = {},
+                                 JobPace pace = JobPace::kLineByLine);
+// With no job open: kNone at once, before anything else (an injected fault too).
+[[nodiscard]] Condition EndJob(Printer& printer);
 // Ends the job that is open, if any, without finishing it: a PDF's text goes,
 // a device is closed, and a command's input is ended and the command waited
 // for within its time limit (and ended past it), an ending signal or not.
 // What the job's command said, its failure and MadeFile stay to be read.
 void CloseJob(Printer& printer);
 // Bytes 0-255 as they are; the line stays open.
-[[nodiscard]] int PrinterWrite(Printer& printer, std::string_view bytes);
+[[nodiscard]] Condition PrinterWrite(Printer& printer, std::string_view bytes);
 // Carriage return and line feed.
-[[nodiscard]] int PrinterEndLine(Printer& printer);
+[[nodiscard]] Condition PrinterEndLine(Printer& printer);
 // Blanks up to column; past it, the line is ended first and blanks go up to
 // column on the next line.
-[[nodiscard]] int PrinterTab(Printer& printer, int column);
+[[nodiscard]] Condition PrinterTab(Printer& printer, int column);
 // Labels in a PDF's margin (pdf_page.hpp), at the place the job has reached: a
 // line label beside the line the head is on, a column head above the grid of
 // the sheet it is on and of later sheets (heads given one after another make
 // one set). A raw target has no margin: 68, and nothing is done.
-[[nodiscard]] int PrinterLineLabel(Printer& printer, std::string_view text);
-[[nodiscard]] int PrinterColumnHead(Printer& printer, double column, std::string_view text);
+[[nodiscard]] Condition PrinterLineLabel(Printer& printer, std::string_view text);
+[[nodiscard]] Condition PrinterColumnHead(Printer& printer, double column, std::string_view text);
 // 1-based; counts the printable bytes since the last carriage return, line
 // feed or form feed. A PDF job starts at column 1, as its sheet does.
 int PrinterColumn(const Printer& printer);

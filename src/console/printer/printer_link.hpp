@@ -74,12 +74,12 @@ size_t WriteToCommand(PrinterLink& link, std::string_view bytes, const PrinterWa
 // would land on the text screen. It runs in a process group of its own, so
 // that ending it ends whatever it started too, and keys such as Ctrl+C reach
 // only us.
-int StartCommand(const std::string& command, std::string_view title, int wait_limit_ms,
-                 std::unique_ptr<PrinterLink>& link);
+Condition StartCommand(const std::string& command, std::string_view title, int wait_limit_ms,
+                       std::unique_ptr<PrinterLink>& link);
 // Ends the command's input and waits for it, within its time limit. It has
 // failed when it did not exit 0, or left part of its job unread, unless a
 // write already said so.
-int FinishCommand(PrinterLink& link, const PrinterWake& wake, CommandReport& report);
+Condition FinishCommand(PrinterLink& link, const PrinterWake& wake, CommandReport& report);
 // Closes the device, or ends the command's input and waits for the command
 // within its time limit, ending it past that; an ending signal does not cut
 // the wait short, and how the command ended is not asked.
@@ -87,7 +87,7 @@ void CloseLink(PrinterLink& link);
 
 // The raw device or file, and the bytes of a raw job on their way (raw_link.cpp).
 
-int WriteCondition(int error);
+Condition WriteCondition(int error);
 // Writes all of bytes. Returns how many went out; error is 0 when that is
 // all of them, and EINTR when an ending signal cut short a write that blocked
 // (a device, a FIFO nobody reads).
@@ -95,17 +95,17 @@ size_t WriteAll(int fd, std::string_view bytes, int& error, const PrinterWake& w
 // Takes the SIGPIPE our writes raised, not one that was already waiting, and
 // puts the mask back.
 void ReleaseSigpipe(PrinterLink& link);
-// 0, or the failure number with the errno in error.
-int OpenRawPath(const std::string& path, std::unique_ptr<PrinterLink>& link, int& error);
+// kNone, or the failure with the errno in error.
+Condition OpenRawPath(const std::string& path, std::unique_ptr<PrinterLink>& link, int& error);
 // Writes what is pending; on a failure keeps what was not taken, and notes
 // how much of it is the current piece's (its last piece_tail bytes).
-int FlushPending(PrinterLink& link, std::string_view piece, size_t piece_tail,
-                 const PrinterWake& wake, CommandReport& report);
+Condition FlushPending(PrinterLink& link, std::string_view piece, size_t piece_tail,
+                       const PrinterWake& wake, CommandReport& report);
 // A piece that failed and is not being sent again is dropped: what it had
 // not written goes, what earlier pieces had not stays.
 void DropFailedPiece(PrinterLink& link);
-int WriteToLink(PrinterLink& link, std::string_view bytes, JobPace pace, const PrinterWake& wake,
-                CommandReport& report);
+Condition WriteToLink(PrinterLink& link, std::string_view bytes, JobPace pace,
+                      const PrinterWake& wake, CommandReport& report);
 
 // The PDF output (pdf_output.cpp).
 
@@ -115,8 +115,8 @@ std::string JobName(const ClockReading& start);
 int FolderError(const std::string& path);
 // Claims the first free name with O_EXCL, so an existing file is never
 // replaced. On a failure, error holds the errno.
-int SavePdf(const std::string& folder, const std::string& name, std::string_view pdf,
-            std::string& saved, int& error);
-int PipePdf(Printer& printer, std::string_view pdf);
+Condition SavePdf(const std::string& folder, const std::string& name, std::string_view pdf,
+                  std::string& saved, int& error);
+Condition PipePdf(Printer& printer, std::string_view pdf);
 
 }  // namespace tally

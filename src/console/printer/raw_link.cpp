@@ -10,9 +10,11 @@
 
 namespace tally {
 
+using enum Condition;
+
 namespace {
 
-int OpenCondition(int error) {
+Condition OpenCondition(int error) {
   // The parallel-port driver reports the printer's state when it is opened.
   if (error == ENOSPC) return kPrinterOutOfPaper;
   if (error == EIO) return kPrinterFault;
@@ -21,7 +23,7 @@ int OpenCondition(int error) {
 
 }  // namespace
 
-int WriteCondition(int error) { return error == ENOSPC ? kPrinterOutOfPaper : kPrinterFault; }
+Condition WriteCondition(int error) { return error == ENOSPC ? kPrinterOutOfPaper : kPrinterFault; }
 
 size_t WriteAll(int fd, std::string_view bytes, int& error, const PrinterWake& wake) {
   size_t done = 0;
@@ -72,7 +74,7 @@ void ReleaseSigpipe(PrinterLink& link) {
   pthread_sigmask(SIG_SETMASK, &link.mask_before, nullptr);
 }
 
-int OpenRawPath(const std::string& path, std::unique_ptr<PrinterLink>& link, int& error) {
+Condition OpenRawPath(const std::string& path, std::unique_ptr<PrinterLink>& link, int& error) {
   int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
   struct stat st {};
   const bool exists = stat(path.c_str(), &st) == 0;
@@ -100,7 +102,7 @@ int OpenRawPath(const std::string& path, std::unique_ptr<PrinterLink>& link, int
   if (fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
     HoldBackSigpipe(*link);
   }
-  return 0;
+  return kNone;
 }
 
 namespace {
@@ -112,9 +114,9 @@ constexpr size_t kBulkPendingLimit = 64 * 1024;
 
 }  // namespace
 
-int FlushPending(PrinterLink& link, std::string_view piece, size_t piece_tail,
-                 const PrinterWake& wake, CommandReport& report) {
-  if (link.pending.empty()) return 0;
+Condition FlushPending(PrinterLink& link, std::string_view piece, size_t piece_tail,
+                       const PrinterWake& wake, CommandReport& report) {
+  if (link.pending.empty()) return kNone;
   int error = 0;
   const size_t done = link.command ? WriteToCommand(link, link.pending, wake, report, error)
                                    : WriteAll(link.fd, link.pending, error, wake);
@@ -122,7 +124,7 @@ int FlushPending(PrinterLink& link, std::string_view piece, size_t piece_tail,
   if (error == EINTR) EndIfTold(link, wake);
   if (error == 0) {
     link.proven = true;
-    return 0;
+    return kNone;
   }
   if (error == EPIPE) link.met_broken_pipe = true;
   link.proven = false;
@@ -141,8 +143,8 @@ void DropFailedPiece(PrinterLink& link) {
   link.failed_tail = 0;
 }
 
-int WriteToLink(PrinterLink& link, std::string_view bytes, JobPace pace, const PrinterWake& wake,
-                CommandReport& report) {
+Condition WriteToLink(PrinterLink& link, std::string_view bytes, JobPace pace,
+                      const PrinterWake& wake, CommandReport& report) {
   // A device may block for as long as its printer is stalled: an ending
   // signal stops the job before a piece, and during one.
   if (!link.command) EndIfTold(link, wake);
@@ -155,11 +157,11 @@ int WriteToLink(PrinterLink& link, std::string_view bytes, JobPace pace, const P
     link.pending.append(bytes);
   }
   if (pace == JobPace::kInBulk) {
-    if (link.proven && link.pending.size() < kBulkPendingLimit) return 0;
+    if (link.proven && link.pending.size() < kBulkPendingLimit) return kNone;
     return FlushPending(link, bytes, tail, wake, report);
   }
   const bool line_end = bytes.find_first_of("\n\f") != std::string_view::npos;
-  if (link.proven && !line_end && link.pending.size() < kPendingLimit) return 0;
+  if (link.proven && !line_end && link.pending.size() < kPendingLimit) return kNone;
   return FlushPending(link, bytes, tail, wake, report);
 }
 

@@ -43,20 +43,21 @@ long MillisecondsSince(Clock::time_point start) {
 
 TEST_F(FileLockTest, AHolderKeepsOthersOutUntilItLetsGo) {
   FileLock held;
-  ASSERT_EQ(LockFile(files, "A:TLYPAD3.LCK", 0, held), 0);
+  ASSERT_EQ(LockFile(files, "A:TLYPAD3.LCK", 0, held), Condition::kNone);
   EXPECT_TRUE(fs::exists(dir.path() / "stick" / "TLYPAD3.LCK")) << "beside the drive's file";
 
   // A second lock of the same file, as another copy of the program takes it.
   FileLock other;
   const auto start = Clock::now();
-  EXPECT_EQ(LockFile(files, "A:TLYPAD3.LCK", 150, other), kFileAlreadyOpen);
+  EXPECT_EQ(LockFile(files, "A:TLYPAD3.LCK", 150, other), Condition::kFileAlreadyOpen);
   EXPECT_GE(MillisecondsSince(start), 150) << "it waits before giving up";
   EXPECT_EQ(other.fd, -1);
-  EXPECT_EQ(LockFile(files, "TLYPAD3.LCK", 0, other), 0) << "another folder, another lock";
+  EXPECT_EQ(LockFile(files, "TLYPAD3.LCK", 0, other), Condition::kNone)
+      << "another folder, another lock";
 
   UnlockFile(held);
   FileLock after;
-  EXPECT_EQ(LockFile(files, "A:TLYPAD3.LCK", 0, after), 0);
+  EXPECT_EQ(LockFile(files, "A:TLYPAD3.LCK", 0, after), Condition::kNone);
 }
 
 volatile std::sig_atomic_t g_alarms = 0;
@@ -76,9 +77,9 @@ TEST_F(FileLockTest, AWaitPutsBackTheAlarmItFound) {
   g_alarms = 0;
 
   FileLock held;
-  ASSERT_EQ(LockFile(files, "TLYPAD3.LCK", 0, held), 0);
+  ASSERT_EQ(LockFile(files, "TLYPAD3.LCK", 0, held), Condition::kNone);
   FileLock other;
-  EXPECT_EQ(LockFile(files, "TLYPAD3.LCK", 120, other), kFileAlreadyOpen);
+  EXPECT_EQ(LockFile(files, "TLYPAD3.LCK", 120, other), Condition::kFileAlreadyOpen);
 
   struct sigaction after {};
   ASSERT_EQ(sigaction(SIGALRM, nullptr, &after), 0);
@@ -98,7 +99,7 @@ TEST_F(FileLockTest, AWaiterGetsTheLockWhenAnotherProcessLetsGo) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     FileLock lock;
-    const bool locked = LockFile(files, "TLYPAD3.LCK", 0, lock) == 0;
+    const bool locked = LockFile(files, "TLYPAD3.LCK", 0, lock) == Condition::kNone;
     (void)!write(ready[1], "x", 1);
     usleep(300 * 1000);
     _exit(locked ? 0 : 1);  // the lock goes with the process
@@ -107,7 +108,7 @@ TEST_F(FileLockTest, AWaiterGetsTheLockWhenAnotherProcessLetsGo) {
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
   FileLock lock;
   const auto start = Clock::now();
-  EXPECT_EQ(LockFile(files, "TLYPAD3.LCK", 5000, lock), 0);
+  EXPECT_EQ(LockFile(files, "TLYPAD3.LCK", 5000, lock), Condition::kNone);
   EXPECT_GE(MillisecondsSince(start), 200);
   int status = 0;
   waitpid(child, &status, 0);
@@ -118,8 +119,8 @@ TEST_F(FileLockTest, AWaiterGetsTheLockWhenAnotherProcessLetsGo) {
 
 TEST_F(FileLockTest, NamesGoThroughTheDriveMap) {
   FileLock lock;
-  EXPECT_EQ(LockFile(files, "B:TLYPAD3.LCK", 0, lock), kDeviceUnavailable);
-  EXPECT_EQ(LockFile(files, "../TLYPAD3.LCK", 0, lock), kBadFileName);
+  EXPECT_EQ(LockFile(files, "B:TLYPAD3.LCK", 0, lock), Condition::kDeviceUnavailable);
+  EXPECT_EQ(LockFile(files, "../TLYPAD3.LCK", 0, lock), Condition::kBadFileName);
   EXPECT_EQ(lock.fd, -1);
 }
 
@@ -143,7 +144,7 @@ TEST_F(FileLockTest, ALockFileThatIsNoFileOfOursIsRefused) {
     SCOPED_TRACE(c.name);
     c.make();
     FileLock lock;
-    EXPECT_EQ(LockFile(files, "TLYPAD3.LCK", 0, lock), kBadFileName);
+    EXPECT_EQ(LockFile(files, "TLYPAD3.LCK", 0, lock), Condition::kBadFileName);
     EXPECT_EQ(lock.fd, -1);
     EXPECT_FALSE(fs::exists(elsewhere));
     EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(lock_path)));
@@ -157,10 +158,10 @@ TEST_F(FileLockTest, AReadOnlyFolderLocksOrSaysItIsProtected) {
   const struct {
     const char* name;
     bool lock_file_there;
-    int condition;
+    Condition condition;
   } cases[] = {
-      {"LockFileThere", true, 0},
-      {"NoLockFile", false, kDiskWriteProtected},
+      {"LockFileThere", true, Condition::kNone},
+      {"NoLockFile", false, Condition::kDiskWriteProtected},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -179,7 +180,7 @@ TEST_F(FileLockTest, AReadOnlyFolderLocksOrSaysItIsProtected) {
     stick = ro.string();
     FileLock lock;
     EXPECT_EQ(LockFile(files, "A:TLYPAD3.LCK", 0, lock), c.condition);
-    EXPECT_EQ(lock.fd >= 0, c.condition == 0);
+    EXPECT_EQ(lock.fd >= 0, c.condition == Condition::kNone);
     UnlockFile(lock);
   }
 }

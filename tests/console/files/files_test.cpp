@@ -39,7 +39,7 @@ int OpenDescriptorCount() {
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override { UseFolder(files_); }
-  void TearDown() override { EXPECT_EQ(CloseAll(files_), 0); }
+  void TearDown() override { EXPECT_EQ(CloseAll(files_), Condition::kNone); }
 
   void UseFolder(Files& files) {
     files.drives.current_dir = dir_;
@@ -63,9 +63,9 @@ class FilesTest : public ::testing::Test {
     std::vector<std::string> fields;
     while (!EndOfFile(files_, 1)) {
       std::string line;
-      const int condition = ReadLine(files_, 1, line);
-      if (condition != 0) {
-        ADD_FAILURE() << "read failed with " << condition;
+      const Condition condition = ReadLine(files_, 1, line);
+      if (condition != Condition::kNone) {
+        ADD_FAILURE() << "read failed with " << ConditionNumber(condition);
         break;
       }
       for (std::string& field : SplitRecordFields(line, kMostFields)) fields.push_back(field);
@@ -80,14 +80,15 @@ class FilesTest : public ::testing::Test {
 };
 
 TEST_F(FilesTest, RecordLinesAreWrittenByteExactAndReadBack) {
-  ASSERT_EQ(OpenFile(files_, 2, "TLYPAD3.DAT", FileMode::kOutput), 0);
-  ASSERT_EQ(WriteRecord(files_, 2, {"Smith, Jo", "", -12L, 0L, 32767L, "Addition"}), 0);
-  ASSERT_EQ(WriteRecord(files_, 2, {"Name", 4L}), 0);
-  ASSERT_EQ(CloseFile(files_, 2), 0);
+  ASSERT_EQ(OpenFile(files_, 2, "TLYPAD3.DAT", FileMode::kOutput), Condition::kNone);
+  ASSERT_EQ(WriteRecord(files_, 2, {"Smith, Jo", "", -12L, 0L, 32767L, "Addition"}),
+            Condition::kNone);
+  ASSERT_EQ(WriteRecord(files_, 2, {"Name", 4L}), Condition::kNone);
+  ASSERT_EQ(CloseFile(files_, 2), Condition::kNone);
   EXPECT_EQ(Contents("TLYPAD3.DAT"),
             "\"Smith, Jo\",\"\",-12,0,32767,\"Addition\"\r\n\"Name\",4\r\n");
 
-  ASSERT_EQ(OpenFile(files_, 1, "TLYPAD3.DAT", FileMode::kInput), 0);
+  ASSERT_EQ(OpenFile(files_, 1, "TLYPAD3.DAT", FileMode::kInput), Condition::kNone);
   EXPECT_EQ(AllFields(), (std::vector<std::string>{"Smith, Jo", "", "-12", "0", "32767", "Addition",
                                                    "Name", "4"}));
   EXPECT_TRUE(EndOfFile(files_, 1));
@@ -96,12 +97,13 @@ TEST_F(FilesTest, RecordLinesAreWrittenByteExactAndReadBack) {
 // A quote, a line end or an end-of-file mark inside a text would cut the
 // record, or every record after it.
 TEST_F(FilesTest, TextThatWouldBreakTheLineIsMadeSafe) {
-  ASSERT_EQ(OpenFile(files_, 2, "T.DAT", FileMode::kOutput), 0);
-  ASSERT_EQ(WriteRecord(files_, 2, {"say \"hi\"", "two\r\nlines", "end\x1amark"}), 0);
-  ASSERT_EQ(WriteRecord(files_, 2, {"after", 1L}), 0);
-  ASSERT_EQ(CloseAll(files_), 0);
+  ASSERT_EQ(OpenFile(files_, 2, "T.DAT", FileMode::kOutput), Condition::kNone);
+  ASSERT_EQ(WriteRecord(files_, 2, {"say \"hi\"", "two\r\nlines", "end\x1amark"}),
+            Condition::kNone);
+  ASSERT_EQ(WriteRecord(files_, 2, {"after", 1L}), Condition::kNone);
+  ASSERT_EQ(CloseAll(files_), Condition::kNone);
   EXPECT_EQ(Contents("T.DAT"), "\"say 'hi'\",\"two  lines\",\"end mark\"\r\n\"after\",1\r\n");
-  ASSERT_EQ(OpenFile(files_, 1, "T.DAT", FileMode::kInput), 0);
+  ASSERT_EQ(OpenFile(files_, 1, "T.DAT", FileMode::kInput), Condition::kNone);
   EXPECT_EQ(AllFields(),
             (std::vector<std::string>{"say 'hi'", "two  lines", "end mark", "after", "1"}));
 }
@@ -110,22 +112,22 @@ TEST_F(FilesTest, TextThatWouldBreakTheLineIsMadeSafe) {
 // is not part of the first field or line.
 TEST_F(FilesTest, AByteOrderMarkAtTheStartIsSkipped) {
   Put("B.DAT", "\xEF\xBB\xBF\"Name\",4\r\n");
-  ASSERT_EQ(OpenFile(files_, 1, "B.DAT", FileMode::kInput), 0);
+  ASSERT_EQ(OpenFile(files_, 1, "B.DAT", FileMode::kInput), Condition::kNone);
   EXPECT_EQ(AllFields(), (std::vector<std::string>{"Name", "4"}));
-  ASSERT_EQ(SeekFile(files_, 1, 1), 0);
+  ASSERT_EQ(SeekFile(files_, 1, 1), Condition::kNone);
   std::string line;
-  ASSERT_EQ(ReadLine(files_, 1, line), 0);
+  ASSERT_EQ(ReadLine(files_, 1, line), Condition::kNone);
   EXPECT_EQ(line, "\"Name\",4");
 
   Put("B.DAT", "\xEF\xBB\xBF");
-  ASSERT_EQ(OpenFile(files_, 1, "B.DAT", FileMode::kInput), 0);
+  ASSERT_EQ(OpenFile(files_, 1, "B.DAT", FileMode::kInput), Condition::kNone);
   EXPECT_TRUE(EndOfFile(files_, 1));
 
   // Only at the start: further on the bytes are text.
   Put("B.DAT",
       "a\r\n\xEF\xBB\xBF"
       "b\r\n");
-  ASSERT_EQ(OpenFile(files_, 1, "B.DAT", FileMode::kInput), 0);
+  ASSERT_EQ(OpenFile(files_, 1, "B.DAT", FileMode::kInput), Condition::kNone);
   EXPECT_EQ(AllFields(), (std::vector<std::string>{"a",
                                                    "\xEF\xBB\xBF"
                                                    "b"}));
@@ -175,46 +177,46 @@ TEST_F(FilesTest, FieldsAreReadAcrossCommasAndLineEnds) {
   };
   for (const Case& c : cases) {
     Put("F.DAT", c.bytes);
-    ASSERT_EQ(OpenFile(files_, 1, "F.DAT", FileMode::kInput), 0);
+    ASSERT_EQ(OpenFile(files_, 1, "F.DAT", FileMode::kInput), Condition::kNone);
     EXPECT_EQ(AllFields(), c.fields) << c.bytes;
     std::string line;
-    EXPECT_EQ(ReadLine(files_, 1, line), kInputPastEnd) << c.bytes;
-    ASSERT_EQ(CloseAll(files_), 0);
+    EXPECT_EQ(ReadLine(files_, 1, line), Condition::kInputPastEnd) << c.bytes;
+    ASSERT_EQ(CloseAll(files_), Condition::kNone);
   }
 }
 
 TEST_F(FilesTest, WholeLinesComeWithoutTheirLineEnds) {
   Put("L.DAT", "Epson LX-800\r\nNLQ,27,120\n  \"quoted\" , x\r\n\r\nlast");
-  ASSERT_EQ(OpenFile(files_, 1, "L.DAT", FileMode::kInput), 0);
+  ASSERT_EQ(OpenFile(files_, 1, "L.DAT", FileMode::kInput), Condition::kNone);
   std::vector<std::string> lines;
   while (!EndOfFile(files_, 1)) {
     std::string line;
-    ASSERT_EQ(ReadLine(files_, 1, line), 0);
+    ASSERT_EQ(ReadLine(files_, 1, line), Condition::kNone);
     lines.push_back(line);
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"Epson LX-800", "NLQ,27,120", "  \"quoted\" , x", "",
                                              "last"}));
   std::string line;
-  EXPECT_EQ(ReadLine(files_, 1, line), kInputPastEnd);
+  EXPECT_EQ(ReadLine(files_, 1, line), Condition::kInputPastEnd);
 }
 
 TEST_F(FilesTest, CharacterTwentySixEndsTheFile) {
   Put("Z.DAT", "\"a\",1\r\n\x1a\"b\",2\r\n");
-  ASSERT_EQ(OpenFile(files_, 1, "Z.DAT", FileMode::kInput), 0);
+  ASSERT_EQ(OpenFile(files_, 1, "Z.DAT", FileMode::kInput), Condition::kNone);
   EXPECT_EQ(AllFields(), (std::vector<std::string>{"a", "1"}));
   std::string text;
-  EXPECT_EQ(ReadLine(files_, 1, text), kInputPastEnd);
+  EXPECT_EQ(ReadLine(files_, 1, text), Condition::kInputPastEnd);
 
   Put("Z.DAT",
       "ab\x1a"
       "cd\r\n");
-  ASSERT_EQ(OpenFile(files_, 1, "Z.DAT", FileMode::kInput), 0);
-  ASSERT_EQ(ReadLine(files_, 1, text), 0);
+  ASSERT_EQ(OpenFile(files_, 1, "Z.DAT", FileMode::kInput), Condition::kNone);
+  ASSERT_EQ(ReadLine(files_, 1, text), Condition::kNone);
   EXPECT_EQ(text, "ab");
   EXPECT_TRUE(EndOfFile(files_, 1));
 
   Put("E.DAT", "");
-  ASSERT_EQ(OpenFile(files_, 1, "E.DAT", FileMode::kInput), 0);
+  ASSERT_EQ(OpenFile(files_, 1, "E.DAT", FileMode::kInput), Condition::kNone);
   EXPECT_TRUE(EndOfFile(files_, 1));
 }
 
@@ -229,45 +231,45 @@ TEST_F(FilesTest, PositionsSurviveRepositioning) {
   }
   ASSERT_GT(bytes.size(), 3 * 4096u);
   Put("P.DAT", bytes);
-  ASSERT_EQ(OpenFile(files_, 1, "P.DAT", FileMode::kInput), 0);
+  ASSERT_EQ(OpenFile(files_, 1, "P.DAT", FileMode::kInput), Condition::kNone);
 
   for (int k = 0; k < kRecords; ++k) {
     ASSERT_EQ(FilePosition(files_, 1), starts[k]) << k;
     std::string line;
-    ASSERT_EQ(ReadLine(files_, 1, line), 0);
+    ASSERT_EQ(ReadLine(files_, 1, line), Condition::kNone);
   }
   EXPECT_TRUE(EndOfFile(files_, 1));
 
   for (int k : {999, 250, 0, 437, 438, 5}) {
-    ASSERT_EQ(SeekFile(files_, 1, starts[k]), 0);
+    ASSERT_EQ(SeekFile(files_, 1, starts[k]), Condition::kNone);
     std::string line;
-    ASSERT_EQ(ReadLine(files_, 1, line), 0);
+    ASSERT_EQ(ReadLine(files_, 1, line), Condition::kNone);
     EXPECT_EQ(
         SplitRecordFields(line, kMostFields),
         (std::vector<std::string>{"Format " + std::to_string(k), std::to_string(k * 7 - 100)}));
   }
 
-  ASSERT_EQ(SeekFile(files_, 1, static_cast<long>(bytes.size()) + 50), 0);
+  ASSERT_EQ(SeekFile(files_, 1, static_cast<long>(bytes.size()) + 50), Condition::kNone);
   EXPECT_TRUE(EndOfFile(files_, 1));
   std::string line;
-  EXPECT_EQ(ReadLine(files_, 1, line), kInputPastEnd);
-  EXPECT_EQ(SeekFile(files_, 1, 0), kBadRecordNumber);
+  EXPECT_EQ(ReadLine(files_, 1, line), Condition::kInputPastEnd);
+  EXPECT_EQ(SeekFile(files_, 1, 0), Condition::kBadRecordNumber);
 }
 
 TEST_F(FilesTest, OutputReplacesAndAppendAddsOrCreates) {
   Put("A.DAT", "old\r\n");
-  ASSERT_EQ(OpenFile(files_, 2, "A.DAT", FileMode::kAppend), 0);
-  ASSERT_EQ(WriteLine(files_, 2, "new"), 0);
-  ASSERT_EQ(CloseAll(files_), 0);
+  ASSERT_EQ(OpenFile(files_, 2, "A.DAT", FileMode::kAppend), Condition::kNone);
+  ASSERT_EQ(WriteLine(files_, 2, "new"), Condition::kNone);
+  ASSERT_EQ(CloseAll(files_), Condition::kNone);
   EXPECT_EQ(Contents("A.DAT"), "old\r\nnew\r\n");
 
-  ASSERT_EQ(OpenFile(files_, 2, "A.DAT", FileMode::kOutput), 0);
-  ASSERT_EQ(WriteLine(files_, 2, "only"), 0);
-  ASSERT_EQ(CloseAll(files_), 0);
+  ASSERT_EQ(OpenFile(files_, 2, "A.DAT", FileMode::kOutput), Condition::kNone);
+  ASSERT_EQ(WriteLine(files_, 2, "only"), Condition::kNone);
+  ASSERT_EQ(CloseAll(files_), Condition::kNone);
   EXPECT_EQ(Contents("A.DAT"), "only\r\n");
 
-  ASSERT_EQ(OpenFile(files_, 1, "NEW.DAT", FileMode::kAppend), 0);
-  ASSERT_EQ(CloseFile(files_, 1), 0);
+  ASSERT_EQ(OpenFile(files_, 1, "NEW.DAT", FileMode::kAppend), Condition::kNone);
+  ASSERT_EQ(CloseFile(files_, 1), Condition::kNone);
   ASSERT_TRUE(fs::exists(Path("NEW.DAT")));
   EXPECT_EQ(fs::file_size(Path("NEW.DAT")), 0u);
 }
@@ -281,37 +283,37 @@ TEST_F(FilesTest, WritingAFileOpenUnderAnotherNameFailsAndLeavesItAlone) {
   for (const char* name : {"C:TLYPAD3.DAT", "a:TLYPAD3.DAT", "LINK.DAT", "TLYPAD3.DAT"}) {
     for (FileMode mode : {FileMode::kOutput, FileMode::kAppend}) {
       SCOPED_TRACE(std::string(name) + (mode == FileMode::kOutput ? " output" : " append"));
-      ASSERT_EQ(OpenFile(files_, 1, "TLYPAD3.DAT", FileMode::kInput), 0);
-      EXPECT_EQ(OpenFile(files_, 2, name, mode), kFileAlreadyOpen);
+      ASSERT_EQ(OpenFile(files_, 1, "TLYPAD3.DAT", FileMode::kInput), Condition::kNone);
+      EXPECT_EQ(OpenFile(files_, 2, name, mode), Condition::kFileAlreadyOpen);
       EXPECT_EQ(Contents("TLYPAD3.DAT"), kData);
-      EXPECT_EQ(WriteLine(files_, 2, "x"), kBadFileNumber);  // channel 2 stayed closed
+      EXPECT_EQ(WriteLine(files_, 2, "x"), Condition::kBadFileNumber);  // channel 2 stayed closed
       std::string line;
-      EXPECT_EQ(ReadLine(files_, 1, line), 0);
+      EXPECT_EQ(ReadLine(files_, 1, line), Condition::kNone);
       EXPECT_EQ(line, "\"Keep\",1");
-      ASSERT_EQ(CloseAll(files_), 0);
+      ASSERT_EQ(CloseAll(files_), Condition::kNone);
     }
   }
   EXPECT_EQ(Contents("TLYPAD3.DAT"), kData);
 
   // Reading it twice is fine, and once the other channel is closed so is writing.
-  ASSERT_EQ(OpenFile(files_, 1, "TLYPAD3.DAT", FileMode::kInput), 0);
-  EXPECT_EQ(OpenFile(files_, 2, "LINK.DAT", FileMode::kInput), 0);
-  ASSERT_EQ(CloseFile(files_, 1), 0);
-  EXPECT_EQ(OpenFile(files_, 1, "C:TLYPAD3.DAT", FileMode::kOutput), kFileAlreadyOpen);
-  ASSERT_EQ(CloseFile(files_, 2), 0);
-  EXPECT_EQ(OpenFile(files_, 1, "C:TLYPAD3.DAT", FileMode::kOutput), 0);
+  ASSERT_EQ(OpenFile(files_, 1, "TLYPAD3.DAT", FileMode::kInput), Condition::kNone);
+  EXPECT_EQ(OpenFile(files_, 2, "LINK.DAT", FileMode::kInput), Condition::kNone);
+  ASSERT_EQ(CloseFile(files_, 1), Condition::kNone);
+  EXPECT_EQ(OpenFile(files_, 1, "C:TLYPAD3.DAT", FileMode::kOutput), Condition::kFileAlreadyOpen);
+  ASSERT_EQ(CloseFile(files_, 2), Condition::kNone);
+  EXPECT_EQ(OpenFile(files_, 1, "C:TLYPAD3.DAT", FileMode::kOutput), Condition::kNone);
   EXPECT_EQ(Contents("TLYPAD3.DAT"), "");
 }
 
 TEST_F(FilesTest, ReopeningAChannelClosesItsFileFirst) {
   Put("R.DAT", "abc\r\n");
   const int before = OpenDescriptorCount();
-  ASSERT_EQ(OpenFile(files_, 1, "R.DAT", FileMode::kInput), 0);
+  ASSERT_EQ(OpenFile(files_, 1, "R.DAT", FileMode::kInput), Condition::kNone);
   // The file on the channel itself does not count as open elsewhere.
-  ASSERT_EQ(OpenFile(files_, 1, "R.DAT", FileMode::kAppend), 0);
+  ASSERT_EQ(OpenFile(files_, 1, "R.DAT", FileMode::kAppend), Condition::kNone);
   EXPECT_EQ(OpenDescriptorCount(), before + 1);
-  ASSERT_EQ(WriteLine(files_, 1, "def"), 0);
-  ASSERT_EQ(CloseAll(files_), 0);
+  ASSERT_EQ(WriteLine(files_, 1, "def"), Condition::kNone);
+  ASSERT_EQ(CloseAll(files_), Condition::kNone);
   EXPECT_EQ(Contents("R.DAT"), "abc\r\ndef\r\n");
   EXPECT_EQ(OpenDescriptorCount(), before);
 }
@@ -327,44 +329,44 @@ TEST_F(FilesTest, DriveLettersLeadToFolders) {
   env_["TALLYPAD_DRIVE_H"] = Path("usb") + "/";
   struct Case {
     const char* name;
-    int condition;
+    Condition condition;
     std::string path;
   };
   const Case cases[] = {
-      {"TLYPAD3.DAT", 0, Path("TLYPAD3.DAT")},
-      {"c:TLYPAD3.DAT", 0, Path("TLYPAD3.DAT")},
-      {"A:TLYPAD3.DAT", 0, Path("usb/TLYPAD3.DAT")},
-      {"a:X", 0, Path("usb/X")},
-      {"D:X", 0, Path("usb/X")},
-      {"H:X", 0, Path("usb/X")},
-      {"B:X", kDeviceUnavailable, ""},
-      {"G:X", kDeviceUnavailable, ""},
-      {"I:X", kDeviceUnavailable, ""},
-      {"E:X", kDiskNotReady, ""},
-      {"F:X", kDiskNotReady, ""},
-      {"A:../X", kBadFileName, ""},
-      {"..", kBadFileName, ""},
-      {"../X", kBadFileName, ""},
-      {"usb/X", kBadFileName, ""},
-      {"usb\\X", kBadFileName, ""},
-      {"/etc/passwd", kBadFileName, ""},
-      {"A:", kBadFileName, ""},
-      {"", kBadFileName, ""},
-      {".", kBadFileName, ""},
-      {"AB:X", kBadFileName, ""},
-      {"1:X", kBadFileName, ""},
+      {"TLYPAD3.DAT", Condition::kNone, Path("TLYPAD3.DAT")},
+      {"c:TLYPAD3.DAT", Condition::kNone, Path("TLYPAD3.DAT")},
+      {"A:TLYPAD3.DAT", Condition::kNone, Path("usb/TLYPAD3.DAT")},
+      {"a:X", Condition::kNone, Path("usb/X")},
+      {"D:X", Condition::kNone, Path("usb/X")},
+      {"H:X", Condition::kNone, Path("usb/X")},
+      {"B:X", Condition::kDeviceUnavailable, ""},
+      {"G:X", Condition::kDeviceUnavailable, ""},
+      {"I:X", Condition::kDeviceUnavailable, ""},
+      {"E:X", Condition::kDiskNotReady, ""},
+      {"F:X", Condition::kDiskNotReady, ""},
+      {"A:../X", Condition::kBadFileName, ""},
+      {"..", Condition::kBadFileName, ""},
+      {"../X", Condition::kBadFileName, ""},
+      {"usb/X", Condition::kBadFileName, ""},
+      {"usb\\X", Condition::kBadFileName, ""},
+      {"/etc/passwd", Condition::kBadFileName, ""},
+      {"A:", Condition::kBadFileName, ""},
+      {"", Condition::kBadFileName, ""},
+      {".", Condition::kBadFileName, ""},
+      {"AB:X", Condition::kBadFileName, ""},
+      {"1:X", Condition::kBadFileName, ""},
   };
   for (const Case& c : cases) {
     std::string path;
     EXPECT_EQ(ResolveFileName(files_.drives, c.name, path), c.condition) << c.name;
-    if (c.condition == 0) {
+    if (c.condition == Condition::kNone) {
       EXPECT_EQ(fs::path(path), fs::path(c.path)) << c.name;
     }
   }
 
   env_["TALLYPAD_DRIVE_C"] = Path("usb");
   std::string path;
-  ASSERT_EQ(ResolveFileName(files_.drives, "C:X", path), 0);
+  ASSERT_EQ(ResolveFileName(files_.drives, "C:X", path), Condition::kNone);
   EXPECT_EQ(fs::path(path), fs::path(Path("usb/X")));
 }
 
@@ -372,18 +374,18 @@ TEST_F(FilesTest, OpenReportsDriveAndFileConditions) {
   fs::create_directory(Path("usb"));
   env_["TALLYPAD_DRIVE_A"] = Path("usb");
   env_["TALLYPAD_DRIVE_B"] = Path("gone");
-  EXPECT_EQ(OpenFile(files_, 1, "NOFILE.DAT", FileMode::kInput), kFileNotFound);
-  EXPECT_EQ(OpenFile(files_, 1, "A:NOFILE.DAT", FileMode::kInput), kFileNotFound);
-  EXPECT_EQ(OpenFile(files_, 1, "B:TLYPAD3.DAT", FileMode::kOutput), kDiskNotReady);
-  EXPECT_EQ(OpenFile(files_, 1, "E:TLYPAD3.DAT", FileMode::kOutput), kDeviceUnavailable);
-  EXPECT_EQ(OpenFile(files_, 1, "A:../TLYPAD3.DAT", FileMode::kOutput), kBadFileName);
+  EXPECT_EQ(OpenFile(files_, 1, "NOFILE.DAT", FileMode::kInput), Condition::kFileNotFound);
+  EXPECT_EQ(OpenFile(files_, 1, "A:NOFILE.DAT", FileMode::kInput), Condition::kFileNotFound);
+  EXPECT_EQ(OpenFile(files_, 1, "B:TLYPAD3.DAT", FileMode::kOutput), Condition::kDiskNotReady);
+  EXPECT_EQ(OpenFile(files_, 1, "E:TLYPAD3.DAT", FileMode::kOutput), Condition::kDeviceUnavailable);
+  EXPECT_EQ(OpenFile(files_, 1, "A:../TLYPAD3.DAT", FileMode::kOutput), Condition::kBadFileName);
   EXPECT_FALSE(fs::exists(Path("TLYPAD3.DAT")));
   std::string line;
-  EXPECT_EQ(ReadLine(files_, 1, line), kBadFileNumber);
+  EXPECT_EQ(ReadLine(files_, 1, line), Condition::kBadFileNumber);
 
-  ASSERT_EQ(OpenFile(files_, 2, "a:TLYPAD3.DAT", FileMode::kOutput), 0);
-  ASSERT_EQ(WriteLine(files_, 2, "on the stick"), 0);
-  ASSERT_EQ(CloseAll(files_), 0);
+  ASSERT_EQ(OpenFile(files_, 2, "a:TLYPAD3.DAT", FileMode::kOutput), Condition::kNone);
+  ASSERT_EQ(WriteLine(files_, 2, "on the stick"), Condition::kNone);
+  ASSERT_EQ(CloseAll(files_), Condition::kNone);
   std::ifstream in(Path("usb/TLYPAD3.DAT"), std::ios::binary);
   std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(got, "on the stick\r\n");
@@ -392,14 +394,14 @@ TEST_F(FilesTest, OpenReportsDriveAndFileConditions) {
 TEST_F(FilesTest, ChannelsAndModesAreChecked) {
   Put("M.DAT", "a\r\n");
   std::string text;
-  EXPECT_EQ(OpenFile(files_, 0, "M.DAT", FileMode::kInput), kBadFileNumber);
-  EXPECT_EQ(OpenFile(files_, 3, "M.DAT", FileMode::kInput), kBadFileNumber);
-  EXPECT_EQ(ReadLine(files_, 2, text), kBadFileNumber);
-  ASSERT_EQ(OpenFile(files_, 1, "M.DAT", FileMode::kInput), 0);
-  ASSERT_EQ(OpenFile(files_, 2, "O.DAT", FileMode::kOutput), 0);
-  EXPECT_EQ(WriteLine(files_, 1, "x"), kBadFileMode);
-  EXPECT_EQ(ReadLine(files_, 2, text), kBadFileMode);
-  EXPECT_EQ(SeekFile(files_, 2, 1), kBadFileMode);
+  EXPECT_EQ(OpenFile(files_, 0, "M.DAT", FileMode::kInput), Condition::kBadFileNumber);
+  EXPECT_EQ(OpenFile(files_, 3, "M.DAT", FileMode::kInput), Condition::kBadFileNumber);
+  EXPECT_EQ(ReadLine(files_, 2, text), Condition::kBadFileNumber);
+  ASSERT_EQ(OpenFile(files_, 1, "M.DAT", FileMode::kInput), Condition::kNone);
+  ASSERT_EQ(OpenFile(files_, 2, "O.DAT", FileMode::kOutput), Condition::kNone);
+  EXPECT_EQ(WriteLine(files_, 1, "x"), Condition::kBadFileMode);
+  EXPECT_EQ(ReadLine(files_, 2, text), Condition::kBadFileMode);
+  EXPECT_EQ(SeekFile(files_, 2, 1), Condition::kBadFileMode);
   EXPECT_EQ(FilePosition(files_, 2), -1);
   EXPECT_EQ(Contents("M.DAT"), "a\r\n");
 }
@@ -409,7 +411,8 @@ TEST_F(FilesTest, ChannelsAndModesAreChecked) {
 TEST_F(FilesTest, AWriteProtectedDiskGivesItsCondition) {
   if (!fs::is_directory("/sys/kernel")) GTEST_SKIP() << "needs /sys/kernel";
   env_["TALLYPAD_DRIVE_A"] = "/sys/kernel";
-  EXPECT_EQ(OpenFile(files_, 2, "A:TLYPAD3.DAT", FileMode::kOutput), kDiskWriteProtected);
+  EXPECT_EQ(OpenFile(files_, 2, "A:TLYPAD3.DAT", FileMode::kOutput),
+            Condition::kDiskWriteProtected);
 }
 
 // Reading /proc/self/mem at offset 0 fails with EIO: a failing read must not
@@ -417,10 +420,10 @@ TEST_F(FilesTest, AWriteProtectedDiskGivesItsCondition) {
 TEST_F(FilesTest, AReadFailureIsReportedNotTakenForTheEnd) {
   if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "needs /proc/self/mem";
   env_["TALLYPAD_DRIVE_A"] = "/proc/self";
-  ASSERT_EQ(OpenFile(files_, 1, "A:mem", FileMode::kInput), 0);
+  ASSERT_EQ(OpenFile(files_, 1, "A:mem", FileMode::kInput), Condition::kNone);
   EXPECT_FALSE(EndOfFile(files_, 1));
   std::string text;
-  EXPECT_EQ(ReadLine(files_, 1, text), kDeviceIoError);
+  EXPECT_EQ(ReadLine(files_, 1, text), Condition::kDeviceIoError);
   EXPECT_EQ(FilePosition(files_, 1), 1);
 }
 
@@ -440,11 +443,11 @@ TEST_F(FilesTest, AFailureInsideALineGivesBackWhatItRead) {
   std::memcpy(first + page - 4, " abc", 4);
 
   env_["TALLYPAD_DRIVE_A"] = "/proc/self";
-  ASSERT_EQ(OpenFile(files_, 1, "A:mem", FileMode::kInput), 0);
+  ASSERT_EQ(OpenFile(files_, 1, "A:mem", FileMode::kInput), Condition::kNone);
   const long start = static_cast<long>(reinterpret_cast<uintptr_t>(first + page - 4)) + 1;
-  ASSERT_EQ(SeekFile(files_, 1, start), 0);
+  ASSERT_EQ(SeekFile(files_, 1, start), Condition::kNone);
   std::string text;
-  EXPECT_EQ(ReadLine(files_, 1, text), kDeviceIoError);
+  EXPECT_EQ(ReadLine(files_, 1, text), Condition::kDeviceIoError);
   EXPECT_EQ(FilePosition(files_, 1), start);
   munmap(first, page);
 }
@@ -454,11 +457,11 @@ TEST_F(FilesTest, AFailureInsideALineGivesBackWhatItRead) {
   signal(SIGXFSZ, SIG_IGN);
   const rlimit limit{12, 12};
   setrlimit(RLIMIT_FSIZE, &limit);
-  if (OpenFile(files, 2, "S.DAT", FileMode::kOutput) != 0) _exit(2);
-  if (WriteRecord(files, 2, {"ab", 1L}) != 0) _exit(3);              // 8 bytes
-  if (WriteRecord(files, 2, {"cdefgh", 2L}) != kDiskFull) _exit(4);  // 12 more
-  if (WriteLine(files, 2, "xy") != 0) _exit(5);                      // 4 fit
-  if (WriteLine(files, 2, "z") != kDiskFull) _exit(6);               // 3 more
+  if (OpenFile(files, 2, "S.DAT", FileMode::kOutput) != Condition::kNone) _exit(2);
+  if (WriteRecord(files, 2, {"ab", 1L}) != Condition::kNone) _exit(3);          // 8 bytes
+  if (WriteRecord(files, 2, {"cdefgh", 2L}) != Condition::kDiskFull) _exit(4);  // 12 more
+  if (WriteLine(files, 2, "xy") != Condition::kNone) _exit(5);                  // 4 fit
+  if (WriteLine(files, 2, "z") != Condition::kDiskFull) _exit(6);               // 3 more
   _exit(0);
 }
 
@@ -474,19 +477,22 @@ TEST_F(FilesTest, SystemFailuresGiveTheirConditions) {
   fs::create_directory(Path("TLYPAD3.DAT"));  // a folder where the data file belongs
   struct Case {
     const char* name;
-    std::function<int()> op;
-    int condition;
+    std::function<Condition()> op;
+    Condition condition;
   };
   const Case cases[] = {
       {"missing file", [&] { return OpenFile(files_, 1, "NONE.DAT", FileMode::kInput); },
-       kFileNotFound},
+       Condition::kFileNotFound},
       {"folder read as a file",
-       [&] { return OpenFile(files_, 1, "TLYPAD3.DAT", FileMode::kInput); }, kDiskWriteProtected},
+       [&] { return OpenFile(files_, 1, "TLYPAD3.DAT", FileMode::kInput); },
+       Condition::kDiskWriteProtected},
       {"folder written as a file",
-       [&] { return OpenFile(files_, 2, "TLYPAD3.DAT", FileMode::kOutput); }, kDiskWriteProtected},
+       [&] { return OpenFile(files_, 2, "TLYPAD3.DAT", FileMode::kOutput); },
+       Condition::kDiskWriteProtected},
       {"folder appended to", [&] { return OpenFile(files_, 2, "TLYPAD3.DAT", FileMode::kAppend); },
-       kDiskWriteProtected},
-      {"missing file deleted", [&] { return DeleteFile(files_, "NONE.DAT"); }, kFileNotFound},
+       Condition::kDiskWriteProtected},
+      {"missing file deleted", [&] { return DeleteFile(files_, "NONE.DAT"); },
+       Condition::kFileNotFound},
   };
   for (const Case& c : cases) EXPECT_EQ(c.op(), c.condition) << c.name;
   EXPECT_TRUE(fs::is_directory(Path("TLYPAD3.DAT")));
@@ -504,24 +510,26 @@ TEST_F(FilesTest, OnlyARegularFileOpens) {
   struct Case {
     const char* name;
     const char* file;
-    int condition;
+    Condition condition;
   };
   const Case cases[] = {
-      {"fifo", "FIFO.DAT", kBadFileName},         {"link to a device", "ZERO.DAT", kBadFileName},
-      {"link to null", "NULL.DAT", kBadFileName}, {"link loop", "LOOP.DAT", kBadFileName},
-      {"link to a file", "LINK.DAT", 0},
+      {"fifo", "FIFO.DAT", Condition::kBadFileName},
+      {"link to a device", "ZERO.DAT", Condition::kBadFileName},
+      {"link to null", "NULL.DAT", Condition::kBadFileName},
+      {"link loop", "LOOP.DAT", Condition::kBadFileName},
+      {"link to a file", "LINK.DAT", Condition::kNone},
   };
   for (const Case& c : cases) {
     for (FileMode mode : {FileMode::kInput, FileMode::kAppend, FileMode::kOutput}) {
       SCOPED_TRACE(std::string(c.name) + " in mode " + std::to_string(static_cast<int>(mode)));
       EXPECT_EQ(OpenFile(files_, 1, c.file, mode), c.condition);
       const int fd = files_.channels[0].fd;
-      EXPECT_EQ(fd >= 0, c.condition == 0);
+      EXPECT_EQ(fd >= 0, c.condition == Condition::kNone);
       // Once it is known to be a file, reads and writes wait as usual.
       if (fd >= 0) {
         EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
       }
-      ASSERT_EQ(CloseAll(files_), 0);
+      ASSERT_EQ(CloseAll(files_), Condition::kNone);
     }
   }
   EXPECT_EQ(fs::status(Path("FIFO.DAT")).type(), fs::file_type::fifo);
@@ -546,50 +554,50 @@ TEST_F(FilesTest, ALineLongerThanAnyRecordIsCutAndTheNextOneReads) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Put("LONG.DAT", c.bytes);
-    ASSERT_EQ(OpenFile(files_, 1, "LONG.DAT", FileMode::kInput), 0);
+    ASSERT_EQ(OpenFile(files_, 1, "LONG.DAT", FileMode::kInput), Condition::kNone);
     std::string first;
     std::string next;
-    ASSERT_EQ(ReadLine(files_, 1, first), 0);
+    ASSERT_EQ(ReadLine(files_, 1, first), Condition::kNone);
     EXPECT_EQ(first.size(), c.first.size());
     EXPECT_EQ(first, c.first);
     EXPECT_LE(files_.channels[0].buffer.size(), kLongestLine);
-    ASSERT_EQ(ReadLine(files_, 1, next), 0);
+    ASSERT_EQ(ReadLine(files_, 1, next), Condition::kNone);
     EXPECT_EQ(next, "next");
     EXPECT_TRUE(EndOfFile(files_, 1));
-    ASSERT_EQ(CloseAll(files_), 0);
+    ASSERT_EQ(CloseAll(files_), Condition::kNone);
   }
 }
 
 TEST_F(FilesTest, RenameAndDelete) {
   Put("TEMP.DAT", "new\r\n");
   Put("TLYPAD3.DAT", "old\r\n");
-  EXPECT_EQ(RenameFile(files_, "TEMP.DAT", "TLYPAD3.DAT"), kFileAlreadyExists);
+  EXPECT_EQ(RenameFile(files_, "TEMP.DAT", "TLYPAD3.DAT"), Condition::kFileAlreadyExists);
   EXPECT_EQ(Contents("TEMP.DAT"), "new\r\n");
   EXPECT_EQ(Contents("TLYPAD3.DAT"), "old\r\n");
 
-  ASSERT_EQ(OpenFile(files_, 1, "TLYPAD3.DAT", FileMode::kInput), 0);
-  EXPECT_EQ(DeleteFile(files_, "TLYPAD3.DAT"), kFileAlreadyOpen);
-  EXPECT_EQ(RenameFile(files_, "TLYPAD3.DAT", "OTHER.DAT"), kFileAlreadyOpen);
-  ASSERT_EQ(CloseAll(files_), 0);
+  ASSERT_EQ(OpenFile(files_, 1, "TLYPAD3.DAT", FileMode::kInput), Condition::kNone);
+  EXPECT_EQ(DeleteFile(files_, "TLYPAD3.DAT"), Condition::kFileAlreadyOpen);
+  EXPECT_EQ(RenameFile(files_, "TLYPAD3.DAT", "OTHER.DAT"), Condition::kFileAlreadyOpen);
+  ASSERT_EQ(CloseAll(files_), Condition::kNone);
 
-  EXPECT_EQ(DeleteFile(files_, "TLYPAD3.DAT"), 0);
+  EXPECT_EQ(DeleteFile(files_, "TLYPAD3.DAT"), Condition::kNone);
   EXPECT_FALSE(fs::exists(Path("TLYPAD3.DAT")));
-  EXPECT_EQ(DeleteFile(files_, "TLYPAD3.DAT"), kFileNotFound);
-  EXPECT_EQ(RenameFile(files_, "TEMP.DAT", "TLYPAD3.DAT"), 0);
+  EXPECT_EQ(DeleteFile(files_, "TLYPAD3.DAT"), Condition::kFileNotFound);
+  EXPECT_EQ(RenameFile(files_, "TEMP.DAT", "TLYPAD3.DAT"), Condition::kNone);
   EXPECT_FALSE(fs::exists(Path("TEMP.DAT")));
   EXPECT_EQ(Contents("TLYPAD3.DAT"), "new\r\n");
-  EXPECT_EQ(RenameFile(files_, "TEMP.DAT", "X.DAT"), kFileNotFound);
-  EXPECT_EQ(RenameFile(files_, "TLYPAD3.DAT", "../X.DAT"), kBadFileName);
+  EXPECT_EQ(RenameFile(files_, "TEMP.DAT", "X.DAT"), Condition::kFileNotFound);
+  EXPECT_EQ(RenameFile(files_, "TLYPAD3.DAT", "../X.DAT"), Condition::kBadFileName);
 }
 
 TEST_F(FilesTest, InjectedWriteFaultsLeaveNothingBehindAndRetryWorks) {
-  ASSERT_EQ(OpenFile(files_, 2, "W.DAT", FileMode::kOutput), 0);
-  files_.faults.push_back({FileOp::kWrite, 2, kDiskFull, 2});
-  ASSERT_EQ(WriteRecord(files_, 2, {"one", 1L}), 0);
-  EXPECT_EQ(WriteRecord(files_, 2, {"two", 2L}), kDiskFull);
-  EXPECT_EQ(WriteLine(files_, 2, "three"), kDiskFull);
+  ASSERT_EQ(OpenFile(files_, 2, "W.DAT", FileMode::kOutput), Condition::kNone);
+  files_.faults.push_back({FileOp::kWrite, 2, Condition::kDiskFull, 2});
+  ASSERT_EQ(WriteRecord(files_, 2, {"one", 1L}), Condition::kNone);
+  EXPECT_EQ(WriteRecord(files_, 2, {"two", 2L}), Condition::kDiskFull);
+  EXPECT_EQ(WriteLine(files_, 2, "three"), Condition::kDiskFull);
   EXPECT_EQ(Contents("W.DAT"), "\"one\",1\r\n");
-  EXPECT_EQ(WriteRecord(files_, 2, {"two", 2L}), 0);
+  EXPECT_EQ(WriteRecord(files_, 2, {"two", 2L}), Condition::kNone);
   EXPECT_EQ(Contents("W.DAT"), "\"one\",1\r\n\"two\",2\r\n");
 }
 
@@ -600,16 +608,16 @@ TEST_F(FilesTest, InjectedFaultChangesNothingAndTheRetryWorks) {
     const char* name;
     FileOp op;
     std::function<void()> prepare;
-    std::function<int()> run;
+    std::function<Condition()> run;
     std::function<std::string()> state;  // what the failed call must leave as it was
   };
   auto open_for_reading = [&] {
     Put("R.DAT", "\"a\",\"b\"\r\nline two\r\n");
-    ASSERT_EQ(OpenFile(files_, 1, "R.DAT", FileMode::kInput), 0);
+    ASSERT_EQ(OpenFile(files_, 1, "R.DAT", FileMode::kInput), Condition::kNone);
   };
   auto open_for_writing = [&] {
     Put("W.DAT", "\"one\",1\r\n");
-    ASSERT_EQ(OpenFile(files_, 2, "W.DAT", FileMode::kAppend), 0);
+    ASSERT_EQ(OpenFile(files_, 2, "W.DAT", FileMode::kAppend), Condition::kNone);
   };
   auto position = [&] { return std::to_string(FilePosition(files_, 1)); };
   auto written = [&] { return Contents("W.DAT"); };
@@ -641,13 +649,13 @@ TEST_F(FilesTest, InjectedFaultChangesNothingAndTheRetryWorks) {
     SCOPED_TRACE(c.name);
     c.prepare();
     const std::string before = c.state();
-    files_.faults = {{c.op, 1, kDiskNotReady, 1}};
-    EXPECT_EQ(c.run(), kDiskNotReady);
+    files_.faults = {{c.op, 1, Condition::kDiskNotReady, 1}};
+    EXPECT_EQ(c.run(), Condition::kDiskNotReady);
     EXPECT_EQ(c.state(), before);
-    EXPECT_EQ(c.run(), 0);
+    EXPECT_EQ(c.run(), Condition::kNone);
     EXPECT_NE(c.state(), before);
     files_.faults.clear();
-    ASSERT_EQ(CloseAll(files_), 0);
+    ASSERT_EQ(CloseAll(files_), Condition::kNone);
     fs::remove(Path("D.DAT"));
     fs::remove(Path("N.DAT"));
   }
@@ -659,19 +667,19 @@ TEST_F(FilesTest, EveryOpenFileIsClosedOnTheWayOut) {
   {
     Files files;
     UseFolder(files);
-    ASSERT_EQ(OpenFile(files, 1, "A.DAT", FileMode::kInput), 0);
-    ASSERT_EQ(OpenFile(files, 2, "B.DAT", FileMode::kOutput), 0);
+    ASSERT_EQ(OpenFile(files, 1, "A.DAT", FileMode::kInput), Condition::kNone);
+    ASSERT_EQ(OpenFile(files, 2, "B.DAT", FileMode::kOutput), Condition::kNone);
     ASSERT_EQ(OpenDescriptorCount(), before + 2);
   }
   EXPECT_EQ(OpenDescriptorCount(), before);
 
-  ASSERT_EQ(OpenFile(files_, 1, "A.DAT", FileMode::kInput), 0);
-  ASSERT_EQ(OpenFile(files_, 2, "B.DAT", FileMode::kAppend), 0);
-  EXPECT_EQ(CloseAll(files_), 0);
+  ASSERT_EQ(OpenFile(files_, 1, "A.DAT", FileMode::kInput), Condition::kNone);
+  ASSERT_EQ(OpenFile(files_, 2, "B.DAT", FileMode::kAppend), Condition::kNone);
+  EXPECT_EQ(CloseAll(files_), Condition::kNone);
   EXPECT_EQ(OpenDescriptorCount(), before);
   EXPECT_TRUE(EndOfFile(files_, 1));
-  EXPECT_EQ(WriteLine(files_, 2, "x"), kBadFileNumber);
-  EXPECT_EQ(CloseFile(files_, 1), 0);  // closing a closed channel is harmless
+  EXPECT_EQ(WriteLine(files_, 2, "x"), Condition::kBadFileNumber);
+  EXPECT_EQ(CloseFile(files_, 1), Condition::kNone);  // closing a closed channel is harmless
 }
 
 }  // namespace

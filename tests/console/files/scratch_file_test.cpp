@@ -25,7 +25,7 @@ constexpr std::string_view kPrefix = "TEMP.DAT.";
 class ScratchFileTest : public ::testing::Test {
  protected:
   ScratchFileTest() { files.drives.current_dir = dir.string(); }
-  ~ScratchFileTest() override { EXPECT_EQ(CloseAll(files), 0); }
+  ~ScratchFileTest() override { EXPECT_EQ(CloseAll(files), Condition::kNone); }
 
   fs::path Path(const std::string& name) const { return dir.path() / name; }
   void Put(const std::string& name, const std::string& bytes) const {
@@ -57,10 +57,10 @@ TEST_F(ScratchFileTest, ANameThatExistsIsPassedOverForANewFile) {
   fs::create_symlink(Path("victim.txt"), Path("TEMP.DAT.BBBBBB"));
 
   std::string name;
-  ASSERT_EQ(CreateScratchFile(files, 2, "TLYPAD3.DAT", kPrefix, name), 0);
+  ASSERT_EQ(CreateScratchFile(files, 2, "TLYPAD3.DAT", kPrefix, name), Condition::kNone);
   EXPECT_EQ(name, "TEMP.DAT.CCCCCC");
-  ASSERT_EQ(WriteLine(files, 2, "new"), 0);
-  ASSERT_EQ(CloseAll(files), 0);
+  ASSERT_EQ(WriteLine(files, 2, "new"), Condition::kNone);
+  ASSERT_EQ(CloseAll(files), Condition::kNone);
   EXPECT_EQ(Contents(name), "new\r\n");
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Path(name))));
   EXPECT_FALSE(fs::exists(Path("made-through-the-link")));
@@ -89,7 +89,7 @@ TEST_F(ScratchFileTest, TheNewFileHasTheModeOfTheOneBesideItOrTheDefault) {
       ASSERT_EQ(chmod(Path("TLYPAD3.DAT").c_str(), c.beside), 0);
     }
     std::string name;
-    ASSERT_EQ(CreateScratchFile(files, 2, "TLYPAD3.DAT", kPrefix, name), 0);
+    ASSERT_EQ(CreateScratchFile(files, 2, "TLYPAD3.DAT", kPrefix, name), Condition::kNone);
     EXPECT_EQ(Mode(name), c.made);
     RemoveScratchFile(files, name);
     EXPECT_EQ(files.channels[1].fd, -1);
@@ -107,7 +107,7 @@ TEST_F(ScratchFileTest, OnlyRegularFilesWithTheScratchPatternThatAreNotOpenAreSt
   fs::create_directory(Path("TEMP.DAT.FOLDER"));
   fs::create_symlink(Path("TLYPAD3.DAT"), Path("TEMP.DAT.LINK01"));
   std::string open_one;
-  ASSERT_EQ(CreateScratchFile(files, 2, "TLYPAD3.DAT", kPrefix, open_one), 0);
+  ASSERT_EQ(CreateScratchFile(files, 2, "TLYPAD3.DAT", kPrefix, open_one), Condition::kNone);
 
   RemoveStaleScratchFiles(files, "TLYPAD3.DAT", kPrefix);
   for (const std::string& name : stale) EXPECT_FALSE(fs::exists(Path(name))) << name;
@@ -131,7 +131,7 @@ class EndLastLineTest : public ScratchFileTest, public ::testing::WithParamInter
 TEST_P(EndLastLineTest, LeavesTheFileEndedAtALineEnd) {
   Put("TLYPAD3.DAT", GetParam().before);
   bool marked_inside = !GetParam().marked_inside;
-  ASSERT_EQ(EndLastLine(files, "TLYPAD3.DAT", marked_inside), 0);
+  ASSERT_EQ(EndLastLine(files, "TLYPAD3.DAT", marked_inside), Condition::kNone);
   EXPECT_EQ(Contents("TLYPAD3.DAT"), GetParam().after);
   EXPECT_EQ(marked_inside, GetParam().marked_inside);
 }
@@ -165,7 +165,7 @@ TEST_F(ScratchFileTest, EndLastLineLeavesAnythingButARegularFileAlone) {
   ASSERT_EQ(mkfifo(Path("FIFO.DAT").c_str(), 0600), 0);
   for (const char* name : {"LINK.DAT", "FIFO.DAT", "NONE.DAT"}) {
     bool marked_inside = true;
-    EXPECT_EQ(EndLastLine(files, name, marked_inside), 0) << name;
+    EXPECT_EQ(EndLastLine(files, name, marked_inside), Condition::kNone) << name;
     EXPECT_FALSE(marked_inside) << name;
   }
   EXPECT_EQ(Contents("target.txt"), "a");
