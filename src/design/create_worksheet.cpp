@@ -24,7 +24,7 @@ void SelectDigits(Console& con, ProblemType problem_type, WorksheetFormat& forma
       return;
     case ProblemType::kSubtraction:
     case ProblemType::kMultiplication:
-      SelectSubMulDigits(con, format);
+      SelectSubMulDigits(con, problem_type, format);
       return;
     case ProblemType::kDivision:
       SelectDivisionDigits(con, format);
@@ -57,11 +57,12 @@ void CreateWorksheet(Context& ctx, ProblemType problem_type, const DesignActions
     format.middle_digits = type.start_middle_digits;
     format.bottom_digits = type.start_bottom_digits;
     SelectDigits(ctx.con, problem_type, format);
-  } while (ShowProblemSample(ctx.con, DigitsOf(format), 0, 0) == SampleChoice::kReselect);
+  } while (ShowProblemSample(ctx.con, DigitsOf(problem_type, format), 0, 0) ==
+           SampleChoice::kReselect);
 
-  EditNumberRanges(ctx.con, format);
-  SelectProblemDecimals(ctx.con, DigitsOf(format), format.dt, format.db);
-  SelectPageLayout(ctx.con, format);
+  EditNumberRanges(ctx.con, problem_type, format);
+  SelectProblemDecimals(ctx.con, DigitsOf(problem_type, format), format.dt, format.db);
+  SelectPageLayout(ctx.con, problem_type, format);
 
   for (;;) {
     ShowActionLine(s);

@@ -69,8 +69,7 @@ const std::string kZeroFirst = std::string(9, ' ') +
 double Value(const std::string& text) { return TextToNumber(text); }
 
 // Each operand's row, its range from the floor to the ceiling of its digits.
-std::vector<RangeRow> StartingRows(const WorksheetFormat& f) {
-  const ProblemType type = f.problem_type.value();
+std::vector<RangeRow> StartingRows(ProblemType type, const WorksheetFormat& f) {
   std::vector<RangeRow> rows;
   for (const Operand& operand : Operands(f)) {
     rows.push_back({" " + std::string(operand.label), operand.digits,
@@ -215,16 +214,16 @@ void RunEditing(Console& con, RangeEditor& editor, ProblemType problem_type,
 
 }  // namespace
 
-void EditNumberRanges(Console& con, WorksheetFormat& format) {
+void EditNumberRanges(Console& con, ProblemType problem_type, WorksheetFormat& format) {
   Screen& s = con.screen;
   format.min_text = {};
   format.max_text = {};
   RangeEditor editor;
-  editor.rows = StartingRows(format);
+  editor.rows = StartingRows(problem_type, format);
   const CrossCheck* cross_check = CrossCheckFor(format);
   DrawWindow(s, {.top = 4, .left = 47, .width = 30, .rows_below = 6}, kBlue, kCyan);
   for (;;) {
-    RunEditing(con, editor, format.problem_type.value(), cross_check);
+    RunEditing(con, editor, problem_type, cross_check);
     DrawRows(s, editor);
     SetColour(s, kBlack, kLightGrey);
     PrintAt(s, 22, 26, std::string(40, ' '));

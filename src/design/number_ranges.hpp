@@ -10,6 +10,6 @@ struct Console;
 // Sets min_text and max_text of the rows in use (the others empty). Every
 // change is checked at once; Enter is taken only while every row is valid,
 // and a closing prompt offers Esc to edit again. It cannot be cancelled.
-void EditNumberRanges(Console& con, WorksheetFormat& format);
+void EditNumberRanges(Console& con, ProblemType problem_type, WorksheetFormat& format);
 
 }  // namespace tally

@@ -69,7 +69,7 @@ void DrawLayoutPreview(Screen& screen, int nh, std::string_view sign, int lead, 
   for (int row : rows) PrintAt(screen, row, 50, line);
 }
 
-void SelectPageLayout(Console& con, WorksheetFormat& format) {
+void SelectPageLayout(Console& con, ProblemType problem_type, WorksheetFormat& format) {
   Screen& s = con.screen;
   const int across_limit = AcrossLimit(format);
   for (;;) {
@@ -93,8 +93,8 @@ void SelectPageLayout(Console& con, WorksheetFormat& format) {
     for (int row = 7; row <= 17; ++row) PrintAt(s, row, kArrowCol, " ");
     const AcrossSpacing& spacing =
         kAcrossSpacing.at(static_cast<std::size_t>(format.nh - kFirstAcross));
-    DrawLayoutPreview(s, format.nh, TypeRow(format.problem_type.value()).preview_sign, spacing.lead,
-                      spacing.gap, kDownRows.at(static_cast<std::size_t>(format.nv - kMinDown)));
+    DrawLayoutPreview(s, format.nh, TypeRow(problem_type).preview_sign, spacing.lead, spacing.gap,
+                      kDownRows.at(static_cast<std::size_t>(format.nv - kMinDown)));
     PrintAt(s, 19, 60, "(" + IntItem(format.nh * format.nv) + ")");
 
     ClearRegion(s, kQuestionRows);

@@ -13,7 +13,7 @@ struct Screen;
 
 // Asks nh (3 to AcrossLimit) and nv (3 to 10), then shows the grid of
 // problems and their total; Esc at the closing prompt asks both again.
-void SelectPageLayout(Console& con, WorksheetFormat& format);
+void SelectPageLayout(Console& con, ProblemType problem_type, WorksheetFormat& format);
 
 // The grid of the miniature page in blue on cyan: on each of the rows, from
 // column 50, lead blanks and then nh signs with gap blanks between them.

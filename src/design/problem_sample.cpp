@@ -135,8 +135,7 @@ void DrawDivisionRows(Screen& s, const SampleValues& v, const SampleMode& mode) 
 
 }  // namespace
 
-ProblemDigits DigitsOf(const WorksheetFormat& f) {
-  const ProblemType type = f.problem_type.value();
+ProblemDigits DigitsOf(ProblemType type, const WorksheetFormat& f) {
   const bool division = type == ProblemType::kDivision;
   return {type, TypeRow(type).sign, f.top_digits, division ? f.bottom_digits : f.middle_digits,
           f.bottom_digits};

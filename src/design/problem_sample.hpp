@@ -19,7 +19,7 @@ struct ProblemDigits {
   int middle = 0;
   int bottom = 0;
 };
-ProblemDigits DigitsOf(const WorksheetFormat& format);
+ProblemDigits DigitsOf(ProblemType problem_type, const WorksheetFormat& format);
 
 enum class SampleChoice { kReselect = 1, kContinue = 2 };
 

@@ -33,9 +33,9 @@ void SampleRow(Screen& s, int row, const std::string& text) {
 
 }  // namespace
 
-void SelectSubMulDigits(Console& con, WorksheetFormat& format) {
+void SelectSubMulDigits(Console& con, ProblemType problem_type, WorksheetFormat& format) {
   Screen& s = con.screen;
-  const std::string sign(TypeRow(format.problem_type.value()).sign);
+  const std::string sign(TypeRow(problem_type).sign);
   DrawWindow(s, kDigitSampleWindow, kBlue, kCyan);
   const TopShape& widest = kTopShapes[4];
   SampleRow(s, 7, std::string(widest.top_row) + " " + kRowPointer);

@@ -104,7 +104,7 @@ TEST(ProblemDecimalsTest, QuestionsOfferTheLimitsAndTakeNothingElse) {
   };
   for (const ProblemDecimalsCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const ProblemDigits digits = DigitsOf(c.design);
+    const ProblemDigits digits = DigitsOf(c.design.problem_type.value(), c.design);
     Keys refused = kAlwaysRefused;
     refused.insert(refused.end(), c.refused.begin(), c.refused.end());
     int dt = 0, db = 0;
@@ -133,7 +133,7 @@ TEST(ProblemDecimalsTest, QuestionsOfferTheLimitsAndTakeNothingElse) {
 
 TEST(ProblemDecimalsTest, SampleWithDecimalsThenEscAsksBothAgain) {
   const WorksheetFormat division{.problem_type = kDivision, .top_digits = 2, .bottom_digits = 3};
-  const ProblemDigits digits = DigitsOf(division);
+  const ProblemDigits digits = DigitsOf(kDivision, division);
   int dt = 0, db = 0;
   auto select = [&](Context& ctx) { SelectProblemDecimals(ctx.con, digits, dt, db); };
   Keys keys{"1", "2", "x", "Down"};

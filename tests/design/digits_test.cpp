@@ -40,7 +40,7 @@ void SelectDigits(Context& ctx, WorksheetFormat& f) {
   } else if (f.problem_type == kDivision) {
     SelectDivisionDigits(ctx.con, f);
   } else {
-    SelectSubMulDigits(ctx.con, f);
+    SelectSubMulDigits(ctx.con, f.problem_type.value(), f);
   }
 }
 

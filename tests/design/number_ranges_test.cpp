@@ -33,7 +33,7 @@ bool Edit(Harness& h, const Design& d, const Keys& keys, WorksheetFormat& format
   format.top_digits = d.top;
   format.middle_digits = d.middle;
   format.bottom_digits = d.bottom;
-  return h.Run([&](Context& ctx) { EditNumberRanges(ctx.con, format); });
+  return h.Run([&](Context& ctx) { EditNumberRanges(ctx.con, d.type, format); });
 }
 
 // The cells in light grey on red among the range rows.

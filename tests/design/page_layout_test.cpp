@@ -20,7 +20,8 @@ using testing::Piece;
 bool Layout(Harness& h, WorksheetFormat& format, const std::string& typed) {
   testing::PaintDesktop(h);
   h.keys.Type(typed);
-  return h.Run([&](Context& ctx) { SelectPageLayout(ctx.con, format); });
+  return h.Run(
+      [&](Context& ctx) { SelectPageLayout(ctx.con, format.problem_type.value(), format); });
 }
 
 std::string Repeat(const std::string& glyph, int n) {
