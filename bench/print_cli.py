@@ -51,6 +51,18 @@ def spawn_ms(argv, folder, env):
     return elapsed
 
 
+def medians_in_turn(cases, runs, warm=5):
+    """The median milliseconds of each case, name: (argv, folder, env), one run
+    of each in turn; the first `warm` rounds only warm the caches."""
+    times = {name: [] for name in cases}
+    for run in range(runs + warm):
+        for name, (argv, folder, env) in cases.items():
+            elapsed = spawn_ms(argv, folder, env)
+            if run >= warm:
+                times[name].append(elapsed)
+    return {name: statistics.median(values) for name, values in times.items()}
+
+
 def paired_runs(binary, folder, env, runs):
     """Medians of tallypad and of /bin/true, one run of each in turn."""
     own = os.getcwd()

@@ -8,11 +8,10 @@ beside them.
   bench/settings_start.py BUILD_FOLDER [RUNS]"""
 import os
 import shutil
-import statistics
 import sys
 import tempfile
 
-from print_cli import spawn_ms
+from print_cli import medians_in_turn
 
 RECORD = '"Bench","Addition",6,10,2,3,3,2,0,"10","99","100","999","100","999"\r\n'
 
@@ -43,13 +42,8 @@ def main():
         print(f"start-up, whole process, median of {runs} runs each, taken in turn:")
         for label, args in (("--version", ["--version"]),
                             ("--print, 1 page", ["--print", "Bench", "--pages", "1"])):
-            times = {name: [] for name in cases}
-            for run in range(runs + 5):  # the first five warm the caches
-                for name, env in cases.items():
-                    elapsed = spawn_ms([binary, *args], folder, env)
-                    if run >= 5:
-                        times[name].append(elapsed)
-            medians = {name: statistics.median(values) for name, values in times.items()}
+            medians = medians_in_turn(
+                {name: ([binary, *args], folder, env) for name, env in cases.items()}, runs)
             none, full = medians["no settings file"], medians["every key in it"]
             print(f"  {label:16} no settings file {none:6.3f} ms   every key in it {full:6.3f} ms"
                   f"   the file costs {full - none:+6.3f} ms")

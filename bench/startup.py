@@ -9,11 +9,10 @@ system's shared one), each run as a whole process, one run of each in turn:
   bench/startup.py BUILD_FOLDER [RUNS]"""
 import os
 import shutil
-import statistics
 import sys
 import tempfile
 
-from print_cli import spawn_ms
+from print_cli import medians_in_turn
 
 RECORD = '"Bench","Addition",6,10,2,3,3,2,0,"10","99","100","999","100","999"\r\n'
 
@@ -32,13 +31,9 @@ def main():
         print(f"start-up, whole process, median of {runs} runs each, taken in turn:")
         for label, args in (("--version", ["--version"]),
                             ("--print, 1 page", ["--print", "Bench", "--pages", "1"])):
-            times = {name: [] for name in programs}
-            for run in range(runs + 5):  # the first five warm the caches
-                for name, program in programs.items():
-                    elapsed = spawn_ms([program, *args], folder, env)
-                    if run >= 5:
-                        times[name].append(elapsed)
-            medians = {name: statistics.median(values) for name, values in times.items()}
+            medians = medians_in_turn(
+                {name: ([program, *args], folder, env) for name, program in programs.items()},
+                runs)
             built, packaged = medians["built here"], medians["packaged"]
             print(f"  {label:16} built here {built:6.3f} ms   packaged {packaged:6.3f} ms   "
                   f"shared libraries cost {packaged - built:+6.3f} ms ({packaged / built:4.2f}x)")

@@ -14,6 +14,9 @@ std::vector<PrintPiece> AnswerPieces(const PrintJob& job) {
   const std::string picture = AnswerPicture(f, job.answer_decimals);
   const std::optional<SheetHeading> heading = HeadingOf(job);
   const bool labels = job.options.labels;
+  // About the pieces a block takes (its header, then a line per row), so that
+  // the vector is seldom moved.
+  pieces.reserve(static_cast<std::size_t>(job.page_count * (12 + f.nv * (2 * f.nh + 4))));
   ColumnSpans spans(f.nh);
   std::size_t heads_at = 0;
   for (int page = 1; page <= job.page_count; ++page) {

@@ -189,6 +189,9 @@ std::vector<PrintPiece> WorksheetPieces(const PrintJob& job) {
   if (row_layout == nullptr) return pieces;
   const Layout layout = LayoutFor(f);
   const std::optional<SheetHeading> heading = HeadingOf(job);
+  // About the pieces a page takes (a header, then per row up to four lines of
+  // a tab and a text per problem), so that the vector is seldom moved.
+  pieces.reserve(static_cast<std::size_t>(job.page_count * (16 + f.nv * 4 * (2 * f.nh + 2))));
   ColumnSpans spans(f.nh);
   PageWriter out{pieces, job.options.labels ? &spans : nullptr};
   std::vector<std::size_t> heads_at;  // where each page's column heads go

@@ -46,6 +46,48 @@ std::uint64_t PageHash(const ProblemSet& problems, int page) {
   return hash;
 }
 
+// Every pupil's job: every page from a reseed value of its own, counting on
+// from the run's fresh seeds, and a page alike another pupil's drawn again.
+// What follows "cannot be printed" when the design cannot give them.
+std::variant<std::vector<PrintJob>, std::string> DrawClass(const PrintPlan& plan,
+                                                           const std::vector<std::string>& names,
+                                                           const FreshSeeds& fresh,
+                                                           const std::string& title) {
+  const auto pages = static_cast<std::uint32_t>(plan.pages);
+  std::uint16_t next_reseed = fresh.first_reseed;
+  std::uint32_t reseeds_used = 0;
+  std::unordered_set<std::uint64_t> pages_seen;
+  std::vector<PrintJob> jobs;
+  jobs.reserve(names.size());
+  for (const std::string& pupil : names) {
+    for (int draw = 1;; ++draw) {
+      if (draw > kMostDrawsPerPupil || reseeds_used + pages > kReseedValues) {
+        return " for a class of " + std::to_string(names.size()) +
+               ": its ranges give too few different pages";
+      }
+      SheetSeeds seeds{static_cast<std::uint8_t>(fresh.start_state & 0xFF), {}, plan.rules};
+      for (std::uint32_t page = 0; page < pages; ++page) seeds.reseeds.push_back(next_reseed++);
+      reseeds_used += pages;
+      std::optional<PrintJob> job = MakeSheetJob(plan.format, plan.answer_decimals, seeds);
+      if (!job) return ": " + std::string(kNoProblemsFault);
+      std::vector<std::uint64_t> hashes;
+      for (int page = 1; page <= job->page_count; ++page) {
+        hashes.push_back(PageHash(job->problems, page));
+      }
+      bool alike = false;
+      for (std::uint64_t hash : hashes) alike = alike || pages_seen.contains(hash);
+      if (alike) continue;
+      pages_seen.insert(hashes.begin(), hashes.end());
+      job->options = plan.options;
+      job->title = title;
+      job->pupil = pupil;
+      jobs.push_back(std::move(*job));
+      break;
+    }
+  }
+  return jobs;
+}
+
 }  // namespace
 
 int PrintClass(const PrintRequest& request, CommandLineSetup& setup) {
@@ -60,47 +102,18 @@ int PrintClass(const PrintRequest& request, CommandLineSetup& setup) {
   plan.options.header = true;  // the pupil's name stands in the header
   const std::string quoted = QuotedWord(plan.name);
   const std::string cannot = "format " + quoted + " cannot be printed";
-  if (auto fault = RulesFault(plan.format, plan.rules)) return Refuse(setup, cannot + ": " + *fault);
+  if (auto fault = RulesFault(plan.format, plan.rules))
+    return Refuse(setup, cannot + ": " + *fault);
 
-  // Every page of every pupil from a reseed value of its own, counting on
-  // from the run's fresh seeds; a page alike another pupil's is drawn again.
   const auto claimed = ClaimFreshSeeds(setup);
   if (const auto* why = std::get_if<std::string>(&claimed)) {
     return Refuse(setup, "cannot print " + quoted + ": " + *why);
   }
-  const FreshSeeds fresh = std::get<FreshSeeds>(claimed);
-  const auto pages = static_cast<std::uint32_t>(plan.pages);
-  std::uint16_t next_reseed = fresh.first_reseed;
-  std::uint32_t reseeds_used = 0;
-  std::unordered_set<std::uint64_t> pages_seen;
-  std::vector<PrintJob> jobs;
-  jobs.reserve(names.size());
-  for (const std::string& pupil : names) {
-    for (int draw = 1;; ++draw) {
-      if (draw > kMostDrawsPerPupil || reseeds_used + pages > kReseedValues) {
-        return Refuse(setup, cannot + " for a class of " + std::to_string(names.size()) +
-                                 ": its ranges give too few different pages");
-      }
-      SheetSeeds seeds{static_cast<std::uint8_t>(fresh.start_state & 0xFF), {}, plan.rules};
-      for (std::uint32_t page = 0; page < pages; ++page) seeds.reseeds.push_back(next_reseed++);
-      reseeds_used += pages;
-      std::optional<PrintJob> job = MakeSheetJob(plan.format, plan.answer_decimals, seeds);
-      if (!job) return Refuse(setup, cannot + ": " + std::string(kNoProblemsFault));
-      std::vector<std::uint64_t> hashes;
-      for (int page = 1; page <= job->page_count; ++page) {
-        hashes.push_back(PageHash(job->problems, page));
-      }
-      bool alike = false;
-      for (std::uint64_t hash : hashes) alike = alike || pages_seen.contains(hash);
-      if (alike) continue;
-      pages_seen.insert(hashes.begin(), hashes.end());
-      job->options = plan.options;
-      job->title = request.title;
-      job->pupil = pupil;
-      jobs.push_back(std::move(*job));
-      break;
-    }
+  auto drawn = DrawClass(plan, names, std::get<FreshSeeds>(claimed), request.title);
+  if (const auto* why = std::get_if<std::string>(&drawn)) {
+    return Refuse(setup, cannot + *why);
   }
+  const std::vector<PrintJob>& jobs = std::get<std::vector<PrintJob>>(drawn);
 
   Printer printer = std::move(setup.printer);
   const SentJob sheets = SendWholeJob(setup, printer, quoted, [&](Printer& to) {
@@ -112,7 +125,8 @@ int PrintClass(const PrintRequest& request, CommandLineSetup& setup) {
   int status = kExitDone;
   if (request.answer_decimals) {
     // The keys' file goes by the worksheets' name, so that the two are found together.
-    if (!sheets.made.empty()) printer.next_job_name = fs::path(sheets.made).stem().string() + "-keys";
+    if (!sheets.made.empty())
+      printer.next_job_name = fs::path(sheets.made).stem().string() + "-keys";
     const SentJob keys =
         SendWholeJob(setup, printer, "the answer sheets of " + quoted, [&](Printer& to) {
           return SendJobsAsOne(to, jobs, JobSheets::kAnswers, AnswerJobTitle(plan.format));
@@ -131,7 +145,8 @@ int PrintClass(const PrintRequest& request, CommandLineSetup& setup) {
     return Refuse(setup, "cannot write to standard output");
   }
   // The codes of the sheets that were printed, so that any can be printed again.
-  for (const PrintJob& job : jobs) setup.err << "sheet " << SheetCode(job) << "  " << job.pupil << "\n";
+  for (const PrintJob& job : jobs)
+    setup.err << "sheet " << SheetCode(job) << "  " << job.pupil << "\n";
   return status;
 }
 

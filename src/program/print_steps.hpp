@@ -21,11 +21,11 @@ namespace tally {
 // What a request asks to print, checked against its format and the printer.
 struct PrintPlan {
   WorksheetFormat format;
-  std::string name;          // as asked for, trimmed
-  long pages = 1;            // as asked for, or 1
-  int answer_decimals = 1;   // 1 without an answer sheet: within every limit
-  SheetOptions options;      // the request's and the setup's
-  ProblemRules rules;        // what the options ask of the problems of a new sheet
+  std::string name;         // as asked for, trimmed
+  long pages = 1;           // as asked for, or 1
+  int answer_decimals = 1;  // 1 without an answer sheet: within every limit
+  SheetOptions options;     // the request's and the setup's
+  ProblemRules rules;       // what the options ask of the problems of a new sheet
 };
 
 // The plan, or the exit status after one line on setup.err saying why not.

@@ -1,7 +1,6 @@
 // --print NAME --class FILE: a sheet for every pupil, the answer sheets apart.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -117,7 +116,7 @@ TEST_F(ClassCommandTest, EveryPupilHasPagesOfTheirOwnWithTheirNameAndACodeThatPr
     const char* option;  // a practice option, or nullptr
   };
   const Case cases[] = {
-      {"Take away", nullptr}, {"Share", nullptr},         {"Take away", "--no-carry"},
+      {"Take away", nullptr},   {"Share", nullptr},          {"Take away", "--no-carry"},
       {"Take away", "--carry"}, {"Take away", "--distinct"}, {"Share", "--exact"},
       {"Share", "--distinct"},
   };
@@ -125,8 +124,8 @@ TEST_F(ClassCommandTest, EveryPupilHasPagesOfTheirOwnWithTheirNameAndACodeThatPr
     const char* format = c.format;
     SCOPED_TRACE(std::string(format) + " " + (c.option ? c.option : "plain"));
     fs::remove(raw);
-    std::vector<std::string_view> words = {format, "--class", class_list, "--pages", "3",
-                                           "--answers", "1"};
+    std::vector<std::string_view> words = {format, "--class",   class_list, "--pages",
+                                           "3",    "--answers", "1"};
     if (c.option) words.emplace_back(c.option);
     const Printed run = Print(words);
     ASSERT_EQ(run.status, kExitDone) << run.err;
@@ -146,8 +145,7 @@ TEST_F(ClassCommandTest, EveryPupilHasPagesOfTheirOwnWithTheirNameAndACodeThatPr
       for (int page = 0; page < 3; ++page, at += kPageLines) {
         ASSERT_LE(at + kPageLines, lines.size());
         // The pupil's name, and no other, in the name field of the page tag's line.
-        EXPECT_NE(lines[at + 2].find("Name " + kShown[pupil]), std::string::npos)
-            << lines[at + 2];
+        EXPECT_NE(lines[at + 2].find("Name " + kShown[pupil]), std::string::npos) << lines[at + 2];
         EXPECT_LE(lines[at + 2].size(), 80u);
         EXPECT_NE(lines[at + 1].find("Sheet " + codes[pupil]), std::string::npos);
         EXPECT_TRUE(pages_seen.insert(Problems(lines, at)).second)
@@ -188,7 +186,7 @@ TEST_F(ClassCommandTest, EveryPupilHasPagesOfTheirOwnWithTheirNameAndACodeThatPr
 
 TEST_F(ClassCommandTest, APdfFolderGetsTheWorksheetsAndTheKeysInTwoFilesTitledForTheJob) {
   const Printed run = Print({"Share", "--class", class_list, "--pages", "2", "--answers", "1"},
-                        MakePrinter("pdf:" + paper.string(), "", clock));
+                            MakePrinter("pdf:" + paper.string(), "", clock));
   ASSERT_EQ(run.status, kExitDone) << run.err;
   const std::string sheets = (paper / "TALLYPAD-2026-12-20-090500.pdf").string();
   const std::string keys = (paper / "TALLYPAD-2026-12-20-090500-keys.pdf").string();
@@ -269,25 +267,45 @@ TEST_F(ClassCommandTest, ABadListOrRequestIsRefusedBeforeAnythingIsPrinted) {
     std::string err;
   };
   const Case cases[] = {
-      {"no names", {"Share", "--class", blank}, kExitMisuse,
+      {"no names",
+       {"Share", "--class", blank},
+       kExitMisuse,
        "tallypad: class list '" + blank + "' has no names\n"},
-      {"too many names", {"Share", "--class", too_many}, kExitMisuse,
+      {"too many names",
+       {"Share", "--class", too_many},
+       kExitMisuse,
        "tallypad: class list '" + too_many + "' has more than 500 names\n"},
-      {"missing file", {"Share", "--class", missing}, kExitFailed,
+      {"missing file",
+       {"Share", "--class", missing},
+       kExitFailed,
        "tallypad: cannot read class list '" + missing + "': No such file or directory\n"},
-      {"a FIFO", {"Share", "--class", fifo}, kExitFailed,
+      {"a FIFO",
+       {"Share", "--class", fifo},
+       kExitFailed,
        "tallypad: cannot read class list '" + fifo + "': not a regular file\n"},
-      {"a device", {"Share", "--class", "/dev/zero"}, kExitFailed,
+      {"a device",
+       {"Share", "--class", "/dev/zero"},
+       kExitFailed,
        "tallypad: cannot read class list '/dev/zero': not a regular file\n"},
-      {"a folder", {"Share", "--class", folder}, kExitFailed,
+      {"a folder",
+       {"Share", "--class", folder},
+       kExitFailed,
        "tallypad: cannot read class list '" + folder + "': Is a directory\n"},
-      {"with a sheet code", {"Share", "--class", class_list, "--sheet", "0396DMK781"},
-       kExitMisuse, "tallypad: --class cannot go with --sheet (try --help)\n"},
-      {"without a file", {"Share", "--class"}, kExitMisuse,
+      {"with a sheet code",
+       {"Share", "--class", class_list, "--sheet", "0396DMK781"},
+       kExitMisuse,
+       "tallypad: --class cannot go with --sheet (try --help)\n"},
+      {"without a file",
+       {"Share", "--class"},
+       kExitMisuse,
        "tallypad: --class needs a file of names (try --help)\n"},
-      {"twice", {"Share", "--class", class_list, "--class", class_list}, kExitMisuse,
+      {"twice",
+       {"Share", "--class", class_list, "--class", class_list},
+       kExitMisuse,
        "tallypad: --class is given twice (try --help)\n"},
-      {"no such format", {"Nothing", "--class", class_list}, kExitFailed,
+      {"no such format",
+       {"Nothing", "--class", class_list},
+       kExitFailed,
        "tallypad: no format named 'Nothing' in TLYPAD3.DAT\n"},
   };
   for (const Case& c : cases) {

@@ -1,10 +1,9 @@
 #include "program/class_list.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -35,25 +34,34 @@ TEST(ClassListTest, NamesAreTrimmedCleanedAndKeptInOrder) {
   const Case cases[] = {
       {"LF ends, blanks and tabs around", "  Ann Lee\t\n\tBo \n", {"Ann Lee", "Bo"}},
       {"CR LF ends and a last line without one", "Ann\r\nBo\r\nCy", {"Ann", "Bo", "Cy"}},
-      {"byte-order mark", "\xEF\xBB\xBF" "Ann\nBo\n", {"Ann", "Bo"}},
+      {"byte-order mark",
+       "\xEF\xBB\xBF"
+       "Ann\nBo\n",
+       {"Ann", "Bo"}},
       {"empty and blank lines skipped", "\n\nAnn\n \t \r\n\nBo\n\n", {"Ann", "Bo"}},
       {"letters past ASCII kept", "Zo\xC3\xAB \xC3\x9Cnal\n", {"Zo\xC3\xAB \xC3\x9Cnal"}},
       {"bytes that are not UTF-8", "Ann\xFF\xC3 Lee\n", {"Ann?? Lee"}},
       {"a CR inside a line", "Ann\rLee\r\n", {"Ann?Lee"}},
-      {"control bytes and C1 controls", "A\x1b[2Jb\xC2\x9B" "c\n", {"A?[2Jb?c"}},
-      {"a long line is one name, cut", long_line + "\nBo\n",
+      {"control bytes and C1 controls",
+       "A\x1b[2Jb\xC2\x9B"
+       "c\n",
+       {"A?[2Jb?c"}},
+      {"a long line is one name, cut",
+       long_line + "\nBo\n",
        {std::string(kLongestPupilName, 'x'), "Bo"}},
-      {"a cut that ends at a blank", std::string(kLongestPupilName - 1, 'x') + " yz\n",
+      {"a cut that ends at a blank",
+       std::string(kLongestPupilName - 1, 'x') + " yz\n",
        {std::string(kLongestPupilName - 1, 'x')}},
       {"many blanks before a name", std::string(1000, ' ') + "Ann\n", {"Ann"}},
-      {"a cut inside a character", std::string(kLongestPupilName - 1, 'x') + "\xC3\xAB\xC3\xAB\n",
+      {"a cut inside a character",
+       std::string(kLongestPupilName - 1, 'x') + "\xC3\xAB\xC3\xAB\n",
        {std::string(kLongestPupilName - 1, 'x') + "\xC3\xAB"}},
   };
   for (const Case& c : cases) {
     testing::TempDir dir;
     const auto read = ReadClassList(Write(dir, c.bytes));
-    ASSERT_TRUE(std::holds_alternative<Names>(read)) << c.name << ": "
-                                                      << std::get<ClassListFault>(read).why;
+    ASSERT_TRUE(std::holds_alternative<Names>(read))
+        << c.name << ": " << std::get<ClassListFault>(read).why;
     EXPECT_EQ(std::get<Names>(read), c.names) << c.name;
   }
 }
