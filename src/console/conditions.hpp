@@ -3,6 +3,8 @@
 // through.
 #pragma once
 
+#include <ostream>
+
 namespace tally {
 
 enum class Condition {
@@ -34,5 +36,8 @@ enum class Condition {
 
 // The number an error box shows for it.
 constexpr int ConditionNumber(Condition condition) { return static_cast<int>(condition); }
+
+// A condition as its number, where a failed test shows it.
+inline void PrintTo(Condition condition, std::ostream* out) { *out << ConditionNumber(condition); }
 
 }  // namespace tally

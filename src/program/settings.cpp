@@ -24,7 +24,7 @@ constexpr std::array<SettingRow, kSettingCount> kRows{{
     {SettingKey::kPrinter, "printer", "TALLYPAD_PRINTER", SettingKind::kPrinter,
      "a PDF file per job in the data folder"},
     {SettingKey::kPaper, "paper", "TALLYPAD_PAPER", SettingKind::kPaper, "the system's paper"},
-    {SettingKey::kSheet, "sheet", kSheetVariable, SettingKind::kSheet, "no header, no labels"},
+    {SettingKey::kSheet, "sheet", kSheetVariable, SettingKind::kSheet, "no sheet options"},
     {SettingKey::kDriveA, "drive-a", "TALLYPAD_DRIVE_A", SettingKind::kFolder, kNoDrive},
     {SettingKey::kDriveB, "drive-b", "TALLYPAD_DRIVE_B", SettingKind::kFolder, kNoDrive},
     {SettingKey::kDriveC, "drive-c", "TALLYPAD_DRIVE_C", SettingKind::kFolder, "the data folder"},

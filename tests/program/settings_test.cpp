@@ -323,7 +323,7 @@ TEST_F(SettingsTest, SettingsOptionTellsEachValueAndItsOrigin) {
                               "home     = /srv/sheets  (TALLYPAD_HOME)\n"
                               "printer  = pdf:~/pdfs  (FILE:3)\n"
                               "paper    = a4  (FILE:2)\n"
-                              "sheet    = no header, no labels  (default)\n"
+                              "sheet    = no sheet options  (default)\n"
                               "drive-a  = no drive  (TALLYPAD_DRIVE_A)\n"
                               "drive-b  = no drive  (default)\n"
                               "drive-c  = the data folder  (default)\n"
@@ -378,9 +378,8 @@ TEST_F(SettingsTest, UsesOfTheFileNameItsLine) {
   EXPECT_EQ(path, (Home() / "stick" / "TLYPAD3.DAT").string());
   SystemFailure failure;
   EXPECT_EQ(ResolveFileName(drives, "B:TLYPAD3.DAT", path, &failure), Condition::kDiskNotReady);
-  EXPECT_EQ(FailureWords(failure),
-            ConfigFile().string() + ":3: " + (Home() / "gone").string() +
-                ": No such file or directory");
+  EXPECT_EQ(FailureWords(failure), ConfigFile().string() + ":3: " + (Home() / "gone").string() +
+                                       ": No such file or directory");
   EXPECT_EQ(ResolveFileName(drives, "D:TLYPAD3.DAT", path), Condition::kDeviceUnavailable);
   EXPECT_EQ(EscDelayOf(*settings), 7);
   EXPECT_EQ(SheetOptionsOf(*settings), (SheetOptions{.labels = true}));
