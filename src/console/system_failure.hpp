@@ -35,9 +35,9 @@ std::string AbsolutePath(std::string_view path);
 SystemFailure FailureAt(std::string_view path, int error);
 
 // "PATH: reason", the reason in the system's words (strerror) and the path's
-// control bytes as "?", after "FILE:LINE: " where a settings file named it. Longer than max_length, the path gives way from its
-// front ("...") so that the reason stays whole. Empty when nothing failed.
-std::string FailureWords(const SystemFailure& failure,
-                         std::size_t max_length = std::string::npos);
+// control bytes as "?", after "FILE:LINE: " where a settings file named it. Longer than max_length,
+// the path gives way from its front ("...") so that the reason stays whole. Empty when nothing
+// failed.
+std::string FailureWords(const SystemFailure& failure, std::size_t max_length = std::string::npos);
 
 }  // namespace tally

@@ -17,7 +17,8 @@ int SelectAnswerDecimals(Console& con, const WorksheetFormat& format, PrintOrigi
   const int limit = AnswerDecimalLimit(format);
   for (;;) {
     ClearRegion(s, kQuestionRows);
-    DrawWindow(s, {.top = place.top, .left = place.left, .width = 43, .rows_below = 2}, kBlue, kCyan);
+    DrawWindow(s, {.top = place.top, .left = place.left, .width = 43, .rows_below = 2}, kBlue,
+               kCyan);
     SetColour(s, kBlack, kCyan);
     Locate(s, place.top + 1, place.left + 2);
     PrintLine(s, "Number of decimals in answer: 1 thru" + IntItem(limit));

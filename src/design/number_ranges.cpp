@@ -93,8 +93,8 @@ void ShowFrame(Screen& s) {
   SetColour(s, kBlack, kLightGrey);
   // Longer than the row: its last blanks run on into row 23, which is written next.
   PrintAt(s, 22, 1,
-          std::string(27, ' ') + "Use arrow <" + Chr(kArrowDown) + "> <" + Chr(kArrowRight) + "> keys to move " +
-              std::string(28, ' '));
+          std::string(27, ' ') + "Use arrow <" + Chr(kArrowDown) + "> <" + Chr(kArrowRight) +
+              "> keys to move " + std::string(28, ' '));
   PrintAt(s, 23, 1, std::string(27, ' ') + "Use number keys to modify");
   ShowStatusRow(s, kCyan, kBlue, kEnterFinished);
 }

@@ -77,7 +77,8 @@ void SelectPageLayout(Console& con, ProblemType problem_type, WorksheetFormat& f
     DrawWindow(s, {.top = 4, .left = 48, .width = 29, .rows_below = 15}, kBlue, kCyan);
     PrintAt(s, 5, 50, "--                  ----");
     SetColour(s, kBlack, kCyan);
-    PrintAt(s, 10, 51, Chr(kArrowLeft) + std::string(21, static_cast<char>(kMiddleDot)) + Chr(kArrowRight));
+    PrintAt(s, 10, 51,
+            Chr(kArrowLeft) + std::string(21, static_cast<char>(kMiddleDot)) + Chr(kArrowRight));
     format.nh = AskCount(con, "Input number of problems across page (", kMinAcross, across_limit);
 
     ClearRegion(s, kQuestionRows);

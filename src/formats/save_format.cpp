@@ -65,8 +65,9 @@ void StoreFormat(Context& ctx, const std::string& name, const WorksheetFormat& f
         [&] { return std::optional(record); });
     return;
   }
-  if (!GuardedStep(ctx, kSet,
-                   [&] { return OpenFile(files, kMainChannel, kFormatFileName, FileMode::kAppend); }) ||
+  if (!GuardedStep(
+          ctx, kSet,
+          [&] { return OpenFile(files, kMainChannel, kFormatFileName, FileMode::kAppend); }) ||
       !GuardedStep(ctx, kSet, [&] { return WriteFormatRecord(files, kMainChannel, record); })) {
     return;
   }

@@ -41,7 +41,8 @@ std::optional<PrintJob> MakePrintJob(const WorksheetFormat& format, int answer_d
       },
       rules);
   if (!problems) return std::nullopt;
-  return PrintJob{format, answer_decimals, page_count, std::move(*problems), std::move(seeds), {}, {}};
+  return PrintJob{format, answer_decimals, page_count, std::move(*problems), std::move(seeds), {},
+                  {}};
 }
 
 std::optional<PrintJob> MakeSheetJob(const WorksheetFormat& format, int answer_decimals,

@@ -133,8 +133,7 @@ const PrintFlag* FindPrintFlag(std::string_view word) {
 std::variant<PrintRequest, Misuse> ParsePrint(std::span<const std::string_view> words) {
   const auto is_option = [](std::string_view word) {
     return word == "--pages" || word == "--answers" || word == "--sheet" || word == "--title" ||
-           word == "--class" ||
-           FindPrintFlag(word) != nullptr;
+           word == "--class" || FindPrintFlag(word) != nullptr;
   };
   // A name may begin with "-", but not be one of the options: then it was left out.
   const bool named = words.size() >= 2 && !is_option(words[1]) &&

@@ -1,6 +1,6 @@
 // The options that work without a terminal: --help, --version, --settings,
-// --list and --print; and --desktop, which names a start of the menus. Everything here writes to the streams it is given and returns the
-// exit status, so that a test can run it without a process.
+// --list and --print; and --desktop, which names a start of the menus. Everything here writes to
+// the streams it is given and returns the exit status, so that a test can run it without a process.
 #pragma once
 
 #include <chrono>

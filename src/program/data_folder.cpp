@@ -9,9 +9,8 @@
 #include <ostream>
 #include <string>
 
-#include "console/text/cp437.hpp"
-
 #include "console/system_failure.hpp"
+#include "console/text/cp437.hpp"
 
 namespace tally {
 namespace {

@@ -13,12 +13,12 @@ namespace tally {
 inline constexpr int kMostPages = 5;
 
 struct PrintRequest {
-  std::string name;                     // compared with the records' trimmed names, case counting
-  std::optional<long> pages;            // none: 1, or the sheet's
-  std::optional<long> answer_decimals;  // none: no answer sheet
-  std::optional<std::string> sheet;     // a sheet code to print again
-  SheetOptions options;                 // --header, --labels and the rules: beside the setup's
-  std::string title;                    // --title as the page shows it; empty: none
+  std::string name;                       // compared with the records' trimmed names, case counting
+  std::optional<long> pages;              // none: 1, or the sheet's
+  std::optional<long> answer_decimals;    // none: no answer sheet
+  std::optional<std::string> sheet;       // a sheet code to print again
+  SheetOptions options;                   // --header, --labels and the rules: beside the setup's
+  std::string title;                      // --title as the page shows it; empty: none
   std::optional<std::string> class_file;  // --class: a sheet for every pupil it names
 };
 

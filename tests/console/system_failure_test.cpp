@@ -25,10 +25,15 @@ TEST(FailureWordsTest, ThePathAndTheSystemsReasonWithinTheRoomGiven) {
       {"a path", {"/srv/x", ENOENT}, std::string::npos, "/srv/x" + reason},
       {"just room", {"/srv/x", ENOENT}, 33, "/srv/x" + reason},
       {"the path gives way from its front", {"/srv/sheets/x", ENOENT}, 36, "...eets/x" + reason},
-      {"a letter of two bytes goes whole", {"/srv/\xC3\xA9t\xC3\xA9", ENOENT}, 34,
+      {"a letter of two bytes goes whole",
+       {"/srv/\xC3\xA9t\xC3\xA9", ENOENT},
+       34,
        "...t\xC3\xA9" + reason},
       {"no room for the path", {"/srv/x", ENOENT}, 28, "..." + reason.substr(0, 25)},
-      {"control bytes", {"/srv/a\nb\x1b", EACCES}, std::string::npos, "/srv/a?b?: Permission denied"},
+      {"control bytes",
+       {"/srv/a\nb\x1b", EACCES},
+       std::string::npos,
+       "/srv/a?b?: Permission denied"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FailureWords(c.failure, c.room), c.words) << c.name;

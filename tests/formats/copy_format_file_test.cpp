@@ -220,16 +220,15 @@ TEST_P(CopyDriveBoxTest, BoxThenEscChangesNothing) {
   ExpectClosed();
 }
 
-INSTANTIATE_TEST_SUITE_P(Copy, CopyDriveBoxTest,
-                         ::testing::Values(DriveBoxCase{"LoadFromMissingFolder", CopyMode::kLoad, "B", 18,
-                                                        6, "The disk-drive door is open or no",
-                                                        "/missing: No such file or directory"},
-                                           DriveBoxCase{"BackupToMissingFolder", CopyMode::kBackup, "BY",
-                                                        18, 6, "The disk-drive door is open or no",
-                                                        "/missing: No such file or directory"},
-                                           DriveBoxCase{"LoadFromUnsetDrive", CopyMode::kLoad, "D", 19,
-                                                        12, "Device unavailable", ""}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Copy, CopyDriveBoxTest,
+    ::testing::Values(
+        DriveBoxCase{"LoadFromMissingFolder", CopyMode::kLoad, "B", 18, 6,
+                     "The disk-drive door is open or no", "/missing: No such file or directory"},
+        DriveBoxCase{"BackupToMissingFolder", CopyMode::kBackup, "BY", 18, 6,
+                     "The disk-drive door is open or no", "/missing: No such file or directory"},
+        DriveBoxCase{"LoadFromUnsetDrive", CopyMode::kLoad, "D", 19, 12, "Device unavailable", ""}),
+    [](const auto& info) { return info.param.name; });
 
 // A FIFO where the drive's data file belongs, as the source of a load or the
 // destination of a backup: the device box, and any key ends the copy with

@@ -121,9 +121,9 @@ bool IsWellFormedPrint(Words words) {
 bool IsWellFormed(Words words) {
   if (words.empty()) return false;
   if (words[0] == "--print") return IsWellFormedPrint(words);
-  return words.size() == 1 && (words[0] == "--help" || words[0] == "--version" ||
-                               words[0] == "--settings" || words[0] == "--desktop" ||
-                               words[0] == "--list");
+  return words.size() == 1 &&
+         (words[0] == "--help" || words[0] == "--version" || words[0] == "--settings" ||
+          words[0] == "--desktop" || words[0] == "--list");
 }
 
 // The value given after an option, if it is there, in well-formed words.

@@ -281,9 +281,9 @@ TEST_F(CommandLineTest, RefusedPaperIsAMisuseNamingThePapersAccepted) {
     SCOPED_TRACE(c.name);
     testing::ScopedEnv env;
     env.Set("PAPERSIZE", c.papersize);
-    const Result r = Run({"--print", "Times"},
-                         MakePrinter("pdf:" + paper.string(),
-                                     PaperName(c.tallypad_paper.value_or("")), clock));
+    const Result r =
+        Run({"--print", "Times"},
+            MakePrinter("pdf:" + paper.string(), PaperName(c.tallypad_paper.value_or("")), clock));
     EXPECT_EQ(r.status, kExitMisuse);
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(r.err.starts_with("tallypad: paper '" + std::string(c.value) +
@@ -778,8 +778,8 @@ TEST_F(CommandLineTest, ADataFileThatCannotBeOpenedIsNamedWithTheSystemsReason) 
       SCOPED_TRACE(std::string(c.name) + ", " + std::string(words[0]));
       const Result r = Run(words);
       EXPECT_EQ(r.status, kExitFailed);
-      EXPECT_EQ(r.err, "tallypad: cannot read TLYPAD3.DAT: " + data.string() + ": " + c.reason +
-                           "\n");
+      EXPECT_EQ(r.err,
+                "tallypad: cannot read TLYPAD3.DAT: " + data.string() + ": " + c.reason + "\n");
       EXPECT_EQ(r.out, "");
     }
     fs::remove(data);
@@ -844,8 +844,7 @@ TEST_F(CommandLineTest, APrinterThatCannotBeUsedIsNamedWithTheSystemsReason) {
        missing + "/job.prn: No such file or directory"},
       {"a device that is not plugged in", "/dev/tallypad-absent-lp",
        "/dev/tallypad-absent-lp: No such file or directory"},
-      {"a device that nobody reads", fifo.string(),
-       fifo.string() + ": No such device or address"},
+      {"a device that nobody reads", fifo.string(), fifo.string() + ": No such device or address"},
       {"a device that takes nothing", "/dev/full",
        "out of paper: /dev/full: No space left on device"},
   };

@@ -16,8 +16,8 @@ TEST(CommandsTest, EveryMenuItemHasItsCommand) {
     MenuAction Commands::*command;
   } items[] = {
       {"Create", &Commands::create},       {"Recall", &Commands::recall},
-      {"Load", &Commands::load_data_file},     {"Backup", &Commands::backup_data_file},
-      {"Calendar", &Commands::calendar},       {"1Printer", &Commands::printer_1},
+      {"Load", &Commands::load_data_file}, {"Backup", &Commands::backup_data_file},
+      {"Calendar", &Commands::calendar},   {"1Printer", &Commands::printer_1},
       {"2Printer", &Commands::printer_2},
   };
   for (const auto& item : items) EXPECT_NE(h.ctx.commands.*item.command, nullptr) << item.name;

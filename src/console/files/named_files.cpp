@@ -1,5 +1,3 @@
-#include "console/files/files.hpp"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
@@ -11,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/files/files.hpp"
 #include "console/files/open_channels.hpp"
 
 namespace tally {

@@ -133,9 +133,9 @@ struct Printer {
   // The job's pace, from its start.
   JobPace pace = JobPace::kLineByLine;
   bool in_job = false;
-  bool end_failed = false;            // a PDF or device job waiting for EndJob to be tried again
-  int column = 1;                     // where the next printable byte lands
-  std::string job_name;               // the PDF's name before any -2: from the job's start
+  bool end_failed = false;  // a PDF or device job waiting for EndJob to be tried again
+  int column = 1;           // where the next printable byte lands
+  std::string job_name;     // the PDF's name before any -2: from the job's start
   // The next PDF job's name in place of one from its start; cleared as that
   // job begins. A class's answer sheets go by their worksheets' name this way.
   std::string next_job_name;
