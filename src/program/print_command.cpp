@@ -195,8 +195,8 @@ int Misfit(CommandLineSetup& setup, std::string_view why) {
 }
 
 std::variant<FreshSeeds, std::string> ClaimFreshSeeds(CommandLineSetup& setup) {
-  const std::uint16_t now = ClockReseed(setup.clock);
-  if (setup.seed_wait.count() <= 0) return FreshSeeds{kProblemRandomStart, now};
+  if (setup.seed_wait.count() <= 0)
+    return FreshSeeds{kProblemRandomStart, ClockReseed(setup.clock)};
   FileLock lock;
   if (auto why = LockSeeds(setup, lock)) return *why;
   SeedRecord drawn = LastPages(setup);
@@ -308,7 +308,7 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
   auto planned = PlanPrint(request, setup);
   if (const int* status = std::get_if<int>(&planned)) return *status;
   const PrintPlan& plan = std::get<PrintPlan>(planned);
-  const WorksheetFormat* format = &plan.format;
+  const WorksheetFormat& format = plan.format;
   const long pages = plan.pages;
   const int answer_decimals = plan.answer_decimals;
   const ProblemRules& rules = plan.rules;
@@ -318,7 +318,7 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
   std::optional<PrintJob> job;
   if (request.sheet) {
     const std::string code = "--sheet: " + QuotedWord(*request.sheet) + " ";
-    const auto read = ReadSheetCode(*format, *request.sheet);
+    const auto read = ReadSheetCode(format, *request.sheet);
     if (const auto* fault = std::get_if<SheetCodeFault>(&read)) {
       return Misfit(setup, code + (*fault == SheetCodeFault::kMalformed
                                        ? "is not a sheet code"
@@ -341,14 +341,14 @@ int PrintSavedFormat(const PrintRequest& request, CommandLineSetup& setup) {
       return Misfit(setup, code + "has quotients even at " + std::to_string(even_at) +
                                " decimals, not " + std::to_string(*request.answer_decimals));
     }
-    if (auto fault = RulesFault(*format, seeds.rules)) return Refuse(setup, cannot + *fault);
-    job = MakeSheetJob(*format, answer_decimals, seeds);
+    if (auto fault = RulesFault(format, seeds.rules)) return Refuse(setup, cannot + *fault);
+    job = MakeSheetJob(format, answer_decimals, seeds);
   } else {
     // As a fresh run of the menus, every page reseeded from the clock as it
     // begins, unless a page of another run began so.
-    if (auto fault = RulesFault(*format, rules)) return Refuse(setup, cannot + *fault);
+    if (auto fault = RulesFault(format, rules)) return Refuse(setup, cannot + *fault);
     if (const auto why =
-            DrawFreshJob(setup, *format, answer_decimals, static_cast<int>(pages), rules, job)) {
+            DrawFreshJob(setup, format, answer_decimals, static_cast<int>(pages), rules, job)) {
       return Refuse(setup, "cannot print " + quoted + ": " + *why);
     }
   }
