@@ -49,7 +49,7 @@ bool IsPrintFlag(std::string_view word) {
 
 bool IsPrintOption(std::string_view word) {
   return word == "--pages" || word == "--answers" || word == "--sheet" || word == "--title" ||
-         IsPrintFlag(word);
+         word == "--class" || IsPrintFlag(word);
 }
 
 bool IsAscii(std::string_view text) {
@@ -87,8 +87,9 @@ bool IsTitle(std::string_view text) {
   return size >= 1 && size <= tally::kMostTitle;
 }
 
-// --print NAME [--pages N] [--answers D] [--sheet CODE] [--title TEXT] and
-// the flags, the options in any order, each once, --no-carry not with --carry.
+// --print NAME [--pages N] [--answers D] [--sheet CODE] [--title TEXT]
+// [--class FILE] and the flags, the options in any order, each once,
+// --no-carry not with --carry, --class not with --sheet.
 bool IsWellFormedPrint(Words words) {
   if (words.size() < 2 || IsPrintOption(words[1])) return false;
   if (words[1].find_first_not_of(' ') == words[1].npos) return false;
@@ -102,10 +103,11 @@ bool IsWellFormedPrint(Words words) {
     given.push_back(option);
     if (IsPrintFlag(option)) continue;
     if (i + 1 == words.size()) return false;
-    // A sheet code is read later, against the format: any word is taken here.
+    // A sheet code is read later, against the format, and a class list when
+    // it is opened: any word is taken here.
     if (option == "--title") {
       if (!IsTitle(words[i + 1])) return false;
-    } else if (option != "--sheet" && !IsWholeNumber(words[i + 1])) {
+    } else if (option != "--sheet" && option != "--class" && !IsWholeNumber(words[i + 1])) {
       return false;
     }
   }
@@ -115,7 +117,7 @@ bool IsWellFormedPrint(Words words) {
     }
     return false;
   };
-  return !(has("--no-carry") && has("--carry"));
+  return !(has("--no-carry") && has("--carry")) && !(has("--class") && has("--sheet"));
 }
 
 bool IsWellFormed(Words words) {
@@ -149,6 +151,9 @@ void CheckPrint(Words words, const tally::PrintRequest& print) {
   const std::optional<std::string_view> sheet = ValueOf(words, "--sheet");
   if (sheet.has_value() != print.sheet.has_value()) __builtin_trap();
   if (sheet && *print.sheet != *sheet) __builtin_trap();
+  const std::optional<std::string_view> class_file = ValueOf(words, "--class");
+  if (class_file.has_value() != print.class_file.has_value()) __builtin_trap();
+  if (class_file && *print.class_file != *class_file) __builtin_trap();
   const std::optional<std::string_view> answers = ValueOf(words, "--answers");
   if (answers.has_value() != print.answer_decimals.has_value()) __builtin_trap();
   if (answers && !SameNumber(*answers, *print.answer_decimals)) __builtin_trap();
